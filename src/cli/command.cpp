@@ -1,0 +1,50 @@
+#include "command.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace corvane::cli {
+
+static std::vector<Command>& registry()
+{
+    static std::vector<Command> all;
+    return all;
+}
+
+void registerCommand(Command command)
+{
+    auto& all = registry();
+    all.push_back(std::move(command));
+    std::sort(all.begin(), all.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
+}
+
+const std::vector<Command>& commands() { return registry(); }
+
+static void printHelp(std::ostream& out)
+{
+    out << "Usage: corvane-cli COMMAND [ARGUMENTS]\n\n"
+           "The headless face of Corvane: reads and writes the project's files.\n\n"
+           "Commands:\n";
+    for (const auto& c : commands())
+        out << c.usage << (c.usage.empty() || c.usage.back() == '\n' ? "" : "\n");
+}
+
+int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    if (args.empty()) {
+        printHelp(err);
+        return ExitUsage;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        printHelp(out);
+        return ExitOk;
+    }
+    for (const auto& c : commands()) {
+        if (c.name == args[0])
+            return c.run(std::vector<std::string>(args.begin() + 1, args.end()), in, out, err);
+    }
+    err << "corvane-cli: unknown command '" << args[0] << "' (see corvane-cli --help)\n";
+    return ExitUsage;
+}
+
+} // namespace corvane::cli

@@ -1,0 +1,133 @@
+// corvane-cli project show|write FILE
+#include "command.h"
+#include "cli_support.h"
+#include "json.h"
+
+#include "project/project_config.h"
+
+#include <istream>
+#include <ostream>
+
+namespace corvane::cli {
+
+static Json projectToJson(const ProjectConfig& p)
+{
+    Json o = Json::object();
+    o.set("Version", p.Version());
+    o.set("Name", p.GetName());
+    o.set("ProjectFolder", p.GetProjectFolder());
+    o.set("IconFile", p.GetIconFile());
+    o.set("SearchDirectory", p.GetSearchDirectory());
+    o.set("FileTypes", Json::stringArray(p.FileTypes().Items()));
+    o.set("Categories", Json::stringArray(p.Categories().Items()));
+    o.set("MenuType", p.GetMenuType());
+    o.set("HasZipSupport", p.GetHasZipSupport());
+    o.set("HasRarSupport", p.GetHasRarSupport());
+    o.set("AutoAssignPicture", p.GetAutoAssignPicture());
+    o.set("IncludeDirectoryInName", p.GetIncludeDirectoryInName());
+    o.set("AboutTxtAsExeDescription", p.GetAboutTxtAsExeDescription());
+    o.set("DoNotListAboutTxtFiles", p.GetDoNotListAboutTxtFiles());
+    o.set("Language", p.Language());
+    o.set("ProjectType", p.ProjectType());
+    o.set("SearchSubDirectories", p.GetSearchSubDirectories());
+    o.set("Modified", p.IsModified());
+    return o;
+}
+
+// Applies the keys present in the object; throws std::runtime_error on a
+// value of the wrong type.
+static void projectFromJson(const Json& o, ProjectConfig& p)
+{
+    if (auto v = jsonString(o, "Name")) p.SetName(*v);
+    if (auto v = jsonString(o, "ProjectFolder")) p.SetProjectFolder(*v);
+    if (auto v = jsonString(o, "IconFile")) p.SetIconFile(*v);
+    if (auto v = jsonString(o, "SearchDirectory")) p.SetSearchDirectory(*v);
+    if (auto v = jsonStringArray(o, "FileTypes")) {
+        SortedTextList list;
+        for (const auto& s : *v) list.Add(s);
+        p.SetFileTypes(list);
+    }
+    if (auto v = jsonStringArray(o, "Categories")) {
+        SortedTextList list;
+        for (const auto& s : *v) list.Add(s);
+        p.SetCategories(list);
+    }
+    if (auto v = jsonString(o, "MenuType")) p.SetMenuType(*v);
+    if (auto v = jsonBool(o, "HasZipSupport")) p.SetHasZipSupport(*v);
+    if (auto v = jsonBool(o, "HasRarSupport")) p.SetHasRarSupport(*v);
+    if (auto v = jsonBool(o, "AutoAssignPicture")) p.SetAutoAssignPicture(*v);
+    if (auto v = jsonBool(o, "IncludeDirectoryInName")) p.SetIncludeDirectoryInName(*v);
+    if (auto v = jsonBool(o, "AboutTxtAsExeDescription")) p.SetAboutTxtAsExeDescription(*v);
+    if (auto v = jsonBool(o, "DoNotListAboutTxtFiles")) p.SetDoNotListAboutTxtFiles(*v);
+    if (auto v = jsonString(o, "Language")) p.SetLanguage(*v);
+    if (auto v = jsonInteger(o, "ProjectType")) p.SetProjectType(static_cast<int>(*v));
+    if (auto v = jsonBool(o, "SearchSubDirectories")) p.SetSearchSubDirectories(*v);
+}
+
+// Reads one JSON object from the stream; on failure writes the reason and
+// returns nullopt.
+std::optional<Json> readObject(std::istream& in, std::ostream& err)
+{
+    std::string error;
+    auto doc = Json::parse(readAll(in), error);
+    if (!doc) {
+        err << "corvane-cli: bad JSON: " << error << "\n";
+        return std::nullopt;
+    }
+    if (!doc->isObject()) {
+        err << "corvane-cli: bad JSON: expected one object\n";
+        return std::nullopt;
+    }
+    return doc;
+}
+
+static std::string firstLine(const CustomError* e)
+{
+    if (!e)
+        return "";
+    std::string t = e->Text();
+    while (!t.empty() && (t.back() == '\n' || t.back() == '\r'))
+        t.pop_back();
+    return t;
+}
+
+std::string errorText(const CustomError* e) { return firstLine(e); }
+
+static int runProject(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 2 || (args[0] != "show" && args[0] != "write")) {
+        err << "usage: corvane-cli project show FILE | project write FILE\n";
+        return ExitUsage;
+    }
+    if (args[0] == "show") {
+        ProjectConfig p;
+        if (!p.Load(args[1])) {
+            err << errorText(p.Error()) << "\n";
+            return ExitFailed;
+        }
+        out << projectToJson(p).dump() << "\n";
+        return ExitOk;
+    }
+    auto doc = readObject(in, err);
+    if (!doc)
+        return ExitUsage;
+    ProjectConfig p;
+    try {
+        projectFromJson(*doc, p);
+    } catch (const std::exception& e) {
+        err << "corvane-cli: bad JSON: " << e.what() << "\n";
+        return ExitUsage;
+    }
+    if (!p.Save(args[1])) {
+        err << errorText(p.Error()) << "\n";
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+static Registrar reg{{"project",
+                      "  project show FILE      print the project file as JSON\n"
+                      "  project write FILE     write a project file from JSON on stdin",
+                      &runProject}};
+
+} // namespace corvane::cli

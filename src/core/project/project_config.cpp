@@ -1,0 +1,268 @@
+#include "project/project_config.h"
+
+#include "util/file_util.h"
+#include "util/text.h"
+
+#include <system_error>
+
+namespace corvane {
+
+namespace {
+
+const char* const kCrLf = "\r\n";
+
+// One section of group B (or the last section) and the version that added it.
+struct Introduced {
+    const char* section;
+    const char* version;
+};
+
+const Introduced kLanguage{"[Language]", "3.01"};
+const Introduced kHasRar{"[Has RAR Support]", "4.01"};
+const Introduced kAutoAssign{"[Auto Assign Picture]", "4.02"};
+const Introduced kIncludeDir{"[Include Directory In Name]", "4.03"};
+const Introduced kAboutTxtDesc{"[About.txt As Exe Description]", "4.04"};
+const Introduced kNoAboutTxt{"[Do Not List About.txt Files]", "4.04"};
+const Introduced kProjectType{"[Project Type]", "5.0"};
+const Introduced kSearchSub{"[Search Sub Directories]", "5.03"};
+
+// The value line of a section found in text: the whole line after the
+// header's line. Returns false when the header is not there.
+bool sectionValue(const std::string& text, const std::string& section, std::string& value, size_t* afterValue = nullptr)
+{
+    size_t at = text.find(section);
+    if (at == std::string::npos)
+        return false;
+    size_t headerEnd = text.find(kCrLf, at + section.size());
+    if (headerEnd == std::string::npos) {
+        value.clear();
+        if (afterValue)
+            *afterValue = text.size();
+        return true;
+    }
+    size_t valueStart = headerEnd + 2;
+    size_t valueEnd = text.find(kCrLf, valueStart);
+    if (valueEnd == std::string::npos) {
+        value = text.substr(valueStart);
+        if (afterValue)
+            *afterValue = text.size();
+        return true;
+    }
+    value = text.substr(valueStart, valueEnd - valueStart);
+    if (afterValue)
+        *afterValue = valueEnd + 3 <= text.size() ? valueEnd + 3 : text.size();
+    return true;
+}
+
+// Reads a list section from text at pos: one item per line after the header
+// line up to the first empty line. pos moves past that empty line.
+void readList(const std::string& text, size_t& pos, const std::string& section, SortedTextList& list)
+{
+    size_t at = text.find(section, pos);
+    if (at == std::string::npos)
+        return;
+    size_t lineStart = text.find(kCrLf, at + section.size());
+    if (lineStart == std::string::npos) {
+        pos = text.size();
+        return;
+    }
+    lineStart += 2;
+    for (;;) {
+        size_t lineEnd = text.find(kCrLf, lineStart);
+        if (lineEnd == std::string::npos) {
+            pos = text.size();
+            return;
+        }
+        if (lineEnd == lineStart) {
+            pos = lineEnd + 2;
+            return;
+        }
+        list.Add(text.substr(lineStart, lineEnd - lineStart));
+        lineStart = lineEnd + 2;
+    }
+}
+
+bool flag(const std::string& value) { return StrToInt(value) != 0; }
+
+} // namespace
+
+ProjectConfig::ProjectConfig()
+    : FileTypes_{"bat", "doc", "exe", "htm", "html", "mp3", "pdf", "rar", "txt", "wav", "zip"}
+    , Categories_{"Automation", "Communications", "Compression", "Documents", "Email",
+                  "Games", "Internet", "Utilities", "Windows"}
+{
+}
+
+void ProjectConfig::SetFileTypes(const SortedTextList& list)
+{
+    FileTypes_.Clear();
+    for (const auto& item : list.Items())
+        FileTypes_.Add(item);
+    Modified_ = true;
+}
+
+void ProjectConfig::SetCategories(const SortedTextList& list)
+{
+    Categories_.Clear();
+    for (const auto& item : list.Items())
+        Categories_.Add(item);
+    Modified_ = true;
+}
+
+void ProjectConfig::GetFileTypes(SortedTextList& list) const
+{
+    list.Clear();
+    for (const auto& item : FileTypes_.Items())
+        list.Add(item);
+}
+
+void ProjectConfig::GetCategories(SortedTextList& list) const
+{
+    list.Clear();
+    for (const auto& item : Categories_.Items())
+        list.Add(item);
+}
+
+std::string ProjectConfig::Compose() const
+{
+    std::string t;
+    auto line = [&t](const std::string& s) {
+        t += s;
+        t += kCrLf;
+    };
+    auto section = [&](const char* header, const std::string& value) {
+        line(header);
+        line(value);
+        line("");
+    };
+    auto bit = [](bool b) { return std::string(b ? "1" : "0"); };
+
+    line(std::string("CORVANE PROJECT FILE, Format Version ") + CurrentVersion);
+    line("WARNING: DO NOT EDIT OR DELETE THIS PROJECT FILE!");
+    line("");
+    section("[Version]", CurrentVersion);
+    section("[Name]", Name_);
+    section("[Icon File]", IconFile_);
+    section("[Search Directory]", SearchDirectory_);
+    section("[Menu Type]", MenuType_);
+    section("[Has Zip Support]", bit(HasZipSupport_));
+    line("[File Types]");
+    for (const auto& item : FileTypes_.Items())
+        line(item);
+    line("");
+    line("[Categories]");
+    for (const auto& item : Categories_.Items())
+        line(item);
+    line("");
+    section(kLanguage.section, Language_);
+    section(kHasRar.section, bit(HasRarSupport_));
+    section(kAutoAssign.section, bit(AutoAssignPicture_));
+    section(kIncludeDir.section, bit(IncludeDirectoryInName_));
+    section(kAboutTxtDesc.section, bit(AboutTxtAsExeDescription_));
+    section(kNoAboutTxt.section, bit(DoNotListAboutTxtFiles_));
+    section(kProjectType.section, std::to_string(ProjectType_));
+    section(kSearchSub.section, bit(SearchSubDirectories_));
+    return t;
+}
+
+bool ProjectConfig::Save(const std::filesystem::path& path)
+{
+    Error_ = std::make_unique<CustomError>();
+    if (path.empty())
+        return true;
+    try {
+        Version_ = CurrentVersion;
+        std::string text = Compose();
+        std::error_code ec;
+        if (!ProjectFolder_.empty())
+            std::filesystem::create_directory(ToPath(ProjectFolder_), ec);
+        // The new file is written beside the old one and renamed over it, so
+        // a failed write keeps the old project file.
+        if (!WriteFileReplacing(path, text)) {
+            Error_->SetError("Unable to create the new Project File");
+            return false;
+        }
+        Modified_ = false;
+        return true;
+    } catch (const std::exception& e) {
+        Error_->SetError(e.what());
+        return false;
+    }
+}
+
+bool ProjectConfig::Load(const std::filesystem::path& path)
+{
+    Error_ = std::make_unique<CustomError>();
+    if (path.empty())
+        return false;
+    std::string text;
+    {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec) || !ReadFileBytes(path, text)) {
+            Error_->SetError("Unable to open Project file.");
+            return false;
+        }
+    }
+    try {
+        ProjectFolder_ = IncludeTrailingSeparator(FromPath(path.parent_path().empty()
+                                                               ? std::filesystem::current_path()
+                                                               : path.parent_path()));
+
+        // Group A: each header is searched only after the previous section.
+        size_t from = 0;
+        auto groupA = [&](const char* section, auto store) {
+            std::string value;
+            size_t next = 0;
+            std::string rest = text.substr(from);
+            if (sectionValue(rest, section, value, &next)) {
+                store(value);
+                from += next;
+            }
+        };
+        groupA("[Version]", [&](const std::string& v) { Version_ = Trim(v); });
+        groupA("[Name]", [&](const std::string& v) { Name_ = Trim(v); });
+        groupA("[Icon File]", [&](const std::string& v) { IconFile_ = Trim(v); });
+        groupA("[Search Directory]", [&](const std::string& v) { SearchDirectory_ = Trim(v); });
+        groupA("[Menu Type]", [&](const std::string& v) { MenuType_ = Trim(v); });
+        groupA("[Has Zip Support]", [&](const std::string& v) { HasZipSupport_ = flag(v); });
+
+        // The lists.
+        FileTypes_.Clear();
+        readList(text, from, "[File Types]", FileTypes_);
+        Categories_.Clear();
+        readList(text, from, "[Categories]", Categories_);
+
+        // Group B: anywhere in what is left, each only for versions that have it.
+        std::string rest = text.substr(from);
+        auto groupB = [&](const Introduced& s, auto store, auto older) {
+            if (VersionOlder(Version_, s.version)) {
+                older();
+                return;
+            }
+            std::string value;
+            if (sectionValue(rest, s.section, value))
+                store(value);
+        };
+        groupB(kLanguage, [&](const std::string& v) { Language_ = v; }, [&] { Language_ = "English"; });
+        groupB(kHasRar, [&](const std::string& v) { HasRarSupport_ = flag(v); }, [&] { HasRarSupport_ = true; });
+        groupB(kAutoAssign, [&](const std::string& v) { AutoAssignPicture_ = flag(v); },
+               [&] { AutoAssignPicture_ = false; });
+        groupB(kIncludeDir, [&](const std::string& v) { IncludeDirectoryInName_ = flag(v); },
+               [&] { IncludeDirectoryInName_ = false; });
+        groupB(kAboutTxtDesc, [&](const std::string& v) { AboutTxtAsExeDescription_ = flag(v); },
+               [&] { AboutTxtAsExeDescription_ = false; });
+        groupB(kNoAboutTxt, [&](const std::string& v) { DoNotListAboutTxtFiles_ = flag(v); },
+               [&] { DoNotListAboutTxtFiles_ = false; });
+        groupB(kProjectType, [&](const std::string& v) { ProjectType_ = StrToInt(v); }, [&] { ProjectType_ = 0; });
+
+        Modified_ = VersionOlder(Version_, CurrentVersion);
+        groupB(kSearchSub, [&](const std::string& v) { SearchSubDirectories_ = flag(v); },
+               [&] { SearchSubDirectories_ = true; });
+        return true;
+    } catch (const std::exception& e) {
+        Error_->SetError(e.what());
+        return false;
+    }
+}
+
+} // namespace corvane

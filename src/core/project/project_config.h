@@ -1,0 +1,92 @@
+#pragma once
+// The settings of one menu project and its project file (".cdprj").
+#include "project/custom_error.h"
+#include "util/sorted_text_list.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace corvane {
+
+class ProjectConfig {
+public:
+    static constexpr const char* CurrentVersion = "5.03";
+
+    ProjectConfig();
+
+    const std::string& GetName() const { return Name_; }
+    const std::string& GetProjectFolder() const { return ProjectFolder_; }
+    const std::string& GetIconFile() const { return IconFile_; }
+    const std::string& GetSearchDirectory() const { return SearchDirectory_; }
+    const std::string& GetMenuType() const { return MenuType_; }
+    bool GetHasZipSupport() const { return HasZipSupport_; }
+    bool GetHasRarSupport() const { return HasRarSupport_; }
+    bool GetAutoAssignPicture() const { return AutoAssignPicture_; }
+    bool GetIncludeDirectoryInName() const { return IncludeDirectoryInName_; }
+    bool GetAboutTxtAsExeDescription() const { return AboutTxtAsExeDescription_; }
+    bool GetDoNotListAboutTxtFiles() const { return DoNotListAboutTxtFiles_; }
+    bool GetSearchSubDirectories() const { return SearchSubDirectories_; }
+    bool IsModified() const { return Modified_; }
+
+    void SetName(const std::string& v) { Name_ = v; Modified_ = true; }
+    void SetProjectFolder(const std::string& v) { ProjectFolder_ = v; Modified_ = true; }
+    void SetIconFile(const std::string& v) { IconFile_ = v; Modified_ = true; }
+    void SetSearchDirectory(const std::string& v) { SearchDirectory_ = v; Modified_ = true; }
+    void SetMenuType(const std::string& v) { MenuType_ = v; Modified_ = true; }
+    void SetHasZipSupport(bool v) { HasZipSupport_ = v; Modified_ = true; }
+    void SetHasRarSupport(bool v) { HasRarSupport_ = v; Modified_ = true; }
+    void SetAutoAssignPicture(bool v) { AutoAssignPicture_ = v; Modified_ = true; }
+    void SetIncludeDirectoryInName(bool v) { IncludeDirectoryInName_ = v; Modified_ = true; }
+    void SetAboutTxtAsExeDescription(bool v) { AboutTxtAsExeDescription_ = v; Modified_ = true; }
+    void SetDoNotListAboutTxtFiles(bool v) { DoNotListAboutTxtFiles_ = v; Modified_ = true; }
+    void SetSearchSubDirectories(bool v) { SearchSubDirectories_ = v; Modified_ = true; }
+    // The language is carried through without marking the project modified.
+    void SetLanguage(const std::string& v) { Language_ = v; }
+    void SetProjectType(int v) { ProjectType_ = v; }
+
+    // Empty the field's list and add every item of the given one; set Modified.
+    void SetFileTypes(const SortedTextList& list);
+    void SetCategories(const SortedTextList& list);
+    void GetFileTypes(SortedTextList& list) const;
+    void GetCategories(SortedTextList& list) const;
+    const SortedTextList& FileTypes() const { return FileTypes_; }
+    const SortedTextList& Categories() const { return Categories_; }
+
+    // Read-only views used by the file's own readers and the command-line tool.
+    const std::string& Version() const { return Version_; }
+    const std::string& Language() const { return Language_; }
+    int ProjectType() const { return ProjectType_; }
+
+    // Load is called on a newly constructed object. Both return false and keep
+    // the reason in Error() on failure; neither shows anything.
+    bool Load(const std::filesystem::path& path);
+    bool Save(const std::filesystem::path& path);
+    // The text Save writes (for the current version).
+    std::string Compose() const;
+
+    const CustomError* Error() const { return Error_.get(); }
+
+private:
+    std::string Version_ = CurrentVersion;
+    std::string Name_;
+    std::string ProjectFolder_;
+    std::string IconFile_;
+    std::string SearchDirectory_;
+    SortedTextList FileTypes_;
+    SortedTextList Categories_;
+    std::string MenuType_;
+    bool HasZipSupport_ = true;
+    bool HasRarSupport_ = true;
+    bool AutoAssignPicture_ = false;
+    bool IncludeDirectoryInName_ = false;
+    bool AboutTxtAsExeDescription_ = false;
+    bool DoNotListAboutTxtFiles_ = false;
+    std::string Language_;
+    int ProjectType_ = 0;
+    bool SearchSubDirectories_ = true;
+    bool Modified_ = false;
+    std::unique_ptr<CustomError> Error_;
+};
+
+} // namespace corvane

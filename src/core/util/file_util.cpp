@@ -1,0 +1,107 @@
+#include "util/file_util.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace corvane {
+
+char PathSeparator()
+{
+#ifdef _WIN32
+    return '\\';
+#else
+    return '/';
+#endif
+}
+
+fs::path ToPath(const std::string& text) { return fs::path(text); }
+
+std::string FromPath(const fs::path& path) { return path.string(); }
+
+std::string ExtractFileName(std::string_view path)
+{
+    size_t cut = path.find_last_of("\\/");
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string ExtractFilePath(std::string_view path)
+{
+    size_t cut = path.find_last_of("\\/");
+    return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
+}
+
+std::string IncludeTrailingSeparator(std::string_view folder)
+{
+    std::string out(folder);
+    if (out.empty() || (out.back() != '/' && out.back() != '\\'))
+        out += PathSeparator();
+    return out;
+}
+
+bool ReadFileBytes(const fs::path& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    in.seekg(0, std::ios::beg);
+    bytes.assign(static_cast<size_t>(size), '\0');
+    if (size > 0 && !in.read(bytes.data(), size))
+        return false;
+    return true;
+}
+
+static fs::path temporaryBeside(const fs::path& target)
+{
+    static std::atomic<unsigned> counter{0};
+    std::random_device rd;
+    std::string name = "." + target.filename().string() + ".tmp" + std::to_string(rd() ^ counter++);
+    return target.parent_path() / name;
+}
+
+bool WriteFileReplacing(const fs::path& path, std::string_view bytes)
+{
+    fs::path temp = temporaryBeside(path.has_parent_path() ? path : fs::current_path() / path);
+    bool ok = false;
+    {
+        std::FILE* f = std::fopen(temp.string().c_str(), "wb");
+        if (!f)
+            return false;
+        ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        ok = std::fflush(f) == 0 && ok;
+#ifndef _WIN32
+        ok = ::fsync(fileno(f)) == 0 && ok;
+#endif
+        ok = std::fclose(f) == 0 && ok;
+    }
+    std::error_code ec;
+    if (ok) {
+        fs::rename(temp, path, ec);
+        ok = !ec;
+    }
+    if (!ok)
+        fs::remove(temp, ec);
+    return ok;
+}
+
+bool CopyFileOverwrite(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec))
+        return false;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
+} // namespace corvane

@@ -1,0 +1,37 @@
+#pragma once
+// File and path helpers of the core.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+namespace fs = std::filesystem;
+
+// The host's folder separator as a byte.
+char PathSeparator();
+
+// Paths the program holds are byte texts; these convert at the edges.
+fs::path ToPath(const std::string& text);
+std::string FromPath(const fs::path& path);
+
+// "C:\Art\disc.ico" and "/art/disc.ico" both give "disc.ico": a name is
+// taken after the last separator of either kind.
+std::string ExtractFileName(std::string_view path);
+// Folder part including its trailing separator ("" when there is none).
+std::string ExtractFilePath(std::string_view path);
+std::string IncludeTrailingSeparator(std::string_view folder);
+
+// Reads the whole file. False when it cannot be opened or read.
+bool ReadFileBytes(const fs::path& path, std::string& bytes);
+
+// Writes bytes to a temporary file in the target's folder, flushes it and
+// renames it over the target in one step, so a failed write leaves the old
+// file as it was. False when the temporary file cannot be created or written
+// or the rename fails; the temporary file is then removed.
+bool WriteFileReplacing(const fs::path& path, std::string_view bytes);
+
+// Copies a file, replacing the target. False on any failure.
+bool CopyFileOverwrite(const fs::path& from, const fs::path& to);
+
+} // namespace corvane

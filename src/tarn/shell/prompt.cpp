@@ -1,0 +1,69 @@
+#include "shell/prompt.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+
+static Prompt* g_prompt = nullptr;
+
+Prompt& Prompt::instance()
+{
+    static QtPrompt real;
+    return g_prompt ? *g_prompt : real;
+}
+
+void Prompt::install(Prompt* prompt) { g_prompt = prompt; }
+
+static QString captionOr(const QString& caption)
+{
+    return caption.isEmpty() ? QApplication::applicationName() : caption;
+}
+
+void QtPrompt::message(QWidget* parent, Kind kind, const QString& text, const QString& caption)
+{
+    switch (kind) {
+    case Kind::Notice: QMessageBox::information(parent, captionOr(caption), text); break;
+    case Kind::Error: QMessageBox::critical(parent, captionOr(caption), text); break;
+    case Kind::Warning: QMessageBox::warning(parent, captionOr(caption), text); break;
+    }
+}
+
+Prompt::Answer QtPrompt::question(QWidget* parent, const QString& text, bool withCancel, const QString& caption)
+{
+    auto buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel)
+        buttons |= QMessageBox::Cancel;
+    switch (QMessageBox::question(parent, captionOr(caption), text, buttons)) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+QString QtPrompt::openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QString QtPrompt::saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
+QString QtPrompt::folder(QWidget* parent, const QString& caption, const QString& start)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, start);
+}
+
+QColor QtPrompt::color(QWidget* parent, const QColor& initial) { return QColorDialog::getColor(initial, parent); }
+
+bool QtPrompt::font(QWidget* parent, QFont& font)
+{
+    bool ok = false;
+    QFont chosen = QFontDialog::getFont(&ok, font, parent);
+    if (ok)
+        font = chosen;
+    return ok;
+}

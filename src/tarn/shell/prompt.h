@@ -1,0 +1,48 @@
+#pragma once
+// Every message box, question and picker of the authoring program goes
+// through one Prompt, so tests can script the answers.
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+class Prompt {
+public:
+    enum class Answer { Yes, No, Cancel, Ok };
+    // The three kinds of box the program shows.
+    enum class Kind { Notice, Error, Warning };
+
+    virtual ~Prompt() = default;
+
+    // A plain message (notice), an error box or a warning box with OK.
+    virtual void message(QWidget* parent, Kind kind, const QString& text, const QString& caption = QString()) = 0;
+    // A confirmation with Yes and No (and Cancel when withCancel).
+    virtual Answer question(QWidget* parent, const QString& text, bool withCancel = false,
+                            const QString& caption = QString()) = 0;
+    // Pickers: an empty result (or an invalid colour, or false) means cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) = 0;
+    virtual QString folder(QWidget* parent, const QString& caption, const QString& start) = 0;
+    virtual QColor color(QWidget* parent, const QColor& initial) = 0;
+    virtual bool font(QWidget* parent, QFont& font) = 0;
+
+    // The prompt every window uses; the program installs the real one, tests a
+    // scripted one. Never null.
+    static Prompt& instance();
+    static void install(Prompt* prompt);
+};
+
+// The real prompt: Qt's message boxes and dialogs.
+class QtPrompt : public Prompt {
+public:
+    void message(QWidget* parent, Kind kind, const QString& text, const QString& caption) override;
+    Answer question(QWidget* parent, const QString& text, bool withCancel, const QString& caption) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
+    QString folder(QWidget* parent, const QString& caption, const QString& start) override;
+    QColor color(QWidget* parent, const QColor& initial) override;
+    bool font(QWidget* parent, QFont& font) override;
+};

@@ -1,0 +1,41 @@
+VS
+5.04/VS
+BR
+1/BR
+HS
+1/HS
+ZS
+0/ZS
+AC
+1/AC
+VS
+5.03/VS
+AT
+Game/AT
+AC
+Games/AC
+ACT
+Line one
+Line two/ACT
+AP
+C:\CD\game.exe/AP
+ACP
+..\game.exe/ACP
+IM
+1/IM
+APP
+/APP
+AIP
+/AIP
+AIVA
+0/AIVA
+AIVAN
+/AIVAN
+AIVAP
+/AIVAP
+ICF
+/ICF
+RS
+1/RS
+BD
+Tue, 7 Jun 2005 14:03:09 +0200/BD

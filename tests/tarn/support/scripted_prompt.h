@@ -1,0 +1,41 @@
+#pragma once
+// A prompt whose answers the test queues in advance; it records what was
+// asked. An unexpected question fails loudly instead of blocking.
+#include "shell/prompt.h"
+
+#include <QQueue>
+#include <QStringList>
+
+class ScriptedPrompt : public Prompt {
+public:
+    struct Asked {
+        QString what; // "message", "question", "open", "save", "folder", "color", "font"
+        QString text; // the message, question or caption
+        Kind kind = Kind::Notice;
+    };
+
+    ScriptedPrompt() { Prompt::install(this); }
+    ~ScriptedPrompt() override { Prompt::install(nullptr); }
+
+    QQueue<Answer> answers;
+    QQueue<QString> fileNames;   // for open, save and folder
+    QQueue<QColor> colors;
+    QQueue<QFont> fonts;         // an empty family means cancelled
+    QList<Asked> asked;
+
+    QStringList messages() const;
+    QStringList questions() const;
+    void clear() { asked.clear(); }
+
+    void message(QWidget* parent, Kind kind, const QString& text, const QString& caption) override;
+    Answer question(QWidget* parent, const QString& text, bool withCancel, const QString& caption) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
+    QString folder(QWidget* parent, const QString& caption, const QString& start) override;
+    QColor color(QWidget* parent, const QColor& initial) override;
+    bool font(QWidget* parent, QFont& font) override;
+
+    // Filters and folders passed to the last picker.
+    QString lastFilter;
+    QString lastFolder;
+};
