@@ -5,6 +5,8 @@
 #include "util/text.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace corvane {
 
@@ -38,17 +40,29 @@ public:
 // Reads an element after position pos, moving pos past its closing tag: each
 // element is looked up only after the end of the one before it, so a value
 // that happens to end in a tag name does not confuse the reader.
-std::string next(const std::string& text, size_t& pos, const char* tag)
+std::string_view next(const std::string& text, size_t& pos, const char* tag)
 {
-    std::string value;
-    size_t end = 0;
-    if (!element(text, pos, tag, value, &end))
+    char open[8];
+    size_t n = std::strlen(tag);
+    std::memcpy(open, tag, n);
+    open[n] = '\r';
+    open[n + 1] = '\n';
+    std::string_view all(text);
+    size_t at = all.find(std::string_view(open, n + 2), pos);
+    if (at == std::string_view::npos)
         throw MissingElement(tag);
-    pos = end + 1;
-    return value;
+    size_t start = at + n + 2;
+    char close[9];
+    close[0] = '/';
+    std::memcpy(close + 1, open, n + 2);
+    size_t stop = all.find(std::string_view(close, n + 3), start);
+    if (stop == std::string_view::npos)
+        throw MissingElement(tag);
+    pos = stop + 1;
+    return all.substr(start, stop - start);
 }
 
-void appendElement(std::string& out, const char* tag, const std::string& value)
+void appendElement(std::string& out, const char* tag, std::string_view value)
 {
     out += tag;
     out += "\r\n";
@@ -95,28 +109,61 @@ private:
 
 } // namespace
 
+ApplicationRecord::ApplicationRecord()
+{
+    data_ = "5.03";
+    end_.fill(4);
+}
+
+void ApplicationRecord::set(Field f, std::string_view v)
+{
+    uint32_t begin = f == 0 ? 0 : end_[f - 1];
+    uint32_t oldLength = end_[f] - begin;
+    data_.replace(begin, oldLength, v);
+    auto delta = static_cast<int64_t>(v.size()) - static_cast<int64_t>(oldLength);
+    for (int i = f; i < fCount; ++i)
+        end_[i] = static_cast<uint32_t>(end_[i] + delta);
+}
+
 size_t ApplicationRecord::ReadRecord(const std::string& text, size_t from)
 {
     ErrorText_.clear();
     try {
         size_t pos = from;
-        Version_ = next(text, pos, "VS");
-        Title_ = next(text, pos, "AT");
-        Category_ = next(text, pos, "AC");
-        Description_ = next(text, pos, "ACT");
-        FilePath_ = next(text, pos, "AP");
-        CDPath_ = next(text, pos, "ACP");
-        IncludeInMenu_ = StrToInt(next(text, pos, "IM")) != 0;
-        Picture_ = next(text, pos, "APP");
-        AIPPath_ = next(text, pos, "AIP");
-        if (VersionOlder(Version_, "5.03")) {
-            InstallViewer_ = false;
-            ViewerPath_.clear();
+        std::array<std::string_view, fCount> v;
+        v[fVersion] = next(text, pos, "VS");
+        v[fTitle] = next(text, pos, "AT");
+        v[fCategory] = next(text, pos, "AC");
+        v[fDescription] = next(text, pos, "ACT");
+        v[fFilePath] = next(text, pos, "AP");
+        v[fCDPath] = next(text, pos, "ACP");
+        bool include = StrToInt(next(text, pos, "IM")) != 0;
+        v[fPicture] = next(text, pos, "APP");
+        v[fAIPPath] = next(text, pos, "AIP");
+        bool viewer = false;
+        if (VersionOlder(v[fVersion], "5.03")) {
+            // Older records end here: no viewer, and the viewer name stays as it was.
+            v[fViewerName] = view(fViewerName);
+            v[fViewerPath] = std::string_view();
         } else {
-            InstallViewer_ = StrToInt(next(text, pos, "AIVA")) != 0;
-            ViewerName_ = next(text, pos, "AIVAN");
-            ViewerPath_ = next(text, pos, "AIVAP");
+            viewer = StrToInt(next(text, pos, "AIVA")) != 0;
+            v[fViewerName] = next(text, pos, "AIVAN");
+            v[fViewerPath] = next(text, pos, "AIVAP");
         }
+        size_t total = 0;
+        for (auto part : v)
+            total += part.size();
+        std::string data;
+        data.reserve(total);
+        std::array<uint32_t, fCount> ends{};
+        for (int f = 0; f < fCount; ++f) {
+            data += v[f];
+            ends[f] = static_cast<uint32_t>(data.size());
+        }
+        data_ = std::move(data);
+        end_ = ends;
+        IncludeInMenu_ = include;
+        InstallViewer_ = viewer;
         return pos - 1; // the slash of the last closing tag
     } catch (const std::exception& e) {
         ErrorText_ = e.what();
@@ -128,17 +175,17 @@ void ApplicationRecord::WriteRecord(std::string& text)
 {
     ErrorText_.clear();
     appendElement(text, "VS", "5.03");
-    appendElement(text, "AT", Title_);
-    appendElement(text, "AC", Category_);
-    appendElement(text, "ACT", Description_);
-    appendElement(text, "AP", FilePath_);
-    appendElement(text, "ACP", CDPath_);
+    appendElement(text, "AT", view(fTitle));
+    appendElement(text, "AC", view(fCategory));
+    appendElement(text, "ACT", view(fDescription));
+    appendElement(text, "AP", view(fFilePath));
+    appendElement(text, "ACP", view(fCDPath));
     appendElement(text, "IM", bit(IncludeInMenu_));
-    appendElement(text, "APP", Picture_);
-    appendElement(text, "AIP", AIPPath_);
+    appendElement(text, "APP", view(fPicture));
+    appendElement(text, "AIP", view(fAIPPath));
     appendElement(text, "AIVA", bit(InstallViewer_));
-    appendElement(text, "AIVAN", ViewerName_);
-    appendElement(text, "AIVAP", ViewerPath_);
+    appendElement(text, "AIVAN", view(fViewerName));
+    appendElement(text, "AIVAP", view(fViewerPath));
 }
 
 DataStore::DataStore() : BuildDate_(DateTime::Now()) {}
@@ -179,21 +226,22 @@ void DataStore::DeleteRecord(int index)
 void DataStore::SortAscending()
 {
     std::stable_sort(Records_.begin(), Records_.end(), [](const auto& a, const auto& b) {
-        return LowerCase(a->GetTitle()) < LowerCase(b->GetTitle());
+        return LowerCase(a->TitleView()) < LowerCase(b->TitleView());
     });
 }
 
 void DataStore::SortDescending()
 {
     std::stable_sort(Records_.begin(), Records_.end(), [](const auto& a, const auto& b) {
-        return LowerCase(b->GetTitle()) < LowerCase(a->GetTitle());
+        return LowerCase(b->TitleView()) < LowerCase(a->TitleView());
     });
 }
 
-std::string DataStore::Compose(ProgressSink* progress)
+void DataStore::ComposeTo(const std::function<void(std::string&)>& sink, ProgressSink* progress)
 {
+    constexpr size_t kChunk = 1 << 20;
     std::string text;
-    text.reserve(64 + Records_.size() * 160);
+    text.reserve(kChunk + 4096);
     appendElement(text, "VS", CurrentVersion);
     appendElement(text, "BR", bit(BR_));
     appendElement(text, "HS", bit(HasCategories_));
@@ -211,11 +259,22 @@ std::string DataStore::Compose(ProgressSink* progress)
             progress->SetPosition(written);
             progress->ProcessMessages();
         }
+        if (text.size() >= kChunk) {
+            sink(text);
+            text.clear();
+        }
     }
     appendElement(text, "ICF", IconFile_);
     appendElement(text, "RS", bit(HasRarSupport_));
     appendElement(text, "BD", DateTimeToInternet(BuildDate_));
-    return text;
+    sink(text);
+}
+
+std::string DataStore::Compose(ProgressSink* progress)
+{
+    std::string all;
+    ComposeTo([&all](std::string& piece) { all += piece; }, progress);
+    return all;
 }
 
 bool DataStore::Save(const std::filesystem::path& path, ProgressSink* progress)
@@ -226,10 +285,14 @@ bool DataStore::Save(const std::filesystem::path& path, ProgressSink* progress)
     if (path.empty())
         return true;
     try {
-        std::string text = Compose(progress);
         // Written beside the old file and renamed over it: a failed write
         // keeps the old catalogue.
-        if (!WriteFileReplacing(path, text)) {
+        bool written = WriteFileReplacing(path, [&](const std::function<bool(std::string_view)>& write) {
+            bool ok = true;
+            ComposeTo([&](std::string& piece) { ok = ok && write(piece); }, progress);
+            return ok;
+        });
+        if (!written) {
             Error_->SetError("Unable to create the new File List File");
             return false;
         }

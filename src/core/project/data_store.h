@@ -3,7 +3,11 @@
 #include "project/custom_error.h"
 #include "util/date_time.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,54 +18,70 @@ class ProgressSink;
 
 class ApplicationRecord {
 public:
-    const std::string& GetVersion() const { return Version_; }
-    const std::string& GetTitle() const { return Title_; }
-    const std::string& GetCategory() const { return Category_; }
-    const std::string& GetDescription() const { return Description_; }
-    const std::string& GetFilePath() const { return FilePath_; }
-    const std::string& GetCDPath() const { return CDPath_; }
-    bool GetIncludeInMenu() const { return IncludeInMenu_; }
-    const std::string& GetPicture() const { return Picture_; }
-    const std::string& GetAIPPath() const { return AIPPath_; }
-    bool GetInstallViewer() const { return InstallViewer_; }
-    const std::string& GetViewerName() const { return ViewerName_; }
-    const std::string& GetViewerPath() const { return ViewerPath_; }
-    const std::string& GetErrorText() const { return ErrorText_; }
+    ApplicationRecord();
 
-    void SetTitle(const std::string& v) { Title_ = v; }
-    void SetCategory(const std::string& v) { Category_ = v; }
-    void SetDescription(const std::string& v) { Description_ = v; }
-    void SetFilePath(const std::string& v) { FilePath_ = v; }
-    void SetCDPath(const std::string& v) { CDPath_ = v; }
+    // Getters return copies: the texts are kept packed in one buffer so that
+    // a catalogue of 100,000 entries stays small in memory.
+    std::string GetVersion() const { return get(fVersion); }
+    std::string GetTitle() const { return get(fTitle); }
+    std::string GetCategory() const { return get(fCategory); }
+    std::string GetDescription() const { return get(fDescription); }
+    std::string GetFilePath() const { return get(fFilePath); }
+    std::string GetCDPath() const { return get(fCDPath); }
+    bool GetIncludeInMenu() const { return IncludeInMenu_; }
+    std::string GetPicture() const { return get(fPicture); }
+    std::string GetAIPPath() const { return get(fAIPPath); }
+    bool GetInstallViewer() const { return InstallViewer_; }
+    std::string GetViewerName() const { return get(fViewerName); }
+    std::string GetViewerPath() const { return get(fViewerPath); }
+    const std::string& GetErrorText() const { return ErrorText_; }
+    // The title without a copy, for sorting and searching.
+    std::string_view TitleView() const { return view(fTitle); }
+
+    void SetTitle(const std::string& v) { set(fTitle, v); }
+    void SetCategory(const std::string& v) { set(fCategory, v); }
+    void SetDescription(const std::string& v) { set(fDescription, v); }
+    void SetFilePath(const std::string& v) { set(fFilePath, v); }
+    void SetCDPath(const std::string& v) { set(fCDPath, v); }
     void SetIncludeInMenu(bool v) { IncludeInMenu_ = v; }
-    void SetPicture(const std::string& v) { Picture_ = v; }
+    void SetPicture(const std::string& v) { set(fPicture, v); }
     void SetInstallViewer(bool v) { InstallViewer_ = v; }
-    void SetViewerName(const std::string& v) { ViewerName_ = v; }
-    void SetViewerPath(const std::string& v) { ViewerPath_ = v; }
+    void SetViewerName(const std::string& v) { set(fViewerName, v); }
+    void SetViewerPath(const std::string& v) { set(fViewerPath, v); }
     // No editor sets it; the command-line tool and the readers do.
-    void SetAIPPath(const std::string& v) { AIPPath_ = v; }
+    void SetAIPPath(const std::string& v) { set(fAIPPath, v); }
 
     // Reads the record from text[from..]; returns the position (absolute in
     // text) of the slash of its last closing tag, or 0 on failure (the reason
     // is in the error text).
     size_t ReadRecord(const std::string& text, size_t from = 0);
     void WriteRecord(std::string& text);
+    // Bytes WriteRecord appends, give or take the flags.
+    size_t TextSize() const { return data_.size(); }
 
-    bool operator==(const ApplicationRecord&) const = default;
+    bool operator==(const ApplicationRecord& o) const
+    {
+        return data_ == o.data_ && end_ == o.end_ && IncludeInMenu_ == o.IncludeInMenu_
+               && InstallViewer_ == o.InstallViewer_;
+    }
 
 private:
-    std::string Version_ = "5.03";
-    std::string Title_;
-    std::string Category_;
-    std::string Description_;
-    std::string FilePath_;
-    std::string CDPath_;
+    // The text fields, in the order they are written.
+    enum Field { fVersion, fTitle, fCategory, fDescription, fFilePath, fCDPath, fPicture, fAIPPath,
+                 fViewerName, fViewerPath, fCount };
+
+    std::string_view view(Field f) const
+    {
+        uint32_t begin = f == 0 ? 0 : end_[f - 1];
+        return std::string_view(data_).substr(begin, end_[f] - begin);
+    }
+    std::string get(Field f) const { return std::string(view(f)); }
+    void set(Field f, std::string_view v);
+
+    std::string data_;
+    std::array<uint32_t, fCount> end_{};
     bool IncludeInMenu_ = true;
-    std::string Picture_;
-    std::string AIPPath_;
     bool InstallViewer_ = false;
-    std::string ViewerName_;
-    std::string ViewerPath_;
     std::string ErrorText_;
 };
 
@@ -75,6 +95,9 @@ public:
     bool Load(const std::filesystem::path& path, ProgressSink* progress = nullptr);
     bool Save(const std::filesystem::path& path, ProgressSink* progress = nullptr);
     std::string Compose(ProgressSink* progress = nullptr);
+    // Composes the file in pieces, handing each to the sink (Save streams
+    // them to disk instead of holding the whole file in memory).
+    void ComposeTo(const std::function<void(std::string&)>& sink, ProgressSink* progress = nullptr);
 
     void Clear();
     void AddRecord(const std::string& filePath, const std::string& cdPath, const std::string& title,

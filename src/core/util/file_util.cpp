@@ -66,25 +66,38 @@ static fs::path temporaryBeside(const fs::path& target)
 {
     static std::atomic<unsigned> counter{0};
     std::random_device rd;
-    std::string name = "." + target.filename().string() + ".tmp" + std::to_string(rd() ^ counter++);
+    std::string name(1, '.');
+    name += target.filename().string();
+    name += ".tmp";
+    name += std::to_string(rd() ^ counter++);
     return target.parent_path() / name;
 }
 
-bool WriteFileReplacing(const fs::path& path, std::string_view bytes)
+static std::optional<size_t> g_writeLimit;
+
+void SetWriteLimitForTesting(std::optional<size_t> limit) { g_writeLimit = limit; }
+
+bool WriteFileReplacing(const fs::path& path,
+                        const std::function<bool(const std::function<bool(std::string_view)>& write)>& produce)
 {
     fs::path temp = temporaryBeside(path.has_parent_path() ? path : fs::current_path() / path);
-    bool ok = false;
-    {
-        std::FILE* f = std::fopen(temp.string().c_str(), "wb");
-        if (!f)
-            return false;
-        ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        ok = std::fflush(f) == 0 && ok;
+    std::FILE* f = std::fopen(temp.string().c_str(), "wb");
+    if (!f)
+        return false;
+    size_t total = 0;
+    auto write = [&](std::string_view piece) {
+        size_t n = piece.size();
+        if (g_writeLimit && total + n > *g_writeLimit)
+            n = *g_writeLimit > total ? *g_writeLimit - total : 0;
+        total += n;
+        return std::fwrite(piece.data(), 1, n, f) == piece.size();
+    };
+    bool ok = produce(write);
+    ok = std::fflush(f) == 0 && ok;
 #ifndef _WIN32
-        ok = ::fsync(fileno(f)) == 0 && ok;
+    ok = ::fsync(fileno(f)) == 0 && ok;
 #endif
-        ok = std::fclose(f) == 0 && ok;
-    }
+    ok = std::fclose(f) == 0 && ok;
     std::error_code ec;
     if (ok) {
         fs::rename(temp, path, ec);
@@ -93,6 +106,11 @@ bool WriteFileReplacing(const fs::path& path, std::string_view bytes)
     if (!ok)
         fs::remove(temp, ec);
     return ok;
+}
+
+bool WriteFileReplacing(const fs::path& path, std::string_view bytes)
+{
+    return WriteFileReplacing(path, [bytes](const std::function<bool(std::string_view)>& write) { return write(bytes); });
 }
 
 bool CopyFileOverwrite(const fs::path& from, const fs::path& to)

@@ -1,6 +1,8 @@
 #pragma once
 // File and path helpers of the core.
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,14 @@ bool ReadFileBytes(const fs::path& path, std::string& bytes);
 // file as it was. False when the temporary file cannot be created or written
 // or the rename fails; the temporary file is then removed.
 bool WriteFileReplacing(const fs::path& path, std::string_view bytes);
+// The same, for content produced in pieces: produce calls write for each
+// piece and returns false to give up.
+bool WriteFileReplacing(const fs::path& path,
+                        const std::function<bool(const std::function<bool(std::string_view)>& write)>& produce);
+
+// Test seam: with a limit set, WriteFileReplacing writes at most that many
+// bytes and then fails, as a full disk would. Tests reset it to nullopt.
+void SetWriteLimitForTesting(std::optional<size_t> limit);
 
 // Copies a file, replacing the target. False on any failure.
 bool CopyFileOverwrite(const fs::path& from, const fs::path& to);

@@ -1,0 +1,166 @@
+// Runs corvane-cli commands in-process and checks their JSON contract.
+#include "command.h"
+#include "json.h"
+
+#include "../core/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace corvane::cli;
+using corvane::test::readFile;
+using corvane::test::TempDir;
+using corvane::test::writeFile;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result run(std::vector<std::string> args, const std::string& input = "")
+{
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    int code = runCommandLine(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+Json parsed(const std::string& text)
+{
+    std::string error;
+    auto j = Json::parse(text, error);
+    EXPECT_TRUE(j.has_value()) << error;
+    return j ? *j : Json();
+}
+
+std::vector<std::string> keys(const Json& j)
+{
+    std::vector<std::string> out;
+    for (const auto& m : j.members())
+        out.push_back(m.first);
+    return out;
+}
+
+} // namespace
+
+TEST(CliProject, WriteThenShowCarriesEveryKey)
+{
+    TempDir dir;
+    std::string file = (dir / "Disc.cdprj").string();
+    auto w = run({"project", "write", file},
+                 R"({"Name":"Disc","IconFile":"C:\\Art\\disc.ico","SearchDirectory":"C:\\CD","FileTypes":["zip","EXE"],
+                     "Categories":["Games"],"MenuType":"List","HasZipSupport":false,"HasRarSupport":false,
+                     "AutoAssignPicture":true,"IncludeDirectoryInName":true,"AboutTxtAsExeDescription":true,
+                     "DoNotListAboutTxtFiles":true,"Language":"English","ProjectType":5,"SearchSubDirectories":false,
+                     "Version":"1.0","Modified":true,"Unknown":1})");
+    ASSERT_EQ(w.code, 0) << w.err;
+    auto s = run({"project", "show", file});
+    ASSERT_EQ(s.code, 0) << s.err;
+    Json j = parsed(s.out);
+    EXPECT_EQ(keys(j), (std::vector<std::string>{"Version", "Name", "ProjectFolder", "IconFile", "SearchDirectory",
+                                                  "FileTypes", "Categories", "MenuType", "HasZipSupport", "HasRarSupport",
+                                                  "AutoAssignPicture", "IncludeDirectoryInName",
+                                                  "AboutTxtAsExeDescription", "DoNotListAboutTxtFiles", "Language",
+                                                  "ProjectType", "SearchSubDirectories", "Modified"}));
+    EXPECT_EQ(j.find("Version")->asString(), "5.03");
+    EXPECT_EQ(j.find("IconFile")->asString(), "C:\\Art\\disc.ico");
+    EXPECT_EQ(j.find("FileTypes")->items()[0].asString(), "EXE");
+    EXPECT_FALSE(j.find("HasZipSupport")->asBool());
+    EXPECT_TRUE(j.find("DoNotListAboutTxtFiles")->asBool());
+    EXPECT_EQ(j.find("ProjectType")->asNumber(), 5);
+    EXPECT_FALSE(j.find("Modified")->asBool());
+    EXPECT_EQ(j.find("Language")->asString(), "English");
+}
+
+TEST(CliProject, OmittedKeysKeepNewObjectValues)
+{
+    TempDir dir;
+    std::string file = (dir / "p.cdprj").string();
+    ASSERT_EQ(run({"project", "write", file}, "{}").code, 0);
+    Json j = parsed(run({"project", "show", file}).out);
+    EXPECT_EQ(j.find("FileTypes")->items().size(), 11u);
+    EXPECT_TRUE(j.find("SearchSubDirectories")->asBool());
+}
+
+TEST(CliProject, Failures)
+{
+    TempDir dir;
+    auto missing = run({"project", "show", (dir / "none.cdprj").string()});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err, "Unable to open Project file.\n");
+    EXPECT_EQ(run({"project", "write", (dir / "x").string()}, "{nope").code, 2);
+    EXPECT_EQ(run({"project", "write", (dir / "x").string()}, "[1]").code, 2);
+    EXPECT_EQ(run({"project", "write", (dir / "x").string()}, R"({"HasZipSupport":"yes"})").code, 2);
+    EXPECT_EQ(run({"project", "write", (dir / "no" / "x").string()}, "{}").code, 1);
+    EXPECT_EQ(run({"project"}).code, 2);
+    EXPECT_EQ(run({"frobnicate"}).code, 2);
+    EXPECT_EQ(run({"--help"}).code, 0);
+}
+
+TEST(CliCatalogue, WriteThenShowKeepsBytesAndFields)
+{
+    TempDir dir;
+    std::string file = (dir / "c.cdc").string();
+    auto w = run({"catalogue", "write", file},
+                 R"({"BR":true,"HasCategories":false,"HasZipSupport":false,"HasRarSupport":true,"IconFile":"i.ico",
+                     "BuildDate":"Tue, 7 Jun 2005 14:03:09 +0200",
+                     "Records":[{"Title":"A","Category":"Games","Description":"one\r\ntwo","FilePath":"C:\\a.exe",
+                                 "CDPath":"..\\a.exe","IncludeInMenu":false,"Picture":"p","AIPPath":"aip",
+                                 "InstallViewer":true,"ViewerName":"V","ViewerPath":"vp"},{"Title":"B"}]})");
+    ASSERT_EQ(w.code, 0) << w.err;
+    auto s = run({"catalogue", "show", file});
+    ASSERT_EQ(s.code, 0) << s.err;
+    Json j = parsed(s.out);
+    EXPECT_EQ(keys(j), (std::vector<std::string>{"Version", "BR", "HasCategories", "HasZipSupport", "HasRarSupport",
+                                                  "IconFile", "BuildDate", "Records"}));
+    EXPECT_EQ(j.find("BuildDate")->asString().substr(0, 24), "Tue, 7 Jun 2005 14:03:09");
+    const Json& r = j.find("Records")->items()[0];
+    EXPECT_EQ(keys(r), (std::vector<std::string>{"Version", "Title", "Category", "Description", "FilePath", "CDPath",
+                                                  "IncludeInMenu", "Picture", "AIPPath", "InstallViewer", "ViewerName",
+                                                  "ViewerPath"}));
+    EXPECT_EQ(r.find("Description")->asString(), "one\r\ntwo");
+    EXPECT_EQ(r.find("AIPPath")->asString(), "aip");
+    EXPECT_FALSE(r.find("IncludeInMenu")->asBool());
+    EXPECT_TRUE(j.find("Records")->items()[1].find("IncludeInMenu")->asBool());
+}
+
+TEST(CliCatalogue, BytesThatAreNotUtf8ShowAsLatin1)
+{
+    TempDir dir;
+    auto file = dir / "c.cdc";
+    writeFile(file, "VS\r\n5.04/VS\r\nAC\r\n1/AC\r\nVS\r\n5.03/VS\r\nAT\r\nCaf\xe9 \xc3\xa9/AT\r\nAC\r\n/AC\r\nACT\r\n/ACT\r\n"
+                    "AP\r\n/AP\r\nACP\r\n/ACP\r\nIM\r\n1/IM\r\nAPP\r\n/APP\r\nAIP\r\n/AIP\r\nAIVA\r\n0/AIVA\r\n"
+                    "AIVAN\r\n/AIVAN\r\nAIVAP\r\n/AIVAP\r\n");
+    auto s = run({"catalogue", "show", file.string()});
+    ASSERT_EQ(s.code, 0) << s.err;
+    // The lone E9 byte becomes U+00E9; the valid UTF-8 pair stays as it is.
+    EXPECT_NE(s.out.find("\"Caf\xc3\xa9 \xc3\xa9\""), std::string::npos) << s.out;
+}
+
+TEST(CliCatalogue, BadBuildDateIsBadInput)
+{
+    TempDir dir;
+    EXPECT_EQ(run({"catalogue", "write", (dir / "c.cdc").string()}, R"({"BuildDate":"soon"})").code, 2);
+    EXPECT_EQ(run({"catalogue", "write", (dir / "c.cdc").string()}, R"({"Records":[1]})").code, 2);
+    EXPECT_EQ(run({"catalogue", "show", (dir / "none.cdc").string()}).code, 1);
+}
+
+TEST(Json, EscapesAndParsesRoundTrip)
+{
+    Json o = Json::object();
+    o.set("s", std::string("q\"\\\x01\t/\xff", 7));
+    std::string text = o.dump(0);
+    EXPECT_EQ(text, "{\"s\":\"q\\\"\\\\\\u0001\\t/\xc3\xbf\"}");
+    std::string error;
+    auto back = Json::parse(R"({"a":[1,-2.5e1,true,null,"\u00e9\ud83d\ude00"]})", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->find("a")->items()[1].asNumber(), -25);
+    EXPECT_EQ(back->find("a")->items()[4].asString(), "\xc3\xa9\xf0\x9f\x98\x80");
+    EXPECT_FALSE(Json::parse("{\"a\":1,}", error));
+    EXPECT_FALSE(Json::parse("\"\\ud800\"", error));
+    EXPECT_FALSE(Json::parse(std::string(500, '['), error));
+}

@@ -1,0 +1,88 @@
+#include "util/date_time.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+using namespace corvane;
+
+namespace {
+
+// Runs the body with the local zone set to tz, restoring it afterwards.
+class ZoneGuard {
+public:
+    explicit ZoneGuard(const char* tz)
+    {
+        const char* old = std::getenv("TZ");
+        had_ = old != nullptr;
+        if (had_)
+            old_ = old;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~ZoneGuard()
+    {
+        if (had_)
+            setenv("TZ", old_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+} // namespace
+
+TEST(InternetDate, WritesDayMonthTimeAndLocalOffset)
+{
+    ZoneGuard zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    EXPECT_EQ(DateTimeToInternet(DateTime{2005, 6, 7, 14, 3, 9}), "Tue, 7 Jun 2005 14:03:09 +0200");
+    EXPECT_EQ(DateTimeToInternet(DateTime{2005, 1, 17, 4, 0, 0}), "Mon, 17 Jan 2005 04:00:00 +0100");
+}
+
+TEST(InternetDate, NegativeAndHalfHourOffsets)
+{
+    {
+        ZoneGuard zone("EST5");
+        EXPECT_EQ(DateTimeToInternet(DateTime{2026, 12, 15, 0, 0, 1}), "Tue, 15 Dec 2026 00:00:01 -0500");
+    }
+    {
+        ZoneGuard zone("IST-5:30");
+        EXPECT_EQ(DateTimeToInternet(DateTime{2000, 2, 29, 12, 30, 0}), "Tue, 29 Feb 2000 12:30:00 +0530");
+    }
+}
+
+struct ReadCase {
+    const char* text;
+    DateTime expected;
+};
+
+class InternetDateRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(InternetDateRead, Reads)
+{
+    EXPECT_EQ(InternetToDateTime(GetParam().text), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InternetDateRead,
+    ::testing::Values(ReadCase{"Tue, 7 Jun 2005 14:03:09 +0200", {2005, 6, 7, 14, 3, 9}},
+                      ReadCase{"Sun, 31 Dec 2000 23:59:59 -1100", {2000, 12, 31, 23, 59, 59}},
+                      ReadCase{"Wed, 5 Mar 79 01:02:03 +0000", {2079, 3, 5, 1, 2, 3}},
+                      ReadCase{"Wed, 5 Mar 80 01:02:03 +0000", {1980, 3, 5, 1, 2, 3}},
+                      ReadCase{"7 Jun 2005 14:03:09", {2005, 6, 7, 14, 3, 9}},
+                      ReadCase{"", DateTime::Zero()},
+                      ReadCase{"Tue, 31 Feb 2005 14:03:09 +0200", DateTime::Zero()},
+                      ReadCase{"Tue, 7 Foo 2005 14:03:09 +0200", DateTime::Zero()},
+                      ReadCase{"Tue, 7 Jun 2005 25:03:09 +0200", DateTime::Zero()},
+                      ReadCase{"garbage", DateTime::Zero()}));
+
+TEST(DateTime, DayOfWeek)
+{
+    EXPECT_EQ((DateTime{1899, 12, 30}).DayOfWeek(), 6); // a Saturday
+    EXPECT_EQ((DateTime{2026, 12, 15}).DayOfWeek(), 2);
+}
