@@ -29,11 +29,12 @@ bool RegistryAssociationStore::Flush()
     return Settings_.status() == QSettings::NoError;
 }
 
-bool RegisterFileAssociation()
+bool RegisterFileAssociation(bool refreshCaches)
 {
     const QString program = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
     corvane::FileAssociation association;
 #ifdef Q_OS_WIN
+    Q_UNUSED(refreshCaches);
     QSettings root(QStringLiteral("HKEY_CLASSES_ROOT"), QSettings::NativeFormat);
     RegistryAssociationStore store(root);
     return association.Register(store, program.toLocal8Bit().toStdString());
@@ -45,7 +46,7 @@ bool RegisterFileAssociation()
     bool changed = false;
     const bool ok = association.RegisterFreedesktop(QFile::encodeName(dataHome).toStdString(),
                                                     QFile::encodeName(program).toStdString(), &changed);
-    if (changed) {
+    if (changed && refreshCaches) {
         // The desktop reads its caches, not the files; refresh them when the
         // tools are there, without waiting.
         QProcess::startDetached(QStringLiteral("update-mime-database"), {dataHome + QStringLiteral("/mime")});

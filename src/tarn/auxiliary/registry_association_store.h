@@ -21,5 +21,7 @@ private:
 // Registers ".cdprj" for the running program, silently: in the classes root
 // of the registry on Windows, in the user's data folder ($XDG_DATA_HOME, by
 // default ~/.local/share) elsewhere. Called at every start, so a moved
-// program is registered afresh. False when the work did not complete.
-bool RegisterFileAssociation();
+// program is registered afresh. Where the desktop keeps caches of the
+// registered files, they are refreshed after a change unless refreshCaches is
+// false. False when the work did not complete.
+bool RegisterFileAssociation(bool refreshCaches = true);
