@@ -104,6 +104,18 @@ private slots:
         QVERIFY(!stored("RecentFile0").isValid());
     }
 
+    void storeThatCannotBeWrittenFailsTheSave()
+    {
+        // A settings file whose folder cannot exist: a file stands in its place.
+        QFile blocker(dir->filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        SettingsStore::redirect(dir->filePath("blocker/settings.ini"));
+        EditorSettings s(Program);
+        QVERIFY(!s.Load());
+        QVERIFY(!s.Save());
+    }
+
     void loadsEveryValue()
     {
         writeKey(fullKey());
