@@ -1,0 +1,51 @@
+// corvane-cli export-archive PROJECT.cdprj DATAFILE
+#include "cli_support.h"
+#include "command.h"
+
+#include "auxiliary/archive_export.h"
+#include "project/data_store.h"
+#include "project/project_config.h"
+#include "util/text.h"
+
+#include <ostream>
+
+namespace corvane::cli {
+
+static int runExportArchive(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 2 || !EndsWithText(args[0], ".cdprj")) {
+        err << "usage: corvane-cli export-archive PROJECT.cdprj DATAFILE\n";
+        return ExitUsage;
+    }
+    const std::string& projectFile = args[0];
+    ProjectConfig project;
+    if (!project.Load(projectFile)) {
+        err << errorText(project.Error()) << "\n";
+        return ExitFailed;
+    }
+    // The catalogue sits beside the project file under the same name.
+    DataStore store;
+    if (!store.Load(projectFile.substr(0, projectFile.size() - 6) + ".cdc")) {
+        err << errorText(store.Error()) << "\n";
+        return ExitFailed;
+    }
+    switch (ExportToArchive(project, store, args[1])) {
+    case ArchiveExportResult::Finished:
+        out << ArchiveMessages::Finished << "\n";
+        return ExitOk;
+    case ArchiveExportResult::CannotOpenDataFile:
+        err << ArchiveMessages::CannotOpen << "\n";
+        return ExitFailed;
+    case ArchiveExportResult::Failed:
+        break;
+    }
+    err << ArchiveMessages::Failed << "\n";
+    return ExitFailed;
+}
+
+static Registrar reg{{"export-archive",
+                      "  export-archive PROJECT.cdprj DATAFILE\n"
+                      "                         append the catalogue to a Garnet for Windows data file",
+                      &runExportArchive}};
+
+} // namespace corvane::cli

@@ -1,0 +1,106 @@
+#include "auxiliary/archive_export.h"
+
+#include "project/data_store.h"
+#include "project/project_config.h"
+#include "util/file_util.h"
+#include "util/text.h"
+
+#include <cstdio>
+#include <system_error>
+
+namespace corvane {
+
+std::string ReadMenuCaption(std::string_view menuFile)
+{
+    std::string caption;
+    for (const std::string& line : SplitLines(menuFile)) {
+        if (line.find("Caption") == std::string::npos)
+            continue;
+        size_t quote = line.find('\'');
+        size_t from = quote == std::string::npos ? 0 : quote + 1;
+        size_t to = line.size() - 1; // the last character is left out
+        caption = from < to ? line.substr(from, to - from) : std::string();
+    }
+    return caption;
+}
+
+bool LoadMenuCaption(const std::string& projectFolder, std::string& caption)
+{
+    std::error_code ec;
+    fs::path working = ToPath(projectFolder + "Menutemp.cfg");
+    fs::path file = fs::exists(working, ec) ? working : ToPath(projectFolder + "Menu.cfg");
+    std::string bytes;
+    if (!ReadFileBytes(file, bytes))
+        return false;
+    caption = ReadMenuCaption(bytes);
+    return true;
+}
+
+static std::string withoutLineBreaks(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::string ArchiveLine(const std::string& caption, const ApplicationRecord& record)
+{
+    std::string line = "\"";
+    line += caption;
+    line += '\t';
+    line += record.GetCategory();
+    line += '\t';
+    line += record.GetTitle();
+    line += '\t';
+    line += withoutLineBreaks(record.GetDescription());
+    line += '\t';
+    line += "\"\r\n";
+    return line;
+}
+
+std::string ArchiveLines(const std::string& caption, const DataStore& store)
+{
+    std::string lines;
+    for (const auto& record : store.Records())
+        lines += ArchiveLine(caption, *record);
+    return lines;
+}
+
+ArchiveExportResult AppendToDataFile(const fs::path& dataFile, std::string_view bytes)
+{
+    // "r+" opens for writing without creating or truncating the file.
+    std::FILE* f = std::fopen(dataFile.string().c_str(), "r+b");
+    if (!f)
+        return ArchiveExportResult::CannotOpenDataFile;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    long before = ok ? std::ftell(f) : -1;
+    ok = ok && before >= 0;
+    if (ok && !bytes.empty())
+        ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok && before >= 0) {
+        // A half-written export would leave the archive with a broken last
+        // record; cut the file back to where it ended.
+        std::error_code ec;
+        fs::resize_file(dataFile, static_cast<std::uintmax_t>(before), ec);
+    }
+    return ok ? ArchiveExportResult::Finished : ArchiveExportResult::Failed;
+}
+
+ArchiveExportResult ExportToArchive(const ProjectConfig& project, const DataStore& store, const fs::path& dataFile)
+{
+    std::string caption;
+    if (!LoadMenuCaption(project.GetProjectFolder(), caption))
+        return ArchiveExportResult::Failed;
+    return AppendToDataFile(dataFile, ArchiveLines(caption, store));
+}
+
+} // namespace corvane

@@ -1,0 +1,50 @@
+#pragma once
+// Export of the catalogue to the data file of the Garnet for Windows archive
+// program: one tab-separated, quoted line per record, appended to its file.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+class ApplicationRecord;
+class DataStore;
+class ProjectConfig;
+
+// The caption every line carries: the last line of the menu file that
+// contains "Caption" gives the text between its first single quote and its
+// last character (a line without a quote gives all but its last character).
+// Empty when no line contains "Caption".
+std::string ReadMenuCaption(std::string_view menuFile);
+
+// Reads the caption from the project folder's "Menutemp.cfg", or from its
+// "Menu.cfg" when there is no working copy. False when neither can be read.
+bool LoadMenuCaption(const std::string& projectFolder, std::string& caption);
+
+// '"' caption TAB category TAB title TAB description-without-CRLF TAB '"' CR LF
+std::string ArchiveLine(const std::string& caption, const ApplicationRecord& record);
+// One line per record in list order, whether it is shown in the menu or not.
+std::string ArchiveLines(const std::string& caption, const DataStore& store);
+
+enum class ArchiveExportResult {
+    Finished,           // every line was appended
+    CannotOpenDataFile, // the data file could not be opened for writing; nothing written
+    Failed,             // no menu file, or the write failed (the file is left as it was)
+};
+
+// Appends to the end of an existing file; never creates or truncates it.
+ArchiveExportResult AppendToDataFile(const std::filesystem::path& dataFile, std::string_view bytes);
+
+// The whole export: caption, lines, append.
+ArchiveExportResult ExportToArchive(const ProjectConfig& project, const DataStore& store,
+                                    const std::filesystem::path& dataFile);
+
+// The program's texts for the export.
+namespace ArchiveMessages {
+inline constexpr const char* NoFile = "Please Select a Garnet For Windows data file to Process";
+inline constexpr const char* CannotOpen = "Unable to open the Garnet for Windows Data File";
+inline constexpr const char* Finished = "Processing Finished";
+inline constexpr const char* Failed = "Error processing";
+} // namespace ArchiveMessages
+
+} // namespace corvane

@@ -1,0 +1,101 @@
+#include "auxiliary/garnets_export.h"
+
+#include "auxiliary/archive_export.h"
+#include "project/data_store.h"
+#include "project/project_config.h"
+#include "shell/prompt.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using namespace corvane;
+
+TfrmGarnetsExport::TfrmGarnetsExport(QWidget* owner, ProjectConfig& project, DataStore& store)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Project_(project), Store_(store)
+{
+    setObjectName(QStringLiteral("frmGarnetsExport"));
+    setWindowTitle(QStringLiteral("Export To GARNETS Archive"));
+
+    auto* Label2 = new QLabel(QStringLiteral("Select the Garnet for Windows Data file to import the data into:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    txtGarnetFile = new QLineEdit(this);
+    txtGarnetFile->setObjectName(QStringLiteral("txtGarnetFile"));
+    bttnGarnetBrowse = new QPushButton(QStringLiteral("B&rowse..."), this);
+    bttnGarnetBrowse->setObjectName(QStringLiteral("bttnGarnetBrowse"));
+    bttnExport = new QPushButton(QStringLiteral("&Export"), this);
+    bttnExport->setObjectName(QStringLiteral("bttnExport"));
+    bttnCancel = new QPushButton(QStringLiteral("&Close"), this);
+    bttnCancel->setObjectName(QStringLiteral("bttnCancel"));
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(txtGarnetFile, 1);
+    fileRow->addWidget(bttnGarnetBrowse);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(bttnExport);
+    buttons->addWidget(bttnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label2);
+    layout->addLayout(fileRow);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    resize(420, 140);
+
+    connect(bttnGarnetBrowse, &QPushButton::clicked, this, &TfrmGarnetsExport::bttnGarnetBrowseClick);
+    connect(bttnExport, &QPushButton::clicked, this, &TfrmGarnetsExport::bttnExportClick);
+    connect(bttnCancel, &QPushButton::clicked, this, &TfrmGarnetsExport::bttnCancelClick);
+}
+
+void TfrmGarnetsExport::bttnGarnetBrowseClick()
+{
+    const QString name = Prompt::instance().openFileName(this, QString(), QString(),
+                                                         QStringLiteral("Garnet For Windows Data files (*.dat)"));
+    if (!name.isEmpty())
+        txtGarnetFile->setText(name);
+}
+
+void TfrmGarnetsExport::bttnExportClick()
+{
+    Prompt& prompt = Prompt::instance();
+    if (txtGarnetFile->text().isEmpty()) {
+        prompt.message(this, Prompt::Kind::Notice, QString::fromLatin1(ArchiveMessages::NoFile));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    try {
+        const std::filesystem::path file(QFile::encodeName(txtGarnetFile->text()).toStdString());
+        switch (ExportToArchive(Project_, Store_, file)) {
+        case ArchiveExportResult::CannotOpenDataFile:
+            prompt.message(this, Prompt::Kind::Error, QString::fromLatin1(ArchiveMessages::CannotOpen));
+            [[fallthrough]];
+        case ArchiveExportResult::Finished:
+            prompt.message(this, Prompt::Kind::Notice, QString::fromLatin1(ArchiveMessages::Finished));
+            break;
+        case ArchiveExportResult::Failed:
+            prompt.message(this, Prompt::Kind::Error, QString::fromLatin1(ArchiveMessages::Failed));
+            break;
+        }
+    } catch (const std::exception&) {
+        prompt.message(this, Prompt::Kind::Error, QString::fromLatin1(ArchiveMessages::Failed));
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmGarnetsExport::bttnCancelClick() { done(QDialog::Rejected); }
+
+void RunGarnetsExport(QWidget* mainWindow, ProjectConfig& project, DataStore& store,
+                      const std::function<void()>& saveProject)
+{
+    if ((project.IsModified() || store.IsModified()) && saveProject)
+        saveProject();
+    TfrmGarnetsExport dialog(mainWindow, project, store);
+    dialog.exec();
+}

@@ -1,0 +1,120 @@
+#include "shell/settings_dialog.h"
+
+#include "shell/editor_settings.h"
+#include "shell/prompt.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString WithTrailingSeparator(const QString& folder)
+{
+    QString out = QDir::toNativeSeparators(folder);
+    if (!out.endsWith(QLatin1Char('/')) && !out.endsWith(QLatin1Char('\\')))
+        out += QDir::separator();
+    return out;
+}
+
+TfrmSettings::TfrmSettings(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmSettings"));
+    setWindowTitle(QStringLiteral("Settings"));
+    setFixedSize(386, 299);
+
+    auto* Label1 = new QLabel(QStringLiteral("Default Project Directory:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    txtDefaultProjectDirectory = new QLineEdit(this);
+    txtDefaultProjectDirectory->setObjectName(QStringLiteral("txtDefaultProjectDirectory"));
+    txtDefaultProjectDirectory->setReadOnly(true);
+    txtDefaultProjectDirectory->setFocusPolicy(Qt::NoFocus);
+    QPalette face = txtDefaultProjectDirectory->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Button));
+    txtDefaultProjectDirectory->setPalette(face);
+    bttnProjectDirBrowse = new QPushButton(QStringLiteral("&Browse..."), this);
+    bttnProjectDirBrowse->setObjectName(QStringLiteral("bttnProjectDirBrowse"));
+    chkShowNewProject = new QCheckBox(QStringLiteral("Show the New Project Wizard on start of application."), this);
+    chkShowNewProject->setObjectName(QStringLiteral("chkShowNewProject"));
+    bttnOK = new QPushButton(QStringLiteral("&OK"), this);
+    bttnOK->setObjectName(QStringLiteral("bttnOK"));
+    bttnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    bttnCancel->setObjectName(QStringLiteral("bttnCancel"));
+
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(txtDefaultProjectDirectory, 1);
+    folderRow->addWidget(bttnProjectDirBrowse);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(bttnOK);
+    buttons->addWidget(bttnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addLayout(folderRow);
+    layout->addSpacing(12);
+    layout->addWidget(chkShowNewProject);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    connect(bttnProjectDirBrowse, &QPushButton::clicked, this, &TfrmSettings::bttnProjectDirBrowseClick);
+    connect(bttnOK, &QPushButton::clicked, this, &TfrmSettings::bttnOKClick);
+    connect(bttnCancel, &QPushButton::clicked, this, &TfrmSettings::bttnCancelClick);
+}
+
+void TfrmSettings::showEvent(QShowEvent* event)
+{
+    txtDefaultProjectDirectory->setText(DefaultProjectDirectory_);
+    chkShowNewProject->setChecked(ShowNewProject_);
+    QDialog::showEvent(event);
+}
+
+void TfrmSettings::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        emit helpRequested();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmSettings::bttnProjectDirBrowseClick()
+{
+    const QString start = WithTrailingSeparator(txtDefaultProjectDirectory->text());
+    // A start folder that is gone leaves the browser at its root.
+    const QString chosen = Prompt::instance().folder(this, QStringLiteral("Select Default Project Directory"),
+                                                     QDir(start).exists() ? start : QString());
+    if (!chosen.isEmpty())
+        txtDefaultProjectDirectory->setText(WithTrailingSeparator(chosen));
+}
+
+void TfrmSettings::bttnOKClick()
+{
+    DefaultProjectDirectory_ = txtDefaultProjectDirectory->text();
+    ShowNewProject_ = chkShowNewProject->isChecked();
+    done(QDialog::Accepted);
+}
+
+void TfrmSettings::bttnCancelClick() { done(QDialog::Rejected); }
+
+bool RunSettingsCommand(QWidget* mainWindow, const QString& programFolder, const std::function<void()>& requestHelp)
+{
+    EditorSettings settings(programFolder);
+    settings.Load(); // whatever it holds is offered
+    TfrmSettings dialog(mainWindow);
+    if (requestHelp)
+        QObject::connect(&dialog, &TfrmSettings::helpRequested, &dialog, [&requestHelp] { requestHelp(); });
+    dialog.SetDefaultProjectDirectory(settings.GetDefaultProjectPath());
+    dialog.SetShowNewProject(settings.GetShowNewProject());
+    dialog.SetLanguage(settings.GetDefaultLanguage());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    settings.SetDefaultProjectPath(dialog.GetDefaultProjectDirectory());
+    settings.SetShowNewProject(dialog.GetShowNewProject());
+    settings.SetDefaultLanguage(dialog.GetLanguage());
+    settings.Save();
+    return true;
+}

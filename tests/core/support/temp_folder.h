@@ -1,0 +1,47 @@
+#pragma once
+// A fresh folder under the system's temporary folder, removed with the object.
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace corvane::test {
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() / ("corvane_test_" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // The folder as the program holds folders: with a trailing separator.
+    std::string folder() const { return (path_ / "").string(); }
+
+    void write(const std::filesystem::path& relative, const std::string& bytes) const
+    {
+        std::filesystem::path file = path_ / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    std::string read(const std::filesystem::path& relative) const
+    {
+        std::ifstream in(path_ / relative, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace corvane::test
