@@ -6,6 +6,7 @@
 #include "util/text.h"
 
 #include <algorithm>
+#include <set>
 #include <system_error>
 
 namespace corvane {
@@ -41,10 +42,10 @@ fs::path Resolved(const fs::path& p)
     return r;
 }
 
-bool InsideFolder(const fs::path& candidate, const fs::path& base)
+// base must already be resolved.
+bool InsideFolder(const fs::path& candidate, const fs::path& b)
 {
     fs::path c = Resolved(candidate);
-    fs::path b = Resolved(base);
     auto ci = c.begin();
     for (auto bi = b.begin(); bi != b.end(); ++bi, ++ci) {
         if (ci == c.end() || *ci != *bi)
@@ -381,6 +382,9 @@ bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder
     const char sep = PathSeparator();
     std::string source;
     try {
+        const fs::path base = Resolved(ToPath(buildFolder));
+        // Many files share a folder: each is checked and made once.
+        std::set<std::string> ready;
         for (const auto& record : ctx.Store.Records()) {
             const std::string& cdPath = record->GetCDPath();
             Status(ctx.Status, "Copying " + ExtractFileName(cdPath));
@@ -391,9 +395,12 @@ bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder
             std::string below = cdPath.size() > 3 ? cdPath.substr(3) : std::string();
             std::replace(below.begin(), below.end(), '\\', sep);
             std::string folder = ExtractFilePath(buildFolder + below);
-            if (!InsideFolder(ToPath(folder), ToPath(buildFolder)) || !ForceFolders(folder)) {
-                ctx.Messages.ShowMessage(MessageKind::Notice, "Unable to create folder: " + folder);
-                return false;
+            if (!ready.count(folder)) {
+                if (!InsideFolder(ToPath(folder), base) || !ForceFolders(folder)) {
+                    ctx.Messages.ShowMessage(MessageKind::Notice, "Unable to create folder: " + folder);
+                    return false;
+                }
+                ready.insert(folder);
             }
             source = record->GetFilePath();
             if (!CopyOver(source, folder + ExtractFileName(source))) {
