@@ -1,0 +1,44 @@
+#pragma once
+// The build command from the moment the design window is closed: stamps and
+// saves the project, asks for the options, rebuilds the Build folder and
+// reports the outcome through its host.
+#include "build/build_host.h"
+
+#include <string>
+
+namespace corvane {
+
+class ProjectConfig;
+class DataStore;
+
+enum class BuildOutcome {
+    Built,        // "The project was built at:"
+    Failed,       // "There was an error in creating the built files"
+    Cancelled,    // the build dialog was cancelled; the project stays saved
+    SaveFailed,   // the project could not be saved; nothing was built
+    CleanFailed,  // a file in the Data folder could not be deleted
+};
+
+class BuildEngine {
+public:
+    static constexpr const char* BuiltText = "The project was built at:\r\n";
+    static constexpr const char* ErrorText = "There was an error in creating the built files";
+
+    // programFolder is where "Menu.exe" and the archive libraries are.
+    BuildEngine(ProjectConfig& config, DataStore& store, std::string programFolder, BuildHost& host,
+                BuildFileSystem& files = BuildFileSystem::Host());
+
+    BuildOutcome Run();
+
+    // project folder + "Build" + separator.
+    std::string BuildFolder() const;
+
+private:
+    ProjectConfig& Config_;
+    DataStore& Store_;
+    std::string ProgramFolder_;
+    BuildHost& Host_;
+    BuildFileSystem& Files_;
+};
+
+} // namespace corvane

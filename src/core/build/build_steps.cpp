@@ -1,0 +1,419 @@
+#include "build/build_steps.h"
+
+#include "project/data_store.h"
+#include "project/project_config.h"
+#include "util/file_util.h"
+#include "util/text.h"
+
+#include <algorithm>
+#include <set>
+#include <system_error>
+
+namespace corvane {
+
+namespace {
+
+bool Contains(const std::string& line, std::string_view what) { return line.find(what) != std::string::npos; }
+
+void Pump(MessagePump* pump)
+{
+    if (pump)
+        pump->ProcessMessages();
+}
+
+void Status(BuildStatus* status, const std::string& text)
+{
+    if (status)
+        status->SetStatus(text);
+}
+
+bool CopyOver(const std::string& from, const std::string& to) { return CopyFileOverwrite(ToPath(from), ToPath(to)); }
+
+// The path with its links resolved as far as it exists, without a trailing
+// empty component.
+fs::path Resolved(const fs::path& p)
+{
+    std::error_code ec;
+    fs::path r = fs::weakly_canonical(p, ec);
+    if (ec)
+        r = p.lexically_normal();
+    while (!r.has_filename() && r.has_parent_path() && r != r.root_path())
+        r = r.parent_path();
+    return r;
+}
+
+// base must already be resolved.
+bool InsideFolder(const fs::path& candidate, const fs::path& b)
+{
+    fs::path c = Resolved(candidate);
+    auto ci = c.begin();
+    for (auto bi = b.begin(); bi != b.end(); ++bi, ++ci) {
+        if (ci == c.end() || *ci != *bi)
+            return false;
+    }
+    for (; ci != c.end(); ++ci) {
+        if (*ci == "..")
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool BuildFileSystem::RemoveEntry(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::remove(path, ec) && !ec;
+}
+
+bool BuildFileSystem::RemoveFolder(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::remove(path, ec) && !ec;
+}
+
+BuildFileSystem& BuildFileSystem::Host()
+{
+    static BuildFileSystem host;
+    return host;
+}
+
+bool ClearFolder(const std::string& folder, MessagePump* pump, BuildFileSystem& files)
+{
+    try {
+        std::error_code ec;
+        std::vector<fs::directory_entry> entries;
+        for (fs::directory_iterator it(ToPath(folder), ec), end; !ec && it != end; it.increment(ec))
+            entries.push_back(*it);
+        for (const auto& entry : entries) {
+            fs::file_status st = entry.symlink_status(ec);
+            const fs::path& p = entry.path();
+            // A link (or a junction, which is neither a plain folder nor a
+            // file here) goes itself; its target is not ours to empty.
+            bool realFolder = !ec && st.type() == fs::file_type::directory;
+            bool link = !ec && (st.type() == fs::file_type::symlink ||
+                                (st.type() != fs::file_type::directory && st.type() != fs::file_type::regular &&
+                                 fs::is_directory(p, ec)));
+            if (!link) {
+                // The equivalent of resetting the attributes to normal, so
+                // that what is inside can be removed.
+                fs::permissions(p, realFolder ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write,
+                                fs::perm_options::add, ec);
+            }
+            Pump(pump);
+            if (realFolder) {
+                ClearFolder(IncludeTrailingSeparator(FromPath(p)), pump, files);
+                Pump(pump);
+                files.RemoveFolder(p);
+                Pump(pump);
+            } else {
+                files.RemoveEntry(p);
+            }
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ForceFolders(const std::string& path)
+{
+    const char sep = PathSeparator();
+    if (path.empty())
+        return false;
+    std::string p = path;
+    if (p.back() != sep)
+        p += sep;
+    std::error_code ec;
+    size_t pos = 0;
+#ifdef _WIN32
+    if (p.size() < 3 || p[2] != '\\' || !fs::is_directory(ToPath(p.substr(0, 3)), ec))
+        return false;
+    pos = 3;
+#else
+    // The file system root stands for the drive root.
+    if (p[0] != '/')
+        return false;
+    pos = 1;
+#endif
+    for (size_t next = p.find(sep, pos); next != std::string::npos; next = p.find(sep, pos)) {
+        fs::path prefix = ToPath(p.substr(0, next + 1));
+        if (!fs::is_directory(prefix, ec)) {
+            fs::create_directory(prefix, ec);
+            if (!fs::is_directory(prefix, ec))
+                return false;
+        }
+        pos = next + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> ReadFormStringValue(const std::vector<std::string>& lines, size_t index, size_t valueStart)
+{
+    std::string out;
+    bool any = false;
+    size_t row = index;
+    size_t i = valueStart;
+    while (row < lines.size()) {
+        const std::string& s = lines[row];
+        while (i < s.size() && s[i] == ' ')
+            ++i;
+        if (i >= s.size()) {
+            // A long value starts on the next line.
+            if (any || row != index)
+                return std::nullopt;
+            ++row;
+            i = 0;
+            continue;
+        }
+        bool continued = false;
+        while (i < s.size()) {
+            char c = s[i];
+            if (c == '\'') {
+                ++i;
+                for (;;) {
+                    if (i >= s.size())
+                        return std::nullopt; // unterminated
+                    if (s[i] == '\'') {
+                        if (i + 1 < s.size() && s[i + 1] == '\'') {
+                            out += '\'';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    out += s[i++];
+                }
+                any = true;
+            } else if (c == '#') {
+                size_t j = ++i;
+                long code = 0;
+                while (j < s.size() && s[j] >= '0' && s[j] <= '9' && code < 0x110000)
+                    code = code * 10 + (s[j++] - '0');
+                if (j == i)
+                    return std::nullopt;
+                // The file is 8-bit text; a wider character has no byte.
+                out += code < 256 ? static_cast<char>(code) : '?';
+                i = j;
+                any = true;
+            } else if (c == ' ') {
+                ++i;
+            } else if (c == '+' && any) {
+                ++i;
+                while (i < s.size() && s[i] == ' ')
+                    ++i;
+                if (i < s.size())
+                    return std::nullopt;
+                continued = true;
+            } else {
+                return std::nullopt;
+            }
+        }
+        if (!continued)
+            return any ? std::optional<std::string>(out) : std::nullopt;
+        ++row;
+        i = 0;
+    }
+    return std::nullopt;
+}
+
+bool RewriteMenuLines(std::vector<std::string>& lines, const std::function<bool(const std::string& path)>& onFile)
+{
+    bool shaped = false;
+    bool fixActive = false;
+    bool fixOptions = false;
+    bool skipBlock = false;
+    size_t i = 0;
+    auto erase = [&] { lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i)); };
+    while (i < lines.size()) {
+        if (Contains(lines[i], "OnActivate =")) {
+            erase();
+            if (i >= lines.size())
+                break;
+        }
+        if (Contains(lines[i], "OnResize =")) {
+            erase();
+            if (i >= lines.size())
+                break;
+        }
+        if (Contains(lines[i], "Shaped"))
+            shaped = Contains(lines[i], "True");
+        if (Contains(lines[i], "object BitmapFormSkin")) {
+            fixActive = true;
+            fixOptions = true;
+        }
+        if (fixActive && Contains(lines[i], "Active")) {
+            lines[i] = shaped ? "    Active = True" : "    Active = False";
+            fixActive = false;
+        }
+        if (fixOptions && Contains(lines[i], "Options =")) {
+            lines[i] = shaped ? "    Options = [soSkin, soAutoSize, soClientDrag]" : "    Options = [soAutoSize, soClientDrag]";
+            fixOptions = false;
+        }
+        if (skipBlock) {
+            bool blockEnd = lines[i] == "  end";
+            erase();
+            if (blockEnd)
+                skipBlock = false;
+            continue;
+        }
+        if (Contains(lines[i], "PopupMenu =") || Contains(lines[i], "TTBXSwitcher")) {
+            erase();
+            skipBlock = true;
+            continue;
+        }
+        for (std::string_view key : {std::string_view("SoundFile ="), std::string_view(" FileName =")}) {
+            size_t at = lines[i].find(key);
+            if (at == std::string::npos)
+                continue;
+            // Only a string value names a file: "RepeatSoundFile = True" does
+            // not, and an empty string names nothing.
+            auto path = ReadFormStringValue(lines, i, at + key.size());
+            if (path && !path->empty() && !onFile(*path))
+                return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
+bool PrepareMenuConfig(const std::string& menuFile, BuildStatus* status, BuildMessages& messages)
+{
+    if (menuFile.empty())
+        return true;
+    try {
+        std::string text;
+        if (!ReadFileBytes(ToPath(menuFile), text)) {
+            messages.ShowMessage(MessageKind::Notice, "Error Modifing Menu Config");
+            return false;
+        }
+        std::vector<std::string> lines = SplitLines(text);
+        const std::string folder = ExtractFilePath(menuFile);
+        bool ok = RewriteMenuLines(lines, [&](const std::string& path) {
+            std::string name = ExtractFileName(path);
+            Status(status, "Copying " + name);
+            if (!CopyOver(path, folder + name)) {
+                messages.ShowMessage(MessageKind::Notice, "Unable to Copy File:" + path);
+                return false;
+            }
+            return true;
+        });
+        if (!ok)
+            return false;
+        std::string out;
+        for (const auto& line : lines) {
+            out += line;
+            out += "\r\n";
+        }
+        if (!WriteFileReplacing(ToPath(menuFile), out)) {
+            messages.ShowMessage(MessageKind::Notice, "Error Modifing Menu Config");
+            return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        messages.ShowMessage(MessageKind::Notice, "Error Modifing Menu Config");
+        return false;
+    }
+}
+
+bool CopyCatalogueFiles(const BuildContext& ctx, const std::string& dataFolder, const std::string& buildFolder)
+{
+    bool ok = true;
+    std::string source;
+    try {
+        for (const auto& record : ctx.Store.Records()) {
+            source = record->GetPicture();
+            Status(ctx.Status, "Copying " + ExtractFileName(source));
+            if (!source.empty())
+                ok = CopyOver(source, dataFolder + ExtractFileName(source));
+            if (ok) {
+                source = record->GetAIPPath();
+                Status(ctx.Status, "Copying " + ExtractFileName(source));
+                if (!source.empty())
+                    ok = CopyOver(source, dataFolder + ExtractFileName(source));
+            }
+            if (ok && record->GetInstallViewer()) {
+                source = record->GetViewerPath();
+                std::string viewers = dataFolder + "Viewers";
+                if (!ForceFolders(viewers)) {
+                    ctx.Messages.ShowMessage(MessageKind::Notice, "Unable to create folder: " + viewers);
+                    ok = false;
+                } else {
+                    Status(ctx.Status, "Copying " + ExtractFileName(source));
+                    ok = CopyOver(source, IncludeTrailingSeparator(viewers) + ExtractFileName(source));
+                }
+            }
+            Pump(ctx.Status);
+            if (!ok)
+                break;
+        }
+        if (ok) {
+            Status(ctx.Status, "Copying Zip File");
+            if (ctx.Config.GetHasZipSupport()) {
+                source = ctx.ProgramFolder + "UnzDll.dll";
+                ok = CopyOver(source, buildFolder + "UnzDll.dll");
+            }
+        }
+        if (ok) {
+            Status(ctx.Status, "Copying UnRAR File");
+            if (ctx.Config.GetHasRarSupport()) {
+                source = ctx.ProgramFolder + "UNRAR.dll";
+                ok = CopyOver(source, buildFolder + "UNRAR.dll");
+            }
+        }
+        if (ok) {
+            Status(ctx.Status, "Copying CD Icon");
+            source = ctx.Config.GetIconFile();
+            if (!source.empty())
+                ok = CopyOver(source, dataFolder + ExtractFileName(source));
+        }
+    } catch (const std::exception& e) {
+        ctx.Messages.ShowMessage(MessageKind::Error, e.what());
+        ok = false;
+    }
+    if (!ok)
+        ctx.Messages.ShowMessage(MessageKind::Error, "Unable to Copy File:\r\n" + source);
+    return ok;
+}
+
+bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder)
+{
+    const char sep = PathSeparator();
+    std::string source;
+    try {
+        const fs::path base = Resolved(ToPath(buildFolder));
+        // Many files share a folder: each is checked and made once.
+        std::set<std::string> ready;
+        for (const auto& record : ctx.Store.Records()) {
+            const std::string& cdPath = record->GetCDPath();
+            Status(ctx.Status, "Copying " + ExtractFileName(cdPath));
+            Pump(ctx.Status);
+            if (cdPath.empty())
+                continue;
+            // The CD path is "..\" followed by the path below the CD root.
+            std::string below = cdPath.size() > 3 ? cdPath.substr(3) : std::string();
+            std::replace(below.begin(), below.end(), '\\', sep);
+            std::string folder = ExtractFilePath(buildFolder + below);
+            if (!ready.count(folder)) {
+                if (!InsideFolder(ToPath(folder), base) || !ForceFolders(folder)) {
+                    ctx.Messages.ShowMessage(MessageKind::Notice, "Unable to create folder: " + folder);
+                    return false;
+                }
+                ready.insert(folder);
+            }
+            source = record->GetFilePath();
+            if (!CopyOver(source, folder + ExtractFileName(source))) {
+                ctx.Messages.ShowMessage(MessageKind::Error, "Unable to Copy File:\r\n" + source);
+                return false;
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ctx.Messages.ShowMessage(MessageKind::Error, e.what());
+        ctx.Messages.ShowMessage(MessageKind::Error, "Unable to Copy File:\r\n" + source);
+        return false;
+    }
+}
+
+} // namespace corvane

@@ -1,0 +1,33 @@
+#include "project/project_save.h"
+
+#include "util/file_util.h"
+
+#include <system_error>
+
+namespace corvane {
+
+bool SaveProjectFiles(ProjectConfig& config, DataStore& store)
+{
+    const std::string folder = config.GetProjectFolder();
+    const std::string name = config.GetName();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(ToPath(folder), ec))
+        fs::create_directory(ToPath(folder), ec);
+    if (!config.Save(ToPath(folder + name + ".cdprj")))
+        return false;
+    store.SetHasCategories(config.Categories().Count() > 0);
+    store.SetHasZipSupport(config.GetHasZipSupport());
+    store.SetHasRarSupport(config.GetHasRarSupport());
+    store.SetIconFile(config.GetIconFile());
+    store.SetBR(true);
+    if (!store.Save(ToPath(folder + name + ".cdc")))
+        return false;
+    // Renaming over "Menu.cfg" replaces it in one step, so a failed rename
+    // keeps the saved design.
+    const fs::path working = ToPath(folder + "Menutemp.cfg");
+    if (fs::exists(working, ec))
+        fs::rename(working, ToPath(folder + "Menu.cfg"), ec);
+    return true;
+}
+
+} // namespace corvane

@@ -1,0 +1,14 @@
+#pragma once
+// Writes the open project to its folder: the project file, the catalogue
+// (with the project's switches copied into it) and the working copy of the
+// menu window promoted to "Menu.cfg". Shows nothing; the callers announce.
+#include "project/data_store.h"
+#include "project/project_config.h"
+
+namespace corvane {
+
+// False when the project file or the catalogue could not be written (the
+// reason is in the object's Error()); the working copy is then left alone.
+bool SaveProjectFiles(ProjectConfig& config, DataStore& store);
+
+} // namespace corvane

@@ -1,0 +1,81 @@
+#include "build/build_command.h"
+
+#include "build/build_project.h"
+#include "build/project_build_status.h"
+#include "project/data_store.h"
+#include "project/project_config.h"
+#include "project/project_save.h"
+#include "shell/prompt.h"
+
+#include <QCoreApplication>
+
+static QString toQString(const std::string& bytes)
+{
+    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+BuildCommand::BuildCommand(QWidget* mainWindow, corvane::ProjectConfig& config, corvane::DataStore& store,
+                           const QString& programFolder, Hooks hooks)
+    : mainWindow_(mainWindow), config_(config), store_(store), programFolder_(programFolder.toLocal8Bit().toStdString()),
+      hooks_(std::move(hooks))
+{
+}
+
+BuildCommand::~BuildCommand() = default;
+
+corvane::BuildOutcome BuildCommand::run()
+{
+    if (hooks_.closeDesignWindow)
+        hooks_.closeDesignWindow();
+    ProcessMessages();
+    corvane::BuildEngine engine(config_, store_, programFolder_, *this);
+    corvane::BuildOutcome outcome = engine.Run();
+    if ((outcome == corvane::BuildOutcome::Built || outcome == corvane::BuildOutcome::Failed) &&
+        hooks_.reloadDesignWindow)
+        hooks_.reloadDesignWindow();
+    return outcome;
+}
+
+void BuildCommand::ShowMessage(corvane::MessageKind kind, const std::string& text)
+{
+    Prompt::Kind shown = kind == corvane::MessageKind::Error     ? Prompt::Kind::Error
+                         : kind == corvane::MessageKind::Warning ? Prompt::Kind::Warning
+                                                                 : Prompt::Kind::Notice;
+    Prompt::instance().message(mainWindow_, shown, toQString(text));
+}
+
+void BuildCommand::ProcessMessages() { QCoreApplication::processEvents(); }
+
+bool BuildCommand::SaveProject()
+{
+    return hooks_.saveProject ? hooks_.saveProject() : corvane::SaveProjectFiles(config_, store_);
+}
+
+std::optional<corvane::BuildOptions> BuildCommand::AskBuildOptions()
+{
+    TfrmBuildProject dialog(mainWindow_);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return corvane::BuildOptions{dialog.copyFileList()};
+}
+
+corvane::BuildStatus& BuildCommand::OpenStatus()
+{
+    status_ = std::make_unique<TfrmProjectBuildStatus>(mainWindow_);
+    status_->show();
+    emit statusWindowOpened(status_.get());
+    return *status_;
+}
+
+void BuildCommand::CloseStatus()
+{
+    if (status_)
+        status_->close();
+    status_.reset();
+}
+
+void BuildCommand::ShowSummary(const std::string& text)
+{
+    // A confirmation-kind box with only OK: the prompt's plain message.
+    Prompt::instance().message(mainWindow_, Prompt::Kind::Notice, toQString(text));
+}

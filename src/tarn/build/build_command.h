@@ -1,0 +1,60 @@
+#pragma once
+// The "Build menu files" command from the design window's close on: the main
+// window wires mnuBuildProjectClick to run() and hands over its hooks.
+#include "build/build_engine.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace corvane {
+class ProjectConfig;
+class DataStore;
+} // namespace corvane
+
+class QWidget;
+class TfrmProjectBuildStatus;
+
+class BuildCommand : public QObject, private corvane::BuildHost {
+    Q_OBJECT
+public:
+    struct Hooks {
+        // Saves the design window to "Menutemp.cfg" and closes it, if open.
+        std::function<void()> closeDesignWindow;
+        // The project save with its "saved to" announcement off; false when
+        // the project or catalogue file could not be written. When empty the
+        // files are saved with SaveProjectFiles.
+        std::function<bool()> saveProject;
+        // At the end of a run that got past the dialog: if the design window
+        // is open again, close it saving its state and reopen it.
+        std::function<void()> reloadDesignWindow;
+    };
+
+    // programFolder is where "Menu.exe" and the archive libraries are.
+    BuildCommand(QWidget* mainWindow, corvane::ProjectConfig& config, corvane::DataStore& store,
+                 const QString& programFolder, Hooks hooks = {});
+    ~BuildCommand() override;
+
+    corvane::BuildOutcome run();
+
+signals:
+    void statusWindowOpened(TfrmProjectBuildStatus* window);
+
+private:
+    void ShowMessage(corvane::MessageKind kind, const std::string& text) override;
+    void ProcessMessages() override;
+    bool SaveProject() override;
+    std::optional<corvane::BuildOptions> AskBuildOptions() override;
+    corvane::BuildStatus& OpenStatus() override;
+    void CloseStatus() override;
+    void ShowSummary(const std::string& text) override;
+
+    QWidget* mainWindow_;
+    corvane::ProjectConfig& config_;
+    corvane::DataStore& store_;
+    std::string programFolder_;
+    Hooks hooks_;
+    std::unique_ptr<TfrmProjectBuildStatus> status_;
+};

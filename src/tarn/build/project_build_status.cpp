@@ -1,0 +1,38 @@
+#include "build/project_build_status.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPalette>
+#include <QVBoxLayout>
+
+TfrmProjectBuildStatus::TfrmProjectBuildStatus(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName("frmProjectBuildStatus");
+    setWindowTitle("Bulding Project....");
+    setModal(false);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName("Edit1");
+    Edit1->setReadOnly(true);
+    Edit1->setFocusPolicy(Qt::NoFocus);
+    // In the window's face colour: it reads as a label, not an input.
+    QPalette pal = Edit1->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+    Edit1->setPalette(pal);
+    Edit1->setMinimumWidth(360);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Edit1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TfrmProjectBuildStatus::SetStatus(const std::string& text)
+{
+    QString shown = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    Edit1->setText(shown);
+    emit statusChanged(shown);
+    ProcessMessages();
+}
+
+void TfrmProjectBuildStatus::ProcessMessages() { QCoreApplication::processEvents(); }

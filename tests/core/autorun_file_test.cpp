@@ -1,0 +1,64 @@
+#include "build/autorun_file.h"
+
+#include "build_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::testing;
+
+namespace {
+
+class CollectMessages : public BuildMessages {
+public:
+    std::vector<Shown> shown;
+    void ShowMessage(MessageKind kind, const std::string& text) override { shown.push_back({kind, text}); }
+};
+
+struct AutorunCase {
+    const char* icon;
+    std::string bytes;
+};
+
+class AutorunFile : public ::testing::TestWithParam<AutorunCase> {};
+
+} // namespace
+
+TEST_P(AutorunFile, IsWrittenByteForByte)
+{
+    TempFolder tmp;
+    // An old file is replaced.
+    WriteBytes(tmp.path() / "Autorun.inf", "[autorun]\r\nopen=Old.exe\r\nICON=data\\old.ico\r\nlabel=old\r\n");
+    CollectMessages messages;
+    EXPECT_TRUE(WriteAutorunFile(tmp.folder(), GetParam().icon, messages));
+    EXPECT_EQ(ReadBytes(tmp.path() / "Autorun.inf"), GetParam().bytes);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Icons, AutorunFile,
+    ::testing::Values(AutorunCase{"", std::string("[autorun]\r\nopen=Menu.exe\r\n", 26)},
+                      AutorunCase{"C:\\Art\\disc.ico", "[autorun]\r\nopen=Menu.exe\r\nICON=data\\disc.ico"},
+                      AutorunCase{"/home/art/Disc Icon.ico", "[autorun]\r\nopen=Menu.exe\r\nICON=data\\Disc Icon.ico"},
+                      AutorunCase{"disc.ico", "[autorun]\r\nopen=Menu.exe\r\nICON=data\\disc.ico"}));
+
+TEST(AutorunFileFailure, AnOldEntryThatCannotGoGivesBothMessages)
+{
+    TempFolder tmp;
+    // A folder of that name with something in it can be neither removed nor
+    // opened as a file, whoever runs the test.
+    WriteBytes(tmp.path() / "Autorun.inf/inside.txt", "x");
+    CollectMessages messages;
+    EXPECT_FALSE(WriteAutorunFile(tmp.folder(), "", messages));
+    EXPECT_EQ(messages.shown, (std::vector<Shown>{{MessageKind::Error, "Unable to remove the old Autorun.inf File"},
+                                                  {MessageKind::Error, "Unable to create the Autorun.inf File"}}));
+    EXPECT_EQ(ReadBytes(tmp.path() / "Autorun.inf/inside.txt"), "x");
+}
+
+TEST(AutorunFileFailure, AMissingFolderCannotBeWritten)
+{
+    TempFolder tmp;
+    CollectMessages messages;
+    EXPECT_FALSE(WriteAutorunFile(tmp.folder("absent"), "", messages));
+    EXPECT_EQ(messages.shown, (std::vector<Shown>{{MessageKind::Error, "Unable to create the Autorun.inf File"}}));
+}

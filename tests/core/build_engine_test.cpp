@@ -1,0 +1,351 @@
+#include "build/build_engine.h"
+
+#include "build_support.h"
+#include "project/data_store.h"
+#include "project/project_config.h"
+#include "project/project_save.h"
+#include "util/text.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::testing;
+
+namespace {
+
+const char* kMenu = "object frmDesignClassic: TfrmDesignClassic\r\n"
+                    "  Caption = 'Demo'\r\n"
+                    "  OnActivate = FormActivate\r\n"
+                    "  OnResize = FormResize\r\n"
+                    "  Shaped = True\r\n"
+                    "  SoundFile = '%SOUND%'\r\n"
+                    "  object Button1: TKyButton\r\n"
+                    "    PopupMenu = PopupMenu\r\n"
+                    "  end\r\n"
+                    "  object BitmapFormSkin1: TBitmapFormSkin\r\n"
+                    "    Options = []\r\n"
+                    "    Active = False\r\n"
+                    "  end\r\n"
+                    "  object TBXSwitcher1: TTBXSwitcher\r\n"
+                    "    Theme = 'OfficeXP'\r\n"
+                    "  end\r\n"
+                    "end\r\n";
+
+// A project folder, a program folder and the media the catalogue names, all
+// in one temporary folder.
+struct BuildFixture : ::testing::Test {
+    TempFolder tmp;
+    ProjectConfig config;
+    DataStore store;
+    RecordingHost host;
+    std::string menuText;
+
+    fs::path Project(const std::string& rel = "") const { return tmp.path() / "Demo" / rel; }
+    fs::path Build(const std::string& rel = "") const { return tmp.path() / "Demo/Build" / rel; }
+    std::string Media(const std::string& rel) const { return (tmp.path() / "Media" / rel).string(); }
+
+    void SetUp() override
+    {
+        WriteBytes(tmp.path() / "Program/Menu.exe", "MENU-PLAYER");
+        WriteBytes(tmp.path() / "Program/UnzDll.dll", "ZIP-LIBRARY");
+        WriteBytes(tmp.path() / "Program/UNRAR.dll", "RAR-LIBRARY");
+        WriteBytes(Media("intro.wav"), "RIFF-intro");
+        WriteBytes(Media("disc.ico"), "ICON");
+        config.SetName("Demo");
+        config.SetProjectFolder(tmp.folder("Demo"));
+        config.SetHasZipSupport(false);
+        config.SetHasRarSupport(false);
+        menuText = kMenu;
+        menuText.replace(menuText.find("%SOUND%"), 7, Media("intro.wav"));
+        WriteBytes(Project("Menu.cfg"), menuText);
+        host.answer = BuildOptions{false};
+        host.save = [this] { return SaveProjectFiles(config, store); };
+    }
+
+    void AddRecord(const std::string& file, const std::string& picture, const std::string& viewer = "",
+                   const std::string& cdPath = "")
+    {
+        store.AddRecord(file, cdPath, "t", "", "", true, picture, !viewer.empty(), viewer.empty() ? "" : "Viewer",
+                        viewer);
+    }
+
+    BuildOutcome Run(BuildFileSystem& files = BuildFileSystem::Host())
+    {
+        BuildEngine engine(config, store, tmp.folder("Program"), host, files);
+        return engine.Run();
+    }
+
+    std::string BuiltSummary() const { return std::string("The project was built at:\r\n") + tmp.folder("Demo/Build"); }
+};
+
+} // namespace
+
+TEST_F(BuildFixture, BuildsTheWholeFolderWithEveryStatusInOrder)
+{
+    WriteBytes(Media("a/pic.bmp"), "PIC-A");
+    WriteBytes(Media("game.aip"), "AIP");
+    WriteBytes(Media("viewer/install.exe"), "VIEWER");
+    AddRecord(Media("game.exe"), Media("a/pic.bmp"), Media("viewer/install.exe"));
+    store.Record(0).SetAIPPath(Media("game.aip"));
+    config.SetIconFile(Media("disc.ico"));
+    config.SetHasZipSupport(true);
+    config.SetHasRarSupport(true);
+
+    EXPECT_EQ(Run(), BuildOutcome::Built);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.summaries, std::vector<std::string>{BuiltSummary()});
+    EXPECT_EQ(host.statusOpened, 1);
+    EXPECT_EQ(host.statusClosed, 1);
+    EXPECT_EQ(host.status.texts,
+              (std::vector<std::string>{"Copying DataStore", "Creating Menu", "Copying intro.wav", "Copying pic.bmp",
+                                        "Copying game.aip", "Copying install.exe", "Copying Zip File",
+                                        "Copying UnRAR File", "Copying CD Icon", "Creating Autorun.inf"}));
+    EXPECT_EQ(Tree(Build()), (std::set<std::string>{"Menu.exe", "Autorun.inf", "UnzDll.dll", "UNRAR.dll", "Data/",
+                                                     "Data/data.cdc", "Data/Menu.cfg", "Data/intro.wav",
+                                                     "Data/pic.bmp", "Data/game.aip", "Data/disc.ico",
+                                                     "Data/Viewers/", "Data/Viewers/install.exe"}));
+    EXPECT_EQ(ReadBytes(Build("Menu.exe")), "MENU-PLAYER");
+    EXPECT_EQ(ReadBytes(Build("UnzDll.dll")), "ZIP-LIBRARY");
+    EXPECT_EQ(ReadBytes(Build("UNRAR.dll")), "RAR-LIBRARY");
+    EXPECT_EQ(ReadBytes(Build("Data/Viewers/install.exe")), "VIEWER");
+    EXPECT_EQ(ReadBytes(Build("Data/data.cdc")), ReadBytes(Project("Demo.cdc")));
+    EXPECT_EQ(ReadBytes(Build("Autorun.inf")), "[autorun]\r\nopen=Menu.exe\r\nICON=data\\disc.ico");
+
+    // The player's copy lost the designer's lines; the project's own is as it was.
+    std::string built = ReadBytes(Build("Data/Menu.cfg"));
+    for (const char* gone : {"OnActivate =", "OnResize =", "PopupMenu =", "TTBXSwitcher"})
+        EXPECT_EQ(built.find(gone), std::string::npos) << gone;
+    EXPECT_NE(built.find("\r\n    Active = True\r\n"), std::string::npos);
+    EXPECT_NE(built.find("\r\n    Options = [soSkin, soAutoSize, soClientDrag]\r\n"), std::string::npos);
+    EXPECT_EQ(ReadBytes(Project("Menu.cfg")), menuText);
+}
+
+TEST_F(BuildFixture, EmptiesAnOldBuildFolderWithNestedFoldersAndReadOnlyFiles)
+{
+    WriteBytes(Build("Old.exe"), "old");
+    WriteBytes(Build("Data/stale.bmp"), "old");
+    WriteBytes(Build("Tools/Setup/deeper/setup.exe"), "old");
+    fs::permissions(Build("Data/stale.bmp"), fs::perms::owner_read, fs::perm_options::replace);
+    fs::permissions(Build("Tools/Setup/deeper"), fs::perms::owner_read | fs::perms::owner_exec,
+                    fs::perm_options::replace);
+    EXPECT_EQ(Run(), BuildOutcome::Built);
+    EXPECT_EQ(Tree(Build()), (std::set<std::string>{"Menu.exe", "Autorun.inf", "Data/", "Data/data.cdc",
+                                                     "Data/Menu.cfg", "Data/intro.wav"}));
+    EXPECT_EQ(ReadBytes(Build("Autorun.inf")), std::string("[autorun]\r\nopen=Menu.exe\r\n"));
+}
+
+namespace {
+// A Data file that will not go, as a read-only or locked file on Windows.
+class RefusingFiles : public BuildFileSystem {
+public:
+    std::string refuse;
+    bool RemoveEntry(const fs::path& path) override
+    {
+        return path.filename() == refuse ? false : BuildFileSystem::RemoveEntry(path);
+    }
+    bool RemoveFolder(const fs::path& path) override
+    {
+        return fs::exists(path / refuse) ? false : BuildFileSystem::RemoveFolder(path);
+    }
+};
+} // namespace
+
+TEST_F(BuildFixture, AFileInDataThatCannotBeDeletedStopsTheCommand)
+{
+    WriteBytes(Build("Data/locked.bmp"), "locked");
+    WriteBytes(Build("Data/other.bmp"), "other");
+    RefusingFiles files;
+    files.refuse = "locked.bmp";
+    EXPECT_EQ(Run(files), BuildOutcome::CleanFailed);
+    EXPECT_EQ(host.messages, (std::vector<Shown>{{MessageKind::Notice,
+                                                  "Unable to clean the Build Folder\r\nBecause of File " +
+                                                      tmp.folder("Demo/Build") + "Data/locked.bmp is Read Only."}}));
+    EXPECT_EQ(host.statusOpened, 0);
+    EXPECT_TRUE(host.summaries.empty());
+    EXPECT_FALSE(fs::exists(Build("Menu.exe")));
+}
+
+struct ArchiveCase {
+    bool zip;
+    bool rar;
+    bool icon;
+};
+
+class BuildArchives : public BuildFixture, public ::testing::WithParamInterface<ArchiveCase> {};
+
+TEST_P(BuildArchives, CopiesOnlyTheSwitchedOnLibrariesAndTheIcon)
+{
+    const auto& c = GetParam();
+    config.SetHasZipSupport(c.zip);
+    config.SetHasRarSupport(c.rar);
+    if (c.icon)
+        config.SetIconFile(Media("disc.ico"));
+    EXPECT_EQ(Run(), BuildOutcome::Built);
+    EXPECT_EQ(fs::exists(Build("UnzDll.dll")), c.zip);
+    EXPECT_EQ(fs::exists(Build("UNRAR.dll")), c.rar);
+    EXPECT_EQ(fs::exists(Build("Data/disc.ico")), c.icon);
+    EXPECT_EQ(ReadBytes(Build("Autorun.inf")),
+              std::string("[autorun]\r\nopen=Menu.exe\r\n") + (c.icon ? "ICON=data\\disc.ico" : ""));
+    // The switches and the build date went into the saved catalogue.
+    DataStore saved;
+    ASSERT_TRUE(saved.Load(Project("Demo.cdc")));
+    EXPECT_EQ(saved.GetHasZipSupport(), c.zip);
+    EXPECT_EQ(saved.GetHasRarSupport(), c.rar);
+    EXPECT_FALSE(saved.GetBuildDate().IsZero());
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, BuildArchives,
+                         ::testing::Values(ArchiveCase{false, false, false}, ArchiveCase{true, true, true},
+                                           ArchiveCase{true, false, true}, ArchiveCase{false, true, false}));
+
+TEST_F(BuildFixture, TwoPicturesOfOneNameLeaveTheLaterOne)
+{
+    WriteBytes(Media("a/pic.bmp"), "PIC-A");
+    WriteBytes(Media("b/pic.bmp"), "PIC-B");
+    AddRecord(Media("one.exe"), Media("a/pic.bmp"));
+    AddRecord(Media("two.exe"), Media("b/pic.bmp"));
+    EXPECT_EQ(Run(), BuildOutcome::Built);
+    EXPECT_EQ(ReadBytes(Build("Data/pic.bmp")), "PIC-B");
+}
+
+TEST_F(BuildFixture, AViewerOnAProjectWithoutARootCannotGetItsFolder)
+{
+    WriteBytes(Media("viewer/install.exe"), "VIEWER");
+    AddRecord(Media("doc.pdf"), "", Media("viewer/install.exe"));
+    fs::path before = fs::current_path();
+    fs::current_path(tmp.path());
+    config.SetProjectFolder(std::string("Demo") + PathSeparator());
+    BuildOutcome outcome = Run();
+    fs::current_path(before);
+    EXPECT_EQ(outcome, BuildOutcome::Failed);
+    EXPECT_EQ(host.messages,
+              (std::vector<Shown>{{MessageKind::Notice, "Unable to create folder: Demo/Build/Data/Viewers"},
+                                  {MessageKind::Error, "Unable to Copy File:\r\n" + Media("viewer/install.exe")}}));
+    EXPECT_EQ(host.summaries, std::vector<std::string>{"There was an error in creating the built files"});
+}
+
+TEST_F(BuildFixture, AMissingPictureEndsWithItsMessageAndTheSummaryError)
+{
+    AddRecord(Media("game.exe"), Media("gone/pic.bmp"));
+    config.SetIconFile(Media("disc.ico"));
+    EXPECT_EQ(Run(), BuildOutcome::Failed);
+    EXPECT_EQ(host.messages,
+              (std::vector<Shown>{{MessageKind::Error, "Unable to Copy File:\r\n" + Media("gone/pic.bmp")}}));
+    EXPECT_EQ(host.summaries, std::vector<std::string>{"There was an error in creating the built files"});
+    EXPECT_FALSE(fs::exists(Build("Data/disc.ico")));
+    EXPECT_FALSE(fs::exists(Build("Autorun.inf")));
+    EXPECT_EQ(host.statusClosed, 1);
+}
+
+TEST_F(BuildFixture, AMissingPlayerGivesTheSummaryError)
+{
+    fs::remove(tmp.path() / "Program/Menu.exe");
+    EXPECT_EQ(Run(), BuildOutcome::Failed);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.summaries, std::vector<std::string>{"There was an error in creating the built files"});
+    EXPECT_EQ(host.status.texts, (std::vector<std::string>{"Copying DataStore", "Creating Menu"}));
+    EXPECT_EQ(Tree(Build()), (std::set<std::string>{"Data/", "Data/data.cdc"}));
+}
+
+TEST_F(BuildFixture, AMissingSoundLeavesTheMenuAsCopied)
+{
+    fs::remove(Media("intro.wav"));
+    EXPECT_EQ(Run(), BuildOutcome::Failed);
+    EXPECT_EQ(host.messages, (std::vector<Shown>{{MessageKind::Notice, "Unable to Copy File:" + Media("intro.wav")}}));
+    EXPECT_EQ(ReadBytes(Build("Data/Menu.cfg")), menuText);
+}
+
+TEST_F(BuildFixture, CopiesTheFileListWhenTickedWithoutChangingTheSummary)
+{
+    WriteBytes(Media("Downloads/setup.exe"), "SETUP");
+    AddRecord(Media("Downloads/setup.exe"), "", "", "..\\Tools\\Setup\\setup.exe");
+    AddRecord(Media("Downloads/gone.exe"), "", "", "..\\gone.exe");
+    host.answer = BuildOptions{true};
+    EXPECT_EQ(Run(), BuildOutcome::Built);
+    EXPECT_EQ(ReadBytes(Build("Tools/Setup/setup.exe")), "SETUP");
+    EXPECT_EQ(host.messages,
+              (std::vector<Shown>{{MessageKind::Error, "Unable to Copy File:\r\n" + Media("Downloads/gone.exe")}}));
+    EXPECT_EQ(host.summaries, std::vector<std::string>{BuiltSummary()});
+    auto& texts = host.status.texts;
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 3, texts.end()),
+              (std::vector<std::string>{"Creating Autorun.inf", "Copying setup.exe", "Copying gone.exe"}));
+}
+
+TEST_F(BuildFixture, WithoutTheOptionNoFileListIsCopied)
+{
+    WriteBytes(Media("Downloads/setup.exe"), "SETUP");
+    AddRecord(Media("Downloads/setup.exe"), "", "", "..\\Tools\\Setup\\setup.exe");
+    EXPECT_EQ(Run(), BuildOutcome::Built);
+    EXPECT_FALSE(fs::exists(Build("Tools")));
+}
+
+TEST_F(BuildFixture, ACdPathLeavingTheBuildFolderIsRefused)
+{
+    WriteBytes(Media("Downloads/evil.exe"), "EVIL");
+    AddRecord(Media("Downloads/evil.exe"), "", "", "..\\..\\..\\Escaped\\evil.exe");
+    host.answer = BuildOptions{true};
+    EXPECT_EQ(Run(), BuildOutcome::Built);
+    EXPECT_EQ(host.messages, (std::vector<Shown>{{MessageKind::Notice, "Unable to create folder: " +
+                                                                           tmp.folder("Demo/Build") +
+                                                                           "../../Escaped/"}}));
+    EXPECT_FALSE(fs::exists(tmp.path() / "Escaped"));
+    EXPECT_FALSE(fs::exists(tmp.path().parent_path() / "Escaped"));
+}
+
+TEST_F(BuildFixture, CancellingTheDialogLeavesTheProjectSavedAndStamped)
+{
+    WriteBytes(Project("Menutemp.cfg"), "working design");
+    host.answer = std::nullopt;
+    EXPECT_EQ(Run(), BuildOutcome::Cancelled);
+    EXPECT_EQ(host.dialogShown, 1);
+    EXPECT_FALSE(fs::exists(Build()));
+    EXPECT_TRUE(host.summaries.empty());
+    EXPECT_EQ(host.statusOpened, 0);
+    EXPECT_EQ(ReadBytes(Project("Menu.cfg")), "working design");
+    EXPECT_FALSE(fs::exists(Project("Menutemp.cfg")));
+    DataStore saved;
+    ASSERT_TRUE(saved.Load(Project("Demo.cdc")));
+    EXPECT_FALSE(saved.GetBuildDate().IsZero());
+    EXPECT_TRUE(saved.GetBR());
+    EXPECT_FALSE(store.IsModified());
+    EXPECT_TRUE(fs::exists(Project("Demo.cdprj")));
+}
+
+TEST_F(BuildFixture, AFailedSaveBuildsNothing)
+{
+    host.save = [] { return false; };
+    EXPECT_EQ(Run(), BuildOutcome::SaveFailed);
+    EXPECT_EQ(host.dialogShown, 0);
+    EXPECT_FALSE(fs::exists(Build()));
+    EXPECT_EQ(host.summaries, std::vector<std::string>{"There was an error in creating the built files"});
+}
+
+TEST_F(BuildFixture, ALinkInsideTheBuildFolderGoesAndItsTargetStays)
+{
+    WriteBytes(tmp.path() / "Precious/keep.txt", "mine");
+    WriteBytes(tmp.path() / "Precious/Data/keep.bmp", "mine too");
+    WriteBytes(tmp.path() / "alone.txt", "single");
+    fs::create_directories(Build("Data"));
+    fs::create_directory_symlink(tmp.path() / "Precious", Build("Linked"));
+    fs::create_directory_symlink(tmp.path() / "Precious/Data", Build("Data/Pictures"));
+    fs::create_symlink(tmp.path() / "alone.txt", Build("Data/Menu.cfg"));
+    EXPECT_EQ(Run(), BuildOutcome::Built);
+    EXPECT_EQ(ReadBytes(tmp.path() / "Precious/keep.txt"), "mine");
+    EXPECT_EQ(ReadBytes(tmp.path() / "Precious/Data/keep.bmp"), "mine too");
+    EXPECT_EQ(ReadBytes(tmp.path() / "alone.txt"), "single");
+    EXPECT_FALSE(fs::is_symlink(Build("Linked")));
+    EXPECT_FALSE(fs::exists(Build("Linked")));
+    EXPECT_FALSE(fs::is_symlink(Build("Data/Menu.cfg")));
+}
+
+TEST_F(BuildFixture, ALinkedBuildFolderIsReplacedNotEmptied)
+{
+    WriteBytes(tmp.path() / "Precious/keep.txt", "mine");
+    fs::create_directories(Project());
+    fs::create_directory_symlink(tmp.path() / "Precious", tmp.path() / "Demo/Build");
+    EXPECT_EQ(Run(), BuildOutcome::Built);
+    EXPECT_EQ(Tree(tmp.path() / "Precious"), std::set<std::string>{"keep.txt"});
+    EXPECT_FALSE(fs::is_symlink(tmp.path() / "Demo/Build"));
+    EXPECT_TRUE(fs::exists(Build("Menu.exe")));
+}

@@ -1,0 +1,428 @@
+#include "build/build_steps.h"
+
+#include "build_support.h"
+#include "project/data_store.h"
+#include "project/project_config.h"
+#include "util/text.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::testing;
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) { return SplitLines(text); }
+
+std::string Join(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const auto& l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+// The frame the designer writes for a window (one label, a sound), before
+// and after the rewrite for the player.
+const char* kDesigned =
+    "object frmDesignClassic: TfrmDesignClassic\r\n"
+    "  Left = 192\r\n"
+    "  Caption = 'Demo'\r\n"
+    "  OnActivate = FormActivate\r\n"
+    "  OnResize = FormResize\r\n"
+    "  Shaped = %SHAPED%\r\n"
+    "  SoundFile = 'C:\\Sounds\\intro.wav'\r\n"
+    "  RepeatSoundFile = True\r\n"
+    "  PixelsPerInch = 96\r\n"
+    "  object Label0: TCoolLabel\r\n"
+    "    Caption = 'Welcome'\r\n"
+    "  end\r\n"
+    "  object CoolFormHook1: TCoolFormHook\r\n"
+    "    Left = 184\r\n"
+    "  end\r\n"
+    "  object BitmapFormSkin1: TBitmapFormSkin\r\n"
+    "    TransparentColor = clNone\r\n"
+    "    Preview = False\r\n"
+    "    Options = []\r\n"
+    "    Active = False\r\n"
+    "    Left = 88\r\n"
+    "  end\r\n"
+    "  object TBXSwitcher1: TTBXSwitcher\r\n"
+    "    Theme = 'OfficeXP'\r\n"
+    "    Left = 72\r\n"
+    "  end\r\n"
+    "end\r\n";
+
+const char* kBuilt =
+    "object frmDesignClassic: TfrmDesignClassic\r\n"
+    "  Left = 192\r\n"
+    "  Caption = 'Demo'\r\n"
+    "  Shaped = %SHAPED%\r\n"
+    "  SoundFile = 'C:\\Sounds\\intro.wav'\r\n"
+    "  RepeatSoundFile = True\r\n"
+    "  PixelsPerInch = 96\r\n"
+    "  object Label0: TCoolLabel\r\n"
+    "    Caption = 'Welcome'\r\n"
+    "  end\r\n"
+    "  object CoolFormHook1: TCoolFormHook\r\n"
+    "    Left = 184\r\n"
+    "  end\r\n"
+    "  object BitmapFormSkin1: TBitmapFormSkin\r\n"
+    "    TransparentColor = clNone\r\n"
+    "    Preview = False\r\n"
+    "%OPTIONS%\r\n"
+    "%ACTIVE%\r\n"
+    "    Left = 88\r\n"
+    "  end\r\n"
+    "end\r\n";
+
+std::string Fill(std::string text, const std::string& key, const std::string& value)
+{
+    for (size_t at; (at = text.find(key)) != std::string::npos;)
+        text.replace(at, key.size(), value);
+    return text;
+}
+
+} // namespace
+
+// ---- ForceFolders ----------------------------------------------------------
+
+TEST(ForceFolders, CreatesEveryMissingFolderBelowTheRoot)
+{
+    TempFolder tmp;
+    std::string deep = tmp.path().string() + "/a/b/c";
+    EXPECT_TRUE(ForceFolders(deep));
+    EXPECT_TRUE(fs::is_directory(tmp.path() / "a/b/c"));
+    EXPECT_TRUE(ForceFolders(deep + "/")); // already there
+}
+
+TEST(ForceFolders, FailsWithoutARootOrThroughAFile)
+{
+    TempFolder tmp;
+    WriteBytes(tmp.path() / "plain", "x");
+    EXPECT_FALSE(ForceFolders(""));
+    EXPECT_FALSE(ForceFolders("relative/folder"));
+    EXPECT_FALSE(ForceFolders("\\\\server\\share\\folder"));
+    EXPECT_FALSE(ForceFolders(tmp.path().string() + "/plain/below"));
+    EXPECT_FALSE(fs::exists("relative"));
+}
+
+// ---- ClearFolder -----------------------------------------------------------
+
+TEST(ClearFolder, EmptiesNestedFoldersWithReadOnlyEntriesAndKeepsTheFolder)
+{
+    TempFolder tmp;
+    fs::path build = tmp.path() / "Build";
+    WriteBytes(build / "Menu.exe", "old");
+    WriteBytes(build / "Data/old.bmp", "old");
+    WriteBytes(build / "Data/Viewers/deep/er/setup.exe", "old");
+    WriteBytes(build / ".hidden", "old");
+    fs::permissions(build / "Data/old.bmp", fs::perms::owner_read, fs::perm_options::replace);
+    fs::permissions(build / "Data/Viewers/deep/er", fs::perms::owner_read | fs::perms::owner_exec,
+                    fs::perm_options::replace);
+    EXPECT_TRUE(ClearFolder(tmp.folder("Build")));
+    EXPECT_TRUE(fs::is_directory(build));
+    EXPECT_EQ(Tree(build), std::set<std::string>{});
+}
+
+TEST(ClearFolder, RemovesLinksButNeverWhatTheyPointTo)
+{
+    TempFolder tmp;
+    fs::path outside = tmp.path() / "Precious";
+    WriteBytes(outside / "keep.txt", "mine");
+    WriteBytes(outside / "sub/keep2.txt", "mine too");
+    WriteBytes(tmp.path() / "alone.txt", "single");
+    fs::path build = tmp.path() / "Build";
+    fs::create_directories(build / "Data");
+    fs::create_directory_symlink(outside, build / "Data/linked");
+    fs::create_symlink(tmp.path() / "alone.txt", build / "file-link");
+    fs::create_directory_symlink(tmp.path() / "missing", build / "dangling");
+
+    EXPECT_TRUE(ClearFolder(tmp.folder("Build")));
+    EXPECT_EQ(Tree(build), std::set<std::string>{});
+    EXPECT_EQ(ReadBytes(outside / "keep.txt"), "mine");
+    EXPECT_EQ(ReadBytes(outside / "sub/keep2.txt"), "mine too");
+    EXPECT_EQ(ReadBytes(tmp.path() / "alone.txt"), "single");
+    EXPECT_EQ(fs::status(outside).permissions() & fs::perms::owner_all, fs::perms::owner_all);
+}
+
+TEST(ClearFolder, AMissingFolderIsNothingToDo)
+{
+    TempFolder tmp;
+    EXPECT_TRUE(ClearFolder(tmp.folder("absent")));
+}
+
+// ---- the form's string values ---------------------------------------------
+
+struct StringValueCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::optional<std::string> expected;
+};
+
+class FormStringValue : public ::testing::TestWithParam<StringValueCase> {};
+
+TEST_P(FormStringValue, JoinsPiecesAndEscapes)
+{
+    const auto& c = GetParam();
+    const std::string key = "SoundFile =";
+    size_t at = c.lines[0].find(key);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(ReadFormStringValue(c.lines, 0, at + key.size()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormStringValue,
+    ::testing::Values(
+        StringValueCase{"plain", {"  SoundFile = 'C:\\Sounds\\a.wav'"}, "C:\\Sounds\\a.wav"},
+        StringValueCase{"quote", {"  SoundFile = 'C:\\Bob'#39's\\a.wav'"}, "C:\\Bob's\\a.wav"},
+        StringValueCase{"doubled quote", {"  SoundFile = 'it''s.wav'"}, "it's.wav"},
+        StringValueCase{"leading escape", {"  SoundFile = #39'x.wav'"}, "'x.wav"},
+        StringValueCase{"wide char", {"  SoundFile = 'caf'#233'.wav'"}, "caf\xE9.wav"},
+        StringValueCase{"long value on the next lines",
+                        {"  SoundFile = ", "    'C:\\Documents and Settings\\Someone\\My Documents\\Sounds\\Lon' +",
+                         "    'g\\intro.wav'", "  PixelsPerInch = 96"},
+                        "C:\\Documents and Settings\\Someone\\My Documents\\Sounds\\Long\\intro.wav"},
+        StringValueCase{"not a string", {"  RepeatSoundFile = True"}, std::nullopt},
+        StringValueCase{"empty", {"  SoundFile = ''"}, ""},
+        StringValueCase{"unterminated", {"  SoundFile = 'C:\\a.wav"}, std::nullopt},
+        StringValueCase{"dangling plus", {"  SoundFile = 'a' +"}, std::nullopt}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return n;
+    });
+
+// ---- the rewrite of the menu lines ----------------------------------------
+
+struct SkinCase {
+    const char* shaped;
+    const char* options;
+    const char* active;
+};
+
+class RewriteSkin : public ::testing::TestWithParam<SkinCase> {};
+
+TEST_P(RewriteSkin, DropsDesignerLinesAndFollowsShaped)
+{
+    const auto& c = GetParam();
+    auto lines = Lines(Fill(kDesigned, "%SHAPED%", c.shaped));
+    std::vector<std::string> files;
+    EXPECT_TRUE(RewriteMenuLines(lines, [&](const std::string& p) {
+        files.push_back(p);
+        return true;
+    }));
+    std::string expected = Fill(Fill(Fill(kBuilt, "%SHAPED%", c.shaped), "%OPTIONS%", c.options), "%ACTIVE%", c.active);
+    EXPECT_EQ(Join(lines), expected);
+    EXPECT_EQ(files, std::vector<std::string>{"C:\\Sounds\\intro.wav"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RewriteSkin,
+                         ::testing::Values(SkinCase{"True", "    Options = [soSkin, soAutoSize, soClientDrag]",
+                                                    "    Active = True"},
+                                           SkinCase{"False", "    Options = [soAutoSize, soClientDrag]",
+                                                    "    Active = False"}));
+
+TEST(RewriteMenuLines, APopupMenuLineGoesWithTheRestOfItsBlock)
+{
+    auto lines = Lines("object F: TfrmDesignClassic\r\n"
+                       "  object Button1: TKyButton\r\n"
+                       "    Left = 1\r\n"
+                       "    PopupMenu = PopupMenu\r\n"
+                       "    Top = 2\r\n"
+                       "    end\r\n"
+                       "  end\r\n"
+                       "  object Link1: TKyLink\r\n"
+                       "    SoundFile = 'D:\\click.wav'\r\n"
+                       "    Movie.FileName = 'D:\\x.avi'\r\n"
+                       "  end\r\n"
+                       "end\r\n");
+    std::vector<std::string> files;
+    EXPECT_TRUE(RewriteMenuLines(lines, [&](const std::string& p) {
+        files.push_back(p);
+        return true;
+    }));
+    EXPECT_EQ(Join(lines), "object F: TfrmDesignClassic\r\n"
+                           "  object Button1: TKyButton\r\n"
+                           "    Left = 1\r\n"
+                           "  object Link1: TKyLink\r\n"
+                           "    SoundFile = 'D:\\click.wav'\r\n"
+                           "    Movie.FileName = 'D:\\x.avi'\r\n"
+                           "  end\r\n"
+                           "end\r\n");
+    // " FileName =" needs its blank: the dotted name does not count.
+    EXPECT_EQ(files, std::vector<std::string>{"D:\\click.wav"});
+}
+
+TEST(RewriteMenuLines, AVideoFileAndAFailedCopyStopTheWalk)
+{
+    auto lines = Lines("object F: TfrmDesignClassic\r\n"
+                       "  OnActivate = FormActivate\r\n"
+                       "  object ActiveMovie1: TActiveMovie\r\n"
+                       "    FileName = 'E:\\intro.avi'\r\n"
+                       "  end\r\n"
+                       "  object Link1: TKyLink\r\n"
+                       "    SoundFile = 'D:\\click.wav'\r\n"
+                       "  end\r\n"
+                       "end\r\n");
+    std::vector<std::string> files;
+    EXPECT_FALSE(RewriteMenuLines(lines, [&](const std::string& p) {
+        files.push_back(p);
+        return false;
+    }));
+    EXPECT_EQ(files, std::vector<std::string>{"E:\\intro.avi"});
+}
+
+TEST(RewriteMenuLines, AnEventLineAtTheEndDoesNotRunPastIt)
+{
+    auto lines = Lines("object F: TfrmDesignClassic\r\n  OnActivate = FormActivate\r\n  OnResize = FormResize\r\n");
+    EXPECT_TRUE(RewriteMenuLines(lines, [](const std::string&) { return true; }));
+    EXPECT_EQ(Join(lines), "object F: TfrmDesignClassic\r\n");
+}
+
+// ---- PrepareMenuConfig -----------------------------------------------------
+
+class CollectMessages : public BuildMessages {
+public:
+    std::vector<Shown> shown;
+    void ShowMessage(MessageKind kind, const std::string& text) override { shown.push_back({kind, text}); }
+};
+
+TEST(PrepareMenuConfig, RewritesInPlaceAndCopiesTheNamedFilesByName)
+{
+    TempFolder tmp;
+    WriteBytes(tmp.path() / "sounds/intro.wav", "RIFF-intro");
+    WriteBytes(tmp.path() / "video/clip one.avi", "RIFF-clip");
+    std::string sound = (tmp.path() / "sounds/intro.wav").string();
+    std::string video = (tmp.path() / "video/clip one.avi").string();
+    std::string text = "object F: TfrmDesignClassic\r\n"
+                       "  OnActivate = FormActivate\r\n"
+                       "  SoundFile = '" + sound + "'\r\n"
+                       "  object ActiveMovie1: TActiveMovie\r\n"
+                       "    FileName = '" + video + "'\r\n"
+                       "  end\r\n"
+                       "end";
+    fs::path menu = tmp.path() / "Build/Data/Menu.cfg";
+    WriteBytes(menu, text);
+    CollectMessages messages;
+    RecordingStatus status;
+    EXPECT_TRUE(PrepareMenuConfig(menu.string(), &status, messages));
+    EXPECT_EQ(ReadBytes(menu), "object F: TfrmDesignClassic\r\n"
+                               "  SoundFile = '" + sound + "'\r\n"
+                               "  object ActiveMovie1: TActiveMovie\r\n"
+                               "    FileName = '" + video + "'\r\n"
+                               "  end\r\n"
+                               "end\r\n");
+    EXPECT_EQ(ReadBytes(tmp.path() / "Build/Data/intro.wav"), "RIFF-intro");
+    EXPECT_EQ(ReadBytes(tmp.path() / "Build/Data/clip one.avi"), "RIFF-clip");
+    EXPECT_EQ(status.texts, (std::vector<std::string>{"Copying intro.wav", "Copying clip one.avi"}));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(PrepareMenuConfig, AMissingSoundStopsWithItsMessageAndLeavesTheCopy)
+{
+    TempFolder tmp;
+    std::string text = "object F: TfrmDesignClassic\r\n  OnActivate = FormActivate\r\n"
+                       "  SoundFile = 'C:\\Sounds\\gone.wav'\r\nend\r\n";
+    fs::path menu = tmp.path() / "Menu.cfg";
+    WriteBytes(menu, text);
+    CollectMessages messages;
+    EXPECT_FALSE(PrepareMenuConfig(menu.string(), nullptr, messages));
+    EXPECT_EQ(messages.shown, (std::vector<Shown>{{MessageKind::Notice, "Unable to Copy File:C:\\Sounds\\gone.wav"}}));
+    EXPECT_EQ(ReadBytes(menu), text);
+}
+
+TEST(PrepareMenuConfig, AnUnreadableFileOrEmptyPath)
+{
+    TempFolder tmp;
+    CollectMessages messages;
+    EXPECT_TRUE(PrepareMenuConfig("", nullptr, messages));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(PrepareMenuConfig((tmp.path() / "none.cfg").string(), nullptr, messages));
+    EXPECT_EQ(messages.shown, (std::vector<Shown>{{MessageKind::Notice, "Error Modifing Menu Config"}}));
+}
+
+// ---- CopyFileListToBuild ---------------------------------------------------
+
+struct FileListFixture {
+    TempFolder tmp;
+    ProjectConfig config;
+    DataStore store;
+    CollectMessages messages;
+    RecordingStatus status;
+    BuildContext ctx{config, store, "", messages, &status};
+    std::string build = tmp.folder("Build");
+
+    fs::path Source(const std::string& name, const std::string& bytes)
+    {
+        fs::path p = tmp.path() / "Downloads" / name;
+        WriteBytes(p, bytes);
+        return p;
+    }
+    void Add(const fs::path& file, const std::string& cdPath)
+    {
+        store.AddRecord(file.string(), cdPath, "t", "", "", true, "", false, "", "");
+    }
+};
+
+TEST(CopyFileListToBuild, PutsEachFileAtItsCdPathUnderItsOwnName)
+{
+    FileListFixture f;
+    fs::create_directories(f.tmp.path() / "Build");
+    f.Add(f.Source("setup.exe", "SETUP"), "..\\Tools\\Setup\\setup.exe");
+    f.Add(f.Source("readme.txt", "README"), "..\\Docs\\Read Me.txt");
+    f.Add(f.Source("top.doc", "TOP"), "..\\top.doc");
+    f.Add(f.Source("skipped.doc", "X"), "");
+    EXPECT_TRUE(CopyFileListToBuild(f.ctx, f.build));
+    EXPECT_EQ(Tree(f.tmp.path() / "Build"), (std::set<std::string>{"Tools/", "Tools/Setup/", "Tools/Setup/setup.exe",
+                                                                    "Docs/", "Docs/readme.txt", "top.doc"}));
+    EXPECT_EQ(ReadBytes(f.tmp.path() / "Build/Tools/Setup/setup.exe"), "SETUP");
+    EXPECT_EQ(f.status.texts, (std::vector<std::string>{"Copying setup.exe", "Copying Read Me.txt",
+                                                        "Copying top.doc", "Copying "}));
+    EXPECT_TRUE(f.messages.shown.empty());
+}
+
+class LeavingCdPath : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LeavingCdPath, IsRefusedWithTheFolderMessage)
+{
+    FileListFixture f;
+    fs::create_directories(f.tmp.path() / "Build");
+    f.Add(f.Source("evil.exe", "EVIL"), GetParam());
+    f.Add(f.Source("later.exe", "LATER"), "..\\later.exe");
+    EXPECT_FALSE(CopyFileListToBuild(f.ctx, f.build));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].kind, MessageKind::Notice);
+    EXPECT_TRUE(StartsWith(f.messages.shown[0].text, "Unable to create folder: " + f.build))
+        << f.messages.shown[0].text;
+    // Nothing was written anywhere: not outside, not the later record.
+    EXPECT_EQ(Tree(f.tmp.path()), (std::set<std::string>{"Build/", "Downloads/", "Downloads/evil.exe",
+                                                          "Downloads/later.exe"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeavingCdPath,
+                         ::testing::Values("..\\..\\escape\\evil.exe", "..\\..\\..\\evil.exe",
+                                           "..\\Tools\\..\\..\\x\\evil.exe", "../../escape/evil.exe"));
+
+TEST(CopyFileListToBuild, ALinkInsideTheBuildFolderCannotLeadOut)
+{
+    FileListFixture f;
+    fs::create_directories(f.tmp.path() / "Build");
+    fs::create_directories(f.tmp.path() / "Elsewhere");
+    fs::create_directory_symlink(f.tmp.path() / "Elsewhere", f.tmp.path() / "Build/Tools");
+    f.Add(f.Source("setup.exe", "SETUP"), "..\\Tools\\setup.exe");
+    EXPECT_FALSE(CopyFileListToBuild(f.ctx, f.build));
+    EXPECT_FALSE(fs::exists(f.tmp.path() / "Elsewhere/setup.exe"));
+}
+
+TEST(CopyFileListToBuild, AMissingSourceStopsWithTheCopyMessage)
+{
+    FileListFixture f;
+    fs::create_directories(f.tmp.path() / "Build");
+    f.Add(f.tmp.path() / "Downloads/missing.exe", "..\\Tools\\missing.exe");
+    EXPECT_FALSE(CopyFileListToBuild(f.ctx, f.build));
+    EXPECT_EQ(f.messages.shown, (std::vector<Shown>{{MessageKind::Error, "Unable to Copy File:\r\n" +
+                                                                             (f.tmp.path() / "Downloads/missing.exe").string()}}));
+}

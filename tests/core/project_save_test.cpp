@@ -1,0 +1,88 @@
+#include "project/project_save.h"
+
+#include "build_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::testing;
+
+namespace {
+
+void MakeProject(const TempFolder& tmp, ProjectConfig& config)
+{
+    config.SetName("Demo");
+    config.SetProjectFolder(tmp.folder("Demo"));
+    config.SetIconFile("C:\\Art\\disc.ico");
+    config.SetHasZipSupport(false);
+    config.SetHasRarSupport(true);
+}
+
+} // namespace
+
+TEST(SaveProjectFiles, WritesBothFilesAndPromotesTheWorkingCopy)
+{
+    TempFolder tmp;
+    ProjectConfig config;
+    MakeProject(tmp, config);
+    config.SetCategories(SortedTextList{});
+    DataStore store;
+    store.AddRecord("/x/a.exe", "..\\x\\a.exe", "A", "", "", true, "", false, "", "");
+    fs::create_directories(tmp.path() / "Demo");
+    WriteBytes(tmp.path() / "Demo/Menu.cfg", "saved design");
+    WriteBytes(tmp.path() / "Demo/Menutemp.cfg", "working design");
+
+    ASSERT_TRUE(SaveProjectFiles(config, store));
+    EXPECT_FALSE(config.IsModified());
+    EXPECT_FALSE(store.IsModified());
+    EXPECT_EQ(ReadBytes(tmp.path() / "Demo/Menu.cfg"), "working design");
+    EXPECT_FALSE(fs::exists(tmp.path() / "Demo/Menutemp.cfg"));
+
+    ProjectConfig readConfig;
+    ASSERT_TRUE(readConfig.Load(tmp.path() / "Demo/Demo.cdprj"));
+    EXPECT_EQ(readConfig.GetIconFile(), "C:\\Art\\disc.ico");
+    DataStore read;
+    ASSERT_TRUE(read.Load(tmp.path() / "Demo/Demo.cdc"));
+    EXPECT_TRUE(read.GetBR());
+    EXPECT_FALSE(read.GetHasCategories());
+    EXPECT_FALSE(read.GetHasZipSupport());
+    EXPECT_TRUE(read.GetHasRarSupport());
+    EXPECT_EQ(read.GetIconFile(), "C:\\Art\\disc.ico");
+    EXPECT_EQ(read.Count(), 1);
+}
+
+TEST(SaveProjectFiles, CreatesTheProjectFolderAndKeepsMenuWithoutWorkingCopy)
+{
+    TempFolder tmp;
+    ProjectConfig config;
+    MakeProject(tmp, config);
+    SortedTextList categories{"Games"};
+    config.SetCategories(categories);
+    DataStore store;
+    ASSERT_TRUE(SaveProjectFiles(config, store));
+    EXPECT_TRUE(fs::exists(tmp.path() / "Demo/Demo.cdprj"));
+    EXPECT_FALSE(fs::exists(tmp.path() / "Demo/Menu.cfg"));
+    DataStore read;
+    ASSERT_TRUE(read.Load(tmp.path() / "Demo/Demo.cdc"));
+    EXPECT_TRUE(read.GetHasCategories());
+}
+
+class SaveFailure : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SaveFailure, StopsBeforeTheWorkingCopyIsTouched)
+{
+    TempFolder tmp;
+    ProjectConfig config;
+    MakeProject(tmp, config);
+    DataStore store;
+    // A folder in the file's place cannot be replaced by the new file.
+    WriteBytes(tmp.path() / "Demo" / GetParam() / "blocker", "x");
+    WriteBytes(tmp.path() / "Demo/Menu.cfg", "saved design");
+    WriteBytes(tmp.path() / "Demo/Menutemp.cfg", "working design");
+    EXPECT_FALSE(SaveProjectFiles(config, store));
+    EXPECT_TRUE(store.IsModified() || config.IsModified());
+    EXPECT_EQ(ReadBytes(tmp.path() / "Demo/Menu.cfg"), "saved design");
+    EXPECT_EQ(ReadBytes(tmp.path() / "Demo/Menutemp.cfg"), "working design");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveFailure, ::testing::Values("Demo.cdprj", "Demo.cdc"));
