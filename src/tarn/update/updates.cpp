@@ -1,0 +1,198 @@
+#include "update/updates.h"
+
+#include "shell/prompt.h"
+#include "update/app_config.h"
+#include "update/update_cfg.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const CheckCaption = "Check";
+const char* const UpdateCaption = "Update";
+
+QString fromBytes(const std::string& bytes) { return QString::fromLocal8Bit(bytes.c_str(), static_cast<qsizetype>(bytes.size())); }
+std::string toBytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+QLineEdit* readOnlyEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    // Face colour, as a box one cannot type into.
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
+    return edit;
+}
+
+} // namespace
+
+bool StartUpdater(const QString& folder, const QString& name, const QString& url, bool silent)
+{
+    corvane::CustomError error;
+    if (!corvane::WriteUpdateCfg(QFile::encodeName(QDir(folder).filePath("update.cfg")).toStdString(),
+                                 {toBytes(name), toBytes(url), silent}, error))
+        return false;
+#if defined(Q_OS_WIN)
+    const QString updater = QDir(folder).filePath("Update.exe");
+#else
+    const QString updater = QDir(folder).filePath("Update");
+#endif
+    return QProcess::startDetached(updater, {}, folder);
+}
+
+TfrmUpdates::TfrmUpdates(QWidget* owner, const ProgramIdentity& identity, const QString& programFolder,
+                         const LinksCipher& cipher)
+    : QDialog(owner), Identity_(identity), ProgramFolder_(programFolder), Cipher_(cipher),
+      Manager_(new QNetworkAccessManager(this))
+{
+    setObjectName("frmUpdates");
+    setWindowTitle("Check for updates");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    Label2 = new QLabel("You will need to be connected to the internet to use this.", this);
+    Label2->setObjectName("Label2");
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setWordWrap(true);
+
+    dxfGroupBox1 = new QGroupBox("Installed", this);
+    dxfGroupBox1->setObjectName("dxfGroupBox1");
+    Label3 = new QLabel("Software Version:", dxfGroupBox1);
+    Label3->setObjectName("Label3");
+    txtCurrentVersion = readOnlyEdit(dxfGroupBox1, "txtCurrentVersion");
+    auto* installed = new QHBoxLayout(dxfGroupBox1);
+    installed->addWidget(Label3);
+    installed->addWidget(txtCurrentVersion, 1);
+
+    dxfGroupBox2 = new QGroupBox("Available", this);
+    dxfGroupBox2->setObjectName("dxfGroupBox2");
+    Label6 = new QLabel("Software Version:", dxfGroupBox2);
+    Label6->setObjectName("Label6");
+    txtAvailVersion = readOnlyEdit(dxfGroupBox2, "txtAvailVersion");
+    auto* available = new QHBoxLayout(dxfGroupBox2);
+    available->addWidget(Label6);
+    available->addWidget(txtAvailVersion, 1);
+
+    bttnUpdate = new QPushButton(CheckCaption, this);
+    bttnUpdate->setObjectName("bttnUpdate");
+    bttnUpdate->setDefault(true);
+    bttnClose = new QPushButton("&Close", this);
+    bttnClose->setObjectName("bttnClose");
+    connect(bttnUpdate, &QPushButton::clicked, this, &TfrmUpdates::bttnUpdateClick);
+    connect(bttnClose, &QPushButton::clicked, this, &TfrmUpdates::bttnCloseClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bttnUpdate);
+    buttons->addWidget(bttnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label2);
+    layout->addWidget(dxfGroupBox1);
+    layout->addWidget(dxfGroupBox2);
+    layout->addLayout(buttons);
+    setMinimumWidth(340);
+
+    // Creation: the running version text.
+    Running_ = corvane::MakeRunningVersion(toBytes(Identity_.ProductVersion), toBytes(Identity_.Build));
+    txtCurrentVersion->setText(fromBytes(Running_.Text));
+}
+
+void TfrmUpdates::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Closed_ = false;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+bool TfrmUpdates::CheckForUpdate()
+{
+    setCursor(Qt::WaitCursor);
+    corvane::AppConfig config(Cipher_.Key, Cipher_.IV);
+    if (!config.Load(QFile::encodeName(QDir(ProgramFolder_).filePath("App.dll")).toStdString())) {
+        unsetCursor();
+        return false;
+    }
+    // The dialog keeps repainting and answering while the request runs.
+    QNetworkRequest request{QUrl(fromBytes(config.GetUpdateFile()))};
+    Reply_ = Manager_->get(request);
+    QEventLoop loop;
+    connect(Reply_, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!Reply_->isFinished())
+        loop.exec();
+    unsetCursor();
+    if (!Reply_)
+        return false;
+    Reply_->deleteLater();
+    if (Closed_)
+        return false;
+    QVariant status = Reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    bool ok = Reply_->error() == QNetworkReply::NoError &&
+              (!status.isValid() || (status.toInt() >= 200 && status.toInt() < 300));
+    corvane::CustomError error;
+    if (ok) {
+        QByteArray document = Reply_->readAll();
+        std::string target = toBytes(Identity_.ProductName + " " + Identity_.MajorVersion);
+        ok = corvane::FindAvailableRelease(document.toStdString(), target, Available_, error);
+    }
+    if (!ok) {
+        Available_ = corvane::AvailableRelease();
+        Prompt::instance().message(this, Prompt::Kind::Notice, corvane::UpdateCommunicationError);
+        return false;
+    }
+    if (Available_.Found)
+        txtAvailVersion->setText(fromBytes(Available_.Version));
+    return true;
+}
+
+void TfrmUpdates::bttnUpdateClick()
+{
+    if (Checking_)
+        return;
+    if (bttnUpdate->text() == CheckCaption) {
+        // No second request while one runs.
+        Checking_ = true;
+        bttnUpdate->setEnabled(false);
+        bool checked = CheckForUpdate();
+        Checking_ = false;
+        if (!checked) {
+            if (!Closed_)
+                bttnUpdate->setEnabled(true);
+            return;
+        }
+        bttnUpdate->setText(UpdateCaption);
+        bool enabled = false;
+        corvane::CustomError error;
+        if (!corvane::DecideUpdateEnabled(Running_, Available_, enabled, error)) {
+            QString text = fromBytes(error.Text()).trimmed();
+            Prompt::instance().message(this, Prompt::Kind::Error, text);
+        }
+        bttnUpdate->setEnabled(enabled);
+        return;
+    }
+    StartUpdater(ProgramFolder_, Identity_.ProductName, DownloadLocation(), false);
+    accept();
+}
+
+void TfrmUpdates::bttnCloseClick()
+{
+    Closed_ = true;
+    if (Reply_)
+        Reply_->abort();
+    reject();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The download component of the updater: fetches a URL into a file through
+// Qt's network access (which does the transfer off the user-interface
+// thread), reports progress and completion on the user-interface thread, and
+// can be aborted from a progress report.
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+
+class QNetworkReply;
+
+class HTTPGet : public QObject {
+    Q_OBJECT
+public:
+    enum class Outcome {
+        Done,      // the whole file arrived; OnDoneFile was emitted
+        Failed,    // network or server failure
+        Aborted,   // Abort was called
+        FileError, // the target file could not be written
+    };
+
+    explicit HTTPGet(QObject* parent = nullptr);
+
+    QString URL;
+    QString FileName;
+    QString AcceptTypes = "*/*";
+    QString Agent = "UtilMind HTTPGet";
+    bool UseCache = false;
+
+    // Downloads URL into FileName and returns once the download has ended,
+    // running the event loop meanwhile. A download that does not end as Done
+    // leaves no file behind.
+    Outcome GetFile();
+    // Fetches a small answer (at most limit bytes) into memory.
+    bool GetBytes(const QString& url, QByteArray& bytes, qint64 limit);
+    // Ends a running download.
+    void Abort();
+
+    QString ErrorText() const { return ErrorText_; }
+
+signals:
+    // total is -1 while the server has announced no size.
+    void OnProgress(qint64 totalSize, qint64 bytesRead);
+    void OnDoneFile(const QString& fileName, qint64 fileSize);
+
+private:
+    QNetworkReply* start(const QString& url);
+
+    QNetworkAccessManager Manager_;
+    QNetworkReply* Reply_ = nullptr;
+    bool Aborted_ = false;
+    QString ErrorText_;
+};

@@ -1,0 +1,14 @@
+// The updater: started by the authoring program after it wrote "update.cfg".
+#include "updater_main.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName("Ky Update");
+    QString folder = QApplication::applicationDirPath();
+    TfrmMain form(folder, ReadPublisherKey(folder));
+    form.Run();
+    return 0;
+}

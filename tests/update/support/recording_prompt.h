@@ -1,0 +1,13 @@
+#pragma once
+// Records the updater's messages instead of showing them.
+#include "update_prompt.h"
+
+#include <QStringList>
+
+class RecordingPrompt : public UpdatePrompt {
+public:
+    RecordingPrompt() { UpdatePrompt::install(this); }
+    ~RecordingPrompt() override { UpdatePrompt::install(nullptr); }
+    void message(QWidget*, const QString& text) override { messages << text; }
+    QStringList messages;
+};

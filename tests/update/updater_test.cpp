@@ -1,0 +1,320 @@
+// The updater end to end: "update.cfg" in a temporary program folder, the
+// setup program served from 127.0.0.1, started for real as a small script.
+#include "http_get.h"
+#include "recording_prompt.h"
+#include "signing.h"
+#include "test_http_server.h"
+#include "update_status.h"
+#include "updater_main.h"
+
+#include "update/close_request.h"
+#include "update/update_cfg.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The "setup program": writes its arguments beside itself.
+QByteArray setupScript(int size)
+{
+    QByteArray script = "#!/bin/sh\nprintf '%s' \"$*\" > \"$(dirname \"$0\")/started.txt\"\nexit 0\n";
+    while (script.size() < size)
+        script += "# padding so the download takes several chunks\n";
+    return script;
+}
+
+void writeCfg(const QString& folder, const QString& name, const QString& url, bool silent)
+{
+    corvane::CustomError e;
+    QVERIFY(corvane::WriteUpdateCfg(QFile::encodeName(QDir(folder).filePath("update.cfg")).toStdString(),
+                                    {name.toStdString(), url.toStdString(), silent}, e));
+}
+
+QString readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString("<missing>");
+}
+
+} // namespace
+
+class UpdaterTest : public QObject {
+    Q_OBJECT
+
+    TestSigner signer;
+    QByteArray script = setupScript(96 * 1024);
+    QString appName = QString("CorvaneTest%1").arg(QCoreApplication::applicationPid());
+
+    // Serves the script at /download/setup.sh with its signature, slowly
+    // enough for several progress reports.
+    void serveSetup(TestHttpServer& server, int pauseMs = 60)
+    {
+        TestHttpServer::Route setup;
+        setup.body = script;
+        setup.chunkSize = 12 * 1024; // Qt reports progress at most every 100 ms
+        setup.pauseMs = pauseMs;
+        server.setRoute("/download/setup.sh", setup);
+        TestHttpServer::Route sig;
+        sig.body = signer.sign(script);
+        server.setRoute("/download/setup.sh.sig", sig);
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void missingCfgEndsAtOnce()
+    {
+        QTemporaryDir dir;
+        RecordingPrompt prompt;
+        TfrmMain form(dir.path(), signer.publicKeyPem());
+        form.Run();
+        QVERIFY(!form.StatusWindow);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        QVERIFY(prompt.messages.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void downloadsChecksAndStarts_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("arguments");
+        QTest::newRow("normal") << false << "";
+        QTest::newRow("silent") << true << "/S";
+    }
+    void downloadsChecksAndStarts()
+    {
+        QFETCH(bool, silent);
+        QFETCH(QString, arguments);
+        TestHttpServer server;
+        QVERIFY(server.start());
+        serveSetup(server);
+        QTemporaryDir dir;
+        // An older file of the same name is replaced.
+        QFile old(QDir(dir.path()).filePath("setup.sh"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old setup");
+        old.close();
+        writeCfg(dir.path(), appName, server.url("/download/setup.sh"), silent);
+        RecordingPrompt prompt;
+        TfrmMain form(dir.path(), signer.publicKeyPem());
+        QList<int> values;
+        QString caption;
+        int maximum = 0;
+        connect(form.HTTPGet1, &HTTPGet::OnProgress, this, [&] {
+            // Runs after the form's own handler has moved the bar.
+            caption = form.StatusWindow->windowTitle();
+            maximum = form.StatusWindow->ProgressBar1->maximum();
+            values << form.StatusWindow->ProgressBar1->value();
+            QVERIFY(form.StatusWindow->isVisible());
+        });
+        QStringList started;
+        connect(&form, &TfrmMain::SetupStarted, this, [&](const QString&, const QStringList& args) { started = args; });
+        form.Run();
+        QCOMPARE(caption, appName + " - Retrieving Updates");
+        QCOMPARE(maximum, script.size());
+        QVERIFY2(values.size() >= 3, qPrintable(QString::number(values.size())));
+        QCOMPARE(values.last(), script.size());
+        QVERIFY(std::is_sorted(values.begin(), values.end()));
+        QVERIFY(!form.StatusWindow);
+        QCOMPARE(prompt.messages, QStringList());
+        QCOMPARE(started, arguments.isEmpty() ? QStringList() : QStringList{arguments});
+        QCOMPARE(readFile(QDir(dir.path()).filePath("setup.sh")).toLatin1(), script);
+        QTRY_COMPARE(readFile(QDir(dir.path()).filePath("started.txt")), arguments);
+        // The hand-over file stays as it was.
+        QVERIFY(QFile::exists(QDir(dir.path()).filePath("update.cfg")));
+        QCOMPARE(server.requests, QStringList({"/download/setup.sh", "/download/setup.sh.sig"}));
+    }
+
+    void cancelEndsWithoutMessageOrStart()
+    {
+        TestHttpServer server;
+        QVERIFY(server.start());
+        serveSetup(server, 200);
+        QTemporaryDir dir;
+        writeCfg(dir.path(), appName, server.url("/download/setup.sh"), false);
+        RecordingPrompt prompt;
+        TfrmMain form(dir.path(), signer.publicKeyPem());
+        int reports = 0;
+        connect(form.HTTPGet1, &HTTPGet::OnProgress, this, [&] {
+            if (++reports == 1)
+                QTest::mouseClick(form.StatusWindow->bttnCancel, Qt::LeftButton);
+        });
+        bool started = false;
+        connect(&form, &TfrmMain::SetupStarted, this, [&] { started = true; });
+        form.Run();
+        QVERIFY(reports >= 1);
+        QVERIFY(!started);
+        QCOMPARE(prompt.messages, QStringList());
+        QVERIFY(!form.StatusWindow);
+        // The unfinished download does not stay behind.
+        QVERIFY(!QFile::exists(QDir(dir.path()).filePath("setup.sh")));
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(QDir(dir.path()).filePath("started.txt")));
+    }
+
+    void sizeOtherThanAnnouncedIsNotStarted_data()
+    {
+        QTest::addColumn<bool>("announce");
+        QTest::addColumn<qint64>("announced");
+        QTest::newRow("no size announced") << false << qint64(-1);
+        QTest::newRow("announced more than sent") << true << qint64(script.size() + 100);
+    }
+    void sizeOtherThanAnnouncedIsNotStarted()
+    {
+        QFETCH(bool, announce);
+        QFETCH(qint64, announced);
+        TestHttpServer server;
+        QVERIFY(server.start());
+        serveSetup(server);
+        TestHttpServer::Route setup;
+        setup.body = script;
+        setup.announceLength = announce;
+        setup.announcedLength = announced;
+        server.setRoute("/download/setup.sh", setup);
+        QTemporaryDir dir;
+        writeCfg(dir.path(), appName, server.url("/download/setup.sh"), false);
+        RecordingPrompt prompt;
+        TfrmMain form(dir.path(), signer.publicKeyPem());
+        bool started = false;
+        connect(&form, &TfrmMain::SetupStarted, this, [&] { started = true; });
+        form.Run();
+        QVERIFY(!started);
+        QCOMPARE(prompt.messages, QStringList());
+        QVERIFY(!server.requests.contains("/download/setup.sh.sig"));
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(QDir(dir.path()).filePath("started.txt")));
+    }
+
+    void uncheckedFileIsKeptButNotStarted_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("signature of other bytes") << "tampered" << "does not carry a valid signature";
+        QTest::newRow("another publisher") << "otherKey" << "does not carry a valid signature";
+        QTest::newRow("no signature file") << "noSig" << "could not be checked";
+        QTest::newRow("no publisher key") << "noKey" << "could not be checked";
+    }
+    void uncheckedFileIsKeptButNotStarted()
+    {
+        QFETCH(QString, problem);
+        QFETCH(QString, says);
+        TestHttpServer server;
+        QVERIFY(server.start());
+        serveSetup(server);
+        TestHttpServer::Route sig;
+        if (problem == "tampered")
+            sig.body = signer.sign(script + "x");
+        else if (problem == "otherKey")
+            sig.body = TestSigner().sign(script);
+        if (problem == "tampered" || problem == "otherKey")
+            server.setRoute("/download/setup.sh.sig", sig);
+        if (problem == "noSig")
+            server.setRoute("/download/setup.sh.sig", TestHttpServer::Route{404, "missing"});
+        QTemporaryDir dir;
+        writeCfg(dir.path(), appName, server.url("/download/setup.sh"), true);
+        RecordingPrompt prompt;
+        TfrmMain form(dir.path(), problem == "noKey" ? QString() : signer.publicKeyPem());
+        bool started = false;
+        connect(&form, &TfrmMain::SetupStarted, this, [&] { started = true; });
+        form.Run();
+        QVERIFY(!started);
+        QCOMPARE(prompt.messages.size(), 1);
+        QString path = QDir::toNativeSeparators(QDir(dir.path()).filePath("setup.sh"));
+        QVERIFY2(prompt.messages[0].contains(says), qPrintable(prompt.messages[0]));
+        QVERIFY2(prompt.messages[0].endsWith("It was kept at:\r\n" + path), qPrintable(prompt.messages[0]));
+        QCOMPARE(readFile(path).toLatin1(), script);
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(QDir(dir.path()).filePath("started.txt")));
+    }
+
+    void runningProgramIsClosedFirst()
+    {
+        TestHttpServer server;
+        QVERIFY(server.start());
+        serveSetup(server);
+        QTemporaryDir dir;
+        writeCfg(dir.path(), appName, server.url("/download/setup.sh"), false);
+
+        // A running authoring program that refuses the first request (its
+        // save question cancelled) and closes on the second.
+        QDir().mkpath(QString::fromStdString(corvane::CloseRequestFolder().string()));
+        QString socketPath = QString::fromStdString(
+            corvane::CloseRequestSocket(appName.toStdString(), QCoreApplication::applicationPid() + 1000000).string());
+        QLocalServer::removeServer(socketPath);
+        auto* instance = new QLocalServer(this);
+        QVERIFY(instance->listen(socketPath));
+        int requests = 0;
+        bool closedBeforeStart = false;
+        connect(instance, &QLocalServer::newConnection, this, [&] {
+            QLocalSocket* s = instance->nextPendingConnection();
+            connect(s, &QLocalSocket::readyRead, this, [&, s] {
+                if (!s->canReadLine())
+                    return;
+                QCOMPARE(s->readLine(), QByteArray("close\n"));
+                if (++requests == 1) {
+                    s->write("kept\n");
+                    s->flush();
+                    return;
+                }
+                s->write("closed\n");
+                s->flush();
+                // The program ends: its socket goes with it.
+                instance->close();
+                s->disconnectFromServer();
+            });
+        });
+        TfrmMain form(dir.path(), signer.publicKeyPem());
+        RecordingPrompt prompt;
+        connect(&form, &TfrmMain::SetupStarted, this, [&] { closedBeforeStart = !instance->isListening(); });
+        form.Run();
+        QCOMPARE(requests, 2);
+        QVERIFY(closedBeforeStart);
+        QCOMPARE(prompt.messages, QStringList());
+        QTRY_COMPARE(readFile(QDir(dir.path()).filePath("started.txt")), QString());
+    }
+
+    void unwritableTargetShowsTheMessage()
+    {
+        TestHttpServer server;
+        QVERIFY(server.start());
+        serveSetup(server);
+        QTemporaryDir dir;
+        // A folder in the way of the download cannot be replaced.
+        QVERIFY(QDir(dir.path()).mkpath("setup.sh/inside"));
+        writeCfg(dir.path(), appName, server.url("/download/setup.sh"), false);
+        RecordingPrompt prompt;
+        TfrmMain form(dir.path(), signer.publicKeyPem());
+        form.Run();
+        QCOMPARE(prompt.messages,
+                 QStringList("There was an error with communicating with the Halvern Website.\r\n"
+                             "If you are currently connected to the internet, you may want to try again later."));
+        QVERIFY(!form.StatusWindow);
+    }
+
+    void notANumberInSilentEndsQuietly()
+    {
+        TestHttpServer server;
+        QVERIFY(server.start());
+        serveSetup(server);
+        QTemporaryDir dir;
+        QFile cfg(QDir(dir.path()).filePath("update.cfg"));
+        QVERIFY(cfg.open(QIODevice::WriteOnly));
+        cfg.write(("[APP Name]\r\nX\r\n\r\n[URL]\r\n" + server.url("/download/setup.sh") + "\r\n\r\n[SILENT]\r\nyes\r\n").toLatin1());
+        cfg.close();
+        RecordingPrompt prompt;
+        TfrmMain form(dir.path(), signer.publicKeyPem());
+        form.Run();
+        QCOMPARE(server.requests, QStringList());
+        QCOMPARE(prompt.messages, QStringList());
+    }
+};
+
+QTEST_MAIN(UpdaterTest)
+#include "updater_test.moc"
