@@ -56,12 +56,12 @@ TEST(InternetDate, NegativeAndHalfHourOffsets)
     }
 }
 
-struct ReadCase {
+struct DateReadCase {
     const char* text;
     DateTime expected;
 };
 
-class InternetDateRead : public ::testing::TestWithParam<ReadCase> {};
+class InternetDateRead : public ::testing::TestWithParam<DateReadCase> {};
 
 TEST_P(InternetDateRead, Reads)
 {
@@ -70,16 +70,16 @@ TEST_P(InternetDateRead, Reads)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InternetDateRead,
-    ::testing::Values(ReadCase{"Tue, 7 Jun 2005 14:03:09 +0200", {2005, 6, 7, 14, 3, 9}},
-                      ReadCase{"Sun, 31 Dec 2000 23:59:59 -1100", {2000, 12, 31, 23, 59, 59}},
-                      ReadCase{"Wed, 5 Mar 79 01:02:03 +0000", {2079, 3, 5, 1, 2, 3}},
-                      ReadCase{"Wed, 5 Mar 80 01:02:03 +0000", {1980, 3, 5, 1, 2, 3}},
-                      ReadCase{"7 Jun 2005 14:03:09", {2005, 6, 7, 14, 3, 9}},
-                      ReadCase{"", DateTime::Zero()},
-                      ReadCase{"Tue, 31 Feb 2005 14:03:09 +0200", DateTime::Zero()},
-                      ReadCase{"Tue, 7 Foo 2005 14:03:09 +0200", DateTime::Zero()},
-                      ReadCase{"Tue, 7 Jun 2005 25:03:09 +0200", DateTime::Zero()},
-                      ReadCase{"garbage", DateTime::Zero()}));
+    ::testing::Values(DateReadCase{"Tue, 7 Jun 2005 14:03:09 +0200", {2005, 6, 7, 14, 3, 9}},
+                      DateReadCase{"Sun, 31 Dec 2000 23:59:59 -1100", {2000, 12, 31, 23, 59, 59}},
+                      DateReadCase{"Wed, 5 Mar 79 01:02:03 +0000", {2079, 3, 5, 1, 2, 3}},
+                      DateReadCase{"Wed, 5 Mar 80 01:02:03 +0000", {1980, 3, 5, 1, 2, 3}},
+                      DateReadCase{"7 Jun 2005 14:03:09", {2005, 6, 7, 14, 3, 9}},
+                      DateReadCase{"", DateTime::Zero()},
+                      DateReadCase{"Tue, 31 Feb 2005 14:03:09 +0200", DateTime::Zero()},
+                      DateReadCase{"Tue, 7 Foo 2005 14:03:09 +0200", DateTime::Zero()},
+                      DateReadCase{"Tue, 7 Jun 2005 25:03:09 +0200", DateTime::Zero()},
+                      DateReadCase{"garbage", DateTime::Zero()}));
 
 TEST(DateTime, DayOfWeek)
 {
