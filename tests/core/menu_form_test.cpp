@@ -200,8 +200,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MenuFormWriter, EmptyStringIsLeftOutAndTwoQuotesInLists)
 {
     MenuDocument doc;
+    FormComponent* label = doc.CreateControl("Label", doc.Window(), 0, 0);
+    label->SetString("Caption", "");
+    EXPECT_EQ(Block(ComposeMenuForm(doc), "Label0").find("Caption"), std::string::npos);
+    // The window's class gives a title, so an empty one must be written to
+    // come back empty.
     doc.Window().SetString("Caption", "");
-    EXPECT_EQ(ComposeMenuForm(doc).find("\r\n  Caption"), std::string::npos);
+    EXPECT_NE(ComposeMenuForm(doc).find("\r\n  Caption = ''\r\n"), std::string::npos);
+    MenuDocument back;
+    Read(back, ComposeMenuForm(doc));
+    EXPECT_EQ(back.Window().Caption(), "");
     FormComponent* memo = doc.CreateControl("Memo", doc.Window(), 0, 0);
     memo->SetLines("Lines.Strings", {"First", "", "It's"});
     EXPECT_NE(ComposeMenuForm(doc).find(Crlf("    Lines.Strings = (\n      'First'\n      ''\n      'It'#39's')\n")),
@@ -431,6 +439,24 @@ TEST(MenuFormReader, ActionsSurviveASaveAndALoad)
     EXPECT_EQ(f->GetInt("SpecificFile"), 0);
     EXPECT_EQ(f->GetString("URL"), "");
     EXPECT_EQ(f->GetString("SoundFile"), "");
+}
+
+TEST(MenuFormWriter, ValueEqualToTheDefaultButNotToTheConstructorsIsWritten)
+{
+    // A button starts without a shadow (ShadowSize 0 against the stream
+    // default 1); a shadow of 1 must still come back after a load.
+    MenuDocument doc;
+    FormComponent* button = doc.CreateControl("Button", doc.Window(), 0, 0);
+    button->SetInt("ShadowSize", 1);
+    FormComponent* edit = doc.CreateControl("Edit", doc.Window(), 0, 0);
+    edit->SetBool("ReadOnly", false);
+    std::string file = ComposeMenuForm(doc);
+    EXPECT_NE(Block(file, "Button0").find(Crlf("    ShadowSize = 1\n")), std::string::npos);
+    EXPECT_NE(Block(file, "Edit0").find(Crlf("    ReadOnly = False\n")), std::string::npos);
+    MenuDocument back;
+    EXPECT_EQ(Read(back, file), file);
+    EXPECT_EQ(back.FindComponent("Button0")->GetInt("ShadowSize"), 1);
+    EXPECT_FALSE(back.FindComponent("Edit0")->GetBool("ReadOnly"));
 }
 
 // ---- the reader ---------------------------------------------------------

@@ -41,6 +41,8 @@ struct PropertyDef {
     std::vector<std::string> domain; // enumeration values / set elements, in order
     PropertyValue defaultValue;      // the stream default
     bool alwaysStored = false;       // written whatever its value
+    // Otherwise written when it differs from the stream default or from the
+    // value the class's constructor gives (so every value survives a load).
     bool fontPart = false;           // written with the font, as long as ParentFont is False
     // How a Binary property's bytes are laid out; a file value that does not
     // follow the layout is skipped like any bad value.

@@ -300,7 +300,11 @@ bool FormComponent::StoredAt(size_t i) const
         int parentFont = class_->IndexOf("ParentFont");
         return parentFont < 0 || values_[static_cast<size_t>(parentFont)].number == 0;
     }
-    return def.alwaysStored || !(values_[i] == def.defaultValue);
+    // A value equal to the stream default is left out, as the component
+    // library's writer does, except where the constructor gives another value
+    // (a button's ShadowSize 0, a description box's ReadOnly): left out, the
+    // value would come back as the constructor's on the next load.
+    return def.alwaysStored || !(values_[i] == def.defaultValue) || !(values_[i] == class_->initialValues[i]);
 }
 
 bool FormComponent::IsStored(std::string_view path) const
