@@ -678,11 +678,11 @@ TEST(MenuFormFile, UpgradeFailuresShowTheMessage)
     EXPECT_FALSE(fs::exists(dir / "missing.cfg"));
 }
 
-TEST(MenuFormFile, UpgradeOfLineFeedTextEndsEveryLineWithCrLf)
+TEST(MenuFormFile, UpgradeOfOtherLineEndsEndsEveryLineWithCrLf)
 {
     std::string upgraded;
     bool changed = false;
-    ASSERT_TRUE(UpgradeMenuFormText("object A: TfrmDesignClassic\n  Left = 1\nend\n", upgraded, changed));
+    ASSERT_TRUE(UpgradeMenuFormText("object A: TfrmDesignClassic\n  Left = 1\rend\r\n", upgraded, changed));
     EXPECT_TRUE(changed);
     EXPECT_EQ(upgraded, Crlf("object A: TfrmDesignClassic\n  Left = 1\n"
                              "  object BitmapFormSkin1: TBitmapFormSkin\n    TransparentColor = clWhite\n"

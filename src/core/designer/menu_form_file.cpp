@@ -105,7 +105,20 @@ bool UpgradeMenuFormText(std::string_view text, std::string& upgraded, bool& cha
     changed = false;
     if (LowerCase(text).find("object bitmapformskin1") != std::string::npos)
         return true;
-    std::vector<std::string> lines = SplitLines(text);
+    // Lines end with CR LF, LF or a lone CR, as the platform's string list
+    // reads them; a trailing empty line is not counted.
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            lines.emplace_back(text.substr(start, i - start));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
     if (lines.empty())
         return false;
     lines.pop_back();
