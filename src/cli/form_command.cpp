@@ -1,0 +1,46 @@
+// corvane-cli form check|upgrade FILE
+#include "command.h"
+
+#include "designer/menu_form_file.h"
+
+#include <ostream>
+
+namespace corvane::cli {
+
+namespace {
+
+// The design window's messages become lines on stderr.
+class StreamMessages : public FormMessageSink {
+public:
+    explicit StreamMessages(std::ostream& err) : err_(err) {}
+    void ShowMessage(const std::string& text) override { err_ << text << "\n"; }
+
+private:
+    std::ostream& err_;
+};
+
+int runForm(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 2 || (args[0] != "check" && args[0] != "upgrade") || args[1].empty()) {
+        err << "usage: corvane-cli form check FILE | form upgrade FILE\n";
+        return ExitUsage;
+    }
+    StreamMessages messages(err);
+    if (args[0] == "check") {
+        MenuDocument doc;
+        if (!LoadMenuForm(doc, args[1], messages))
+            return ExitFailed;
+        out << ComposeMenuForm(doc);
+        return ExitOk;
+    }
+    return UpgradeMenuForm(args[1], messages) ? ExitOk : ExitFailed;
+}
+
+} // namespace
+
+static Registrar reg{{"form",
+                      "  form check FILE        load a menu form file and print what saving it writes\n"
+                      "  form upgrade FILE      add the skin object to a menu form file that lacks it",
+                      &runForm}};
+
+} // namespace corvane::cli

@@ -1,0 +1,593 @@
+#include "designer/form_text.h"
+
+#include "util/text.h"
+
+#include <charconv>
+
+namespace corvane {
+
+namespace {
+
+// Deeper nesting than any menu window has is taken for damage, not design.
+constexpr int MaxDepth = 200;
+constexpr size_t LineLength = 64;
+constexpr size_t BytesPerLine = 32;
+
+const uint16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+bool IsIdentStart(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+class Parser {
+public:
+    explicit Parser(std::string_view text) : s_(text) {}
+
+    bool ParseRoot(FormTextObject& root)
+    {
+        SkipBlanks();
+        if (!ObjectKeywordAhead())
+            return Fail("\"object\" expected");
+        return ParseObject(root, 0) && AtEndOfText();
+    }
+
+    bool ParseSingleValue(FormValue& v)
+    {
+        SkipBlanks();
+        if (!ParseValue(v, 0))
+            return false;
+        SkipBlanks();
+        return p_ == s_.size() || Fail("text after the value");
+    }
+
+    const std::string& Error() const { return error_; }
+
+private:
+    std::string_view s_;
+    size_t p_ = 0;
+    int line_ = 1;
+    std::string error_;
+
+    bool Fail(const std::string& what)
+    {
+        if (error_.empty())
+            error_ = "line " + std::to_string(line_) + ": " + what;
+        return false;
+    }
+
+    bool AtEnd() const { return p_ >= s_.size(); }
+    char Peek() const { return AtEnd() ? '\0' : s_[p_]; }
+
+    // Every control character and the blank separate tokens; line breaks
+    // carry no meaning of their own.
+    void SkipBlanks()
+    {
+        while (p_ < s_.size()) {
+            unsigned char c = static_cast<unsigned char>(s_[p_]);
+            if (c == '\n')
+                ++line_;
+            else if (c == 0 || c > ' ')
+                break;
+            ++p_;
+        }
+    }
+
+    bool AtEndOfText()
+    {
+        SkipBlanks();
+        return AtEnd() || Fail("text after the last \"end\"");
+    }
+
+    std::string_view IdentAhead() const
+    {
+        size_t q = p_;
+        if (q >= s_.size() || !IsIdentStart(s_[q]))
+            return {};
+        while (q < s_.size() && IsIdentChar(s_[q]))
+            ++q;
+        return s_.substr(p_, q - p_);
+    }
+
+    bool KeywordAhead(std::string_view word) const { return SameText(IdentAhead(), word); }
+    bool ObjectKeywordAhead() const
+    {
+        return KeywordAhead("object") || KeywordAhead("inherited") || KeywordAhead("inline");
+    }
+
+    bool ReadIdent(std::string& out)
+    {
+        std::string_view id = IdentAhead();
+        if (id.empty())
+            return Fail("name expected");
+        out.assign(id);
+        p_ += id.size();
+        return true;
+    }
+
+    bool Expect(char c)
+    {
+        SkipBlanks();
+        if (Peek() != c)
+            return Fail(std::string("\"") + c + "\" expected");
+        ++p_;
+        return true;
+    }
+
+    bool ParseObject(FormTextObject& obj, int depth)
+    {
+        if (depth > MaxDepth)
+            return Fail("objects nested too deeply");
+        obj.line = line_;
+        p_ += IdentAhead().size(); // the keyword
+        SkipBlanks();
+        std::string first;
+        if (!ReadIdent(first))
+            return false;
+        SkipBlanks();
+        if (Peek() == ':') {
+            ++p_;
+            SkipBlanks();
+            obj.name = std::move(first);
+            if (!ReadIdent(obj.className))
+                return false;
+        } else {
+            obj.className = std::move(first);
+        }
+        SkipBlanks();
+        if (Peek() == '[') { // creation order of an inherited object
+            ++p_;
+            SkipBlanks();
+            FormValue ignored;
+            if (!ParseNumber(ignored) || !Expect(']'))
+                return false;
+        }
+        for (;;) {
+            SkipBlanks();
+            if (AtEnd())
+                return Fail("\"end\" expected");
+            if (KeywordAhead("end") || ObjectKeywordAhead())
+                break;
+            FormTextProperty prop;
+            if (!ParseProperty(prop, depth))
+                return false;
+            obj.properties.push_back(std::move(prop));
+        }
+        for (;;) {
+            SkipBlanks();
+            if (KeywordAhead("end")) {
+                p_ += 3;
+                return true;
+            }
+            if (!ObjectKeywordAhead())
+                return Fail("\"object\" or \"end\" expected");
+            obj.children.emplace_back();
+            if (!ParseObject(obj.children.back(), depth + 1))
+                return false;
+        }
+    }
+
+    bool ParseProperty(FormTextProperty& prop, int depth)
+    {
+        if (!ReadIdent(prop.path))
+            return false;
+        while (Peek() == '.') {
+            ++p_;
+            std::string part;
+            if (!ReadIdent(part))
+                return false;
+            prop.path += '.';
+            prop.path += part;
+        }
+        if (!Expect('='))
+            return false;
+        SkipBlanks();
+        return ParseValue(prop.value, depth + 1);
+    }
+
+    bool ParseValue(FormValue& v, int depth)
+    {
+        if (depth > MaxDepth)
+            return Fail("values nested too deeply");
+        char c = Peek();
+        if (c == '-' || c == '$' || (c >= '0' && c <= '9'))
+            return ParseNumber(v);
+        if (c == '\'' || c == '#')
+            return ParseString(v);
+        if (IsIdentStart(c)) {
+            v.kind = FormValueKind::Ident;
+            if (!ReadIdent(v.text))
+                return false;
+            while (Peek() == '.') { // a reference such as "Form.Component"
+                ++p_;
+                std::string part;
+                if (!ReadIdent(part))
+                    return false;
+                v.text += '.';
+                v.text += part;
+            }
+            return true;
+        }
+        if (c == '[')
+            return ParseSet(v);
+        if (c == '(')
+            return ParseList(v, depth);
+        if (c == '{')
+            return ParseBinary(v);
+        if (c == '<')
+            return ParseCollection(v, depth);
+        return Fail("value expected");
+    }
+
+    bool ParseNumber(FormValue& v)
+    {
+        bool negative = false;
+        if (Peek() == '-') {
+            negative = true;
+            ++p_;
+        }
+        if (Peek() == '$') {
+            ++p_;
+            uint64_t n = 0;
+            size_t start = p_;
+            while (!AtEnd() && HexDigit(s_[p_]) >= 0) {
+                n = n * 16 + static_cast<uint64_t>(HexDigit(s_[p_]));
+                if (p_ - start >= 16)
+                    return Fail("number too large");
+                ++p_;
+            }
+            if (p_ == start)
+                return Fail("hexadecimal digits expected");
+            v.kind = FormValueKind::Integer;
+            v.integer = static_cast<int64_t>(negative ? 0 - n : n);
+            return true;
+        }
+        size_t start = p_;
+        while (!AtEnd() && s_[p_] >= '0' && s_[p_] <= '9')
+            ++p_;
+        if (p_ == start)
+            return Fail("digits expected");
+        bool isFloat = false;
+        if (Peek() == '.') {
+            isFloat = true;
+            ++p_;
+            while (!AtEnd() && s_[p_] >= '0' && s_[p_] <= '9')
+                ++p_;
+        }
+        if (Peek() == 'e' || Peek() == 'E') {
+            isFloat = true;
+            ++p_;
+            if (Peek() == '+' || Peek() == '-')
+                ++p_;
+            size_t digits = p_;
+            while (!AtEnd() && s_[p_] >= '0' && s_[p_] <= '9')
+                ++p_;
+            if (p_ == digits)
+                return Fail("exponent expected");
+        }
+        std::string_view number = s_.substr(start, p_ - start);
+        if (isFloat) {
+            double d = 0;
+            auto r = std::from_chars(number.data(), number.data() + number.size(), d);
+            if (r.ec != std::errc())
+                return Fail("bad number");
+            // Currency, single and date suffixes of the streaming format.
+            if (Peek() == 's' || Peek() == 'S' || Peek() == 'c' || Peek() == 'C' || Peek() == 'd' || Peek() == 'D')
+                ++p_;
+            v.kind = FormValueKind::Float;
+            v.real = negative ? -d : d;
+            return true;
+        }
+        uint64_t n = 0;
+        auto r = std::from_chars(number.data(), number.data() + number.size(), n);
+        if (r.ec != std::errc() || n > static_cast<uint64_t>(INT64_MAX))
+            return Fail("number too large");
+        v.kind = FormValueKind::Integer;
+        v.integer = negative ? -static_cast<int64_t>(n) : static_cast<int64_t>(n);
+        return true;
+    }
+
+    static void AppendCode(std::string& out, uint32_t code)
+    {
+        if (code <= 255) {
+            out += static_cast<char>(code);
+        } else {
+            int b = UnicodeToCp1252(code);
+            out += b < 0 ? '?' : static_cast<char>(b);
+        }
+    }
+
+    bool ParseString(FormValue& v)
+    {
+        v.kind = FormValueKind::String;
+        for (;;) {
+            char c = Peek();
+            if (c == '\'') {
+                ++p_;
+                for (;;) {
+                    if (AtEnd() || s_[p_] == '\n' || s_[p_] == '\r' || s_[p_] == '\0')
+                        return Fail("unterminated string");
+                    if (s_[p_] == '\'') {
+                        if (p_ + 1 < s_.size() && s_[p_ + 1] == '\'') {
+                            v.text += '\'';
+                            p_ += 2;
+                            continue;
+                        }
+                        ++p_;
+                        break;
+                    }
+                    v.text += s_[p_++];
+                }
+            } else if (c == '#') {
+                ++p_;
+                uint64_t code = 0;
+                size_t start = p_;
+                if (Peek() == '$') {
+                    ++p_;
+                    start = p_;
+                    while (!AtEnd() && HexDigit(s_[p_]) >= 0 && code <= 0x10FFFF)
+                        code = code * 16 + static_cast<uint64_t>(HexDigit(s_[p_++]));
+                } else {
+                    while (!AtEnd() && s_[p_] >= '0' && s_[p_] <= '9' && code <= 0x10FFFF)
+                        code = code * 10 + static_cast<uint64_t>(s_[p_++] - '0');
+                }
+                if (p_ == start)
+                    return Fail("character code expected");
+                if (code > 0x10FFFF)
+                    return Fail("bad character code");
+                AppendCode(v.text, static_cast<uint32_t>(code));
+            } else {
+                // A piece may continue after " +" on the next line.
+                size_t save = p_;
+                int saveLine = line_;
+                SkipBlanks();
+                if (Peek() != '+') {
+                    p_ = save;
+                    line_ = saveLine;
+                    return true;
+                }
+                ++p_;
+                SkipBlanks();
+                if (Peek() != '\'' && Peek() != '#')
+                    return Fail("string expected after \"+\"");
+            }
+        }
+    }
+
+    bool ParseSet(FormValue& v)
+    {
+        v.kind = FormValueKind::Set;
+        ++p_;
+        SkipBlanks();
+        if (Peek() == ']') {
+            ++p_;
+            return true;
+        }
+        for (;;) {
+            SkipBlanks();
+            std::string name;
+            if (!ReadIdent(name))
+                return false;
+            v.names.push_back(std::move(name));
+            SkipBlanks();
+            if (Peek() == ']') {
+                ++p_;
+                return true;
+            }
+            if (Peek() != ',')
+                return Fail("\",\" or \"]\" expected");
+            ++p_;
+        }
+    }
+
+    bool ParseList(FormValue& v, int depth)
+    {
+        v.kind = FormValueKind::List;
+        ++p_;
+        for (;;) {
+            SkipBlanks();
+            if (AtEnd())
+                return Fail("\")\" expected");
+            if (Peek() == ')') {
+                ++p_;
+                return true;
+            }
+            v.items.emplace_back();
+            if (!ParseValue(v.items.back(), depth + 1))
+                return false;
+        }
+    }
+
+    bool ParseBinary(FormValue& v)
+    {
+        v.kind = FormValueKind::Binary;
+        ++p_;
+        int high = -1;
+        for (;;) {
+            SkipBlanks();
+            if (AtEnd())
+                return Fail("\"}\" expected");
+            char c = s_[p_];
+            if (c == '}') {
+                ++p_;
+                return high < 0 || Fail("odd number of hexadecimal digits");
+            }
+            int d = HexDigit(c);
+            if (d < 0)
+                return Fail("hexadecimal digit expected");
+            ++p_;
+            if (high < 0) {
+                high = d;
+            } else {
+                v.text += static_cast<char>(high * 16 + d);
+                high = -1;
+            }
+        }
+    }
+
+    // Collections ("<" items ">") are read for their syntax only; no class of
+    // a menu window has one, so their content is never applied.
+    bool ParseCollection(FormValue& v, int depth)
+    {
+        v.kind = FormValueKind::Collection;
+        ++p_;
+        for (;;) {
+            SkipBlanks();
+            if (Peek() == '>') {
+                ++p_;
+                return true;
+            }
+            if (!KeywordAhead("item"))
+                return Fail("\"item\" or \">\" expected");
+            p_ += 4;
+            SkipBlanks();
+            if (Peek() == '[') {
+                ++p_;
+                SkipBlanks();
+                FormValue index;
+                if (!ParseNumber(index) || !Expect(']'))
+                    return false;
+            }
+            for (;;) {
+                SkipBlanks();
+                if (AtEnd())
+                    return Fail("\"end\" expected");
+                if (KeywordAhead("end")) {
+                    p_ += 3;
+                    break;
+                }
+                FormTextProperty prop;
+                if (!ParseProperty(prop, depth + 1))
+                    return false;
+            }
+        }
+    }
+};
+
+void AppendString(std::string& out, std::string_view s, int level, bool wide)
+{
+    const size_t length = s.size();
+    if (length == 0) {
+        out += "''";
+        return;
+    }
+    if (length > LineLength) {
+        out += "\r\n";
+        AppendIndent(out, level + 1);
+    }
+    auto plain = [wide](unsigned char c) { return c >= ' ' && c != '\'' && !(wide && c >= 128); };
+    size_t i = 0;
+    size_t pieceStart = 0;
+    while (i < length) {
+        bool lineBreak = false;
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (plain(c)) {
+            size_t j = i;
+            do
+                ++i;
+            while (i < length && plain(static_cast<unsigned char>(s[i])) && i - pieceStart < LineLength);
+            if (i - pieceStart >= LineLength)
+                lineBreak = true;
+            out += '\'';
+            out.append(s.substr(j, i - j));
+            out += '\'';
+        } else {
+            out += '#';
+            out += std::to_string(wide ? Cp1252ToUnicode(c) : c);
+            ++i;
+            if (i - pieceStart >= LineLength)
+                lineBreak = true;
+        }
+        if (lineBreak && i < length) {
+            out += " +\r\n";
+            AppendIndent(out, level + 1);
+            pieceStart = i;
+        }
+    }
+}
+
+} // namespace
+
+uint32_t Cp1252ToUnicode(unsigned char byte)
+{
+    if (byte >= 0x80 && byte < 0xA0)
+        return Cp1252High[byte - 0x80];
+    return byte;
+}
+
+int UnicodeToCp1252(uint32_t code)
+{
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
+        return static_cast<int>(code);
+    for (int i = 0; i < 32; ++i) {
+        if (Cp1252High[i] == code)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+bool ParseFormText(std::string_view text, FormTextObject& root, std::string& error)
+{
+    Parser parser(text);
+    bool ok = parser.ParseRoot(root);
+    error = ok ? std::string() : parser.Error();
+    return ok;
+}
+
+bool ParseFormValue(std::string_view text, FormValue& value)
+{
+    Parser parser(text);
+    return parser.ParseSingleValue(value);
+}
+
+void AppendIndent(std::string& out, int level) { out.append(static_cast<size_t>(level) * 2, ' '); }
+
+void AppendFormString(std::string& out, std::string_view bytes, int level) { AppendString(out, bytes, level, false); }
+
+void AppendFormWideString(std::string& out, std::string_view bytes, int level) { AppendString(out, bytes, level, true); }
+
+void AppendFormBinary(std::string& out, std::string_view bytes, int level)
+{
+    static const char Hex[] = "0123456789ABCDEF";
+    out += '{';
+    const bool multiLine = bytes.size() >= BytesPerLine;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        if (multiLine) {
+            out += "\r\n";
+            AppendIndent(out, level + 1);
+        }
+        size_t end = std::min(bytes.size(), i + BytesPerLine);
+        for (; i < end; ++i) {
+            unsigned char b = static_cast<unsigned char>(bytes[i]);
+            out += Hex[b >> 4];
+            out += Hex[b & 15];
+        }
+    }
+    out += '}';
+}
+
+void AppendFormStrings(std::string& out, const std::vector<std::string>& lines, int level)
+{
+    out += '(';
+    for (const auto& line : lines) {
+        out += "\r\n";
+        AppendIndent(out, level + 1);
+        AppendFormString(out, line, level + 1);
+    }
+    out += ')';
+}
+
+} // namespace corvane

@@ -1,0 +1,64 @@
+#pragma once
+// The text form of component streaming, the format of menu form files:
+// objects with property lines and child objects. This layer knows the syntax
+// only; which classes and properties exist is the business of form_classes.h.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+enum class FormValueKind { Integer, Float, Ident, String, Set, List, Binary, Collection };
+
+// One value as written after " = ".
+struct FormValue {
+    FormValueKind kind = FormValueKind::Integer;
+    int64_t integer = 0;             // Integer
+    double real = 0;                 // Float
+    std::string text;                // Ident name, String bytes, Binary bytes
+    std::vector<std::string> names;  // Set elements, in file order
+    std::vector<FormValue> items;    // List items
+};
+
+struct FormTextProperty {
+    std::string path;  // "Left", "Font.Name", "Items.Data"
+    FormValue value;
+};
+
+struct FormTextObject {
+    std::string name;       // may be empty ("object TKyButton")
+    std::string className;
+    int line = 0;           // line of the object keyword, for messages
+    std::vector<FormTextProperty> properties;
+    std::vector<FormTextObject> children;
+};
+
+// Parses a whole menu form file. False when the text is not valid text form;
+// root then holds everything read before the fault (objects that were opened
+// but not ended included) and error says where.
+// Strings come back as 8-bit bytes: codes up to 255 are the byte itself and
+// higher codes (wide strings) are mapped back through Windows-1252, "?" when
+// that code page has no such character.
+bool ParseFormText(std::string_view text, FormTextObject& root, std::string& error);
+
+// Parses a single value ("12", "clRed", "[fsBold]", "'a'#13", "{0A}").
+bool ParseFormValue(std::string_view text, FormValue& value);
+
+// Writing. Every function appends the text that follows " = " for a property
+// line at nesting `level` (its indentation is 2 * level blanks); continuation
+// lines go one level deeper. Lines end with CR LF.
+void AppendFormString(std::string& out, std::string_view bytes, int level);
+// A wide string: like AppendFormString, but bytes from 128 up are written as
+// "#" + the Unicode code of the Windows-1252 character.
+void AppendFormWideString(std::string& out, std::string_view bytes, int level);
+void AppendFormBinary(std::string& out, std::string_view bytes, int level);
+void AppendFormStrings(std::string& out, const std::vector<std::string>& lines, int level);
+void AppendIndent(std::string& out, int level);
+
+// Windows-1252 byte <-> Unicode code.
+uint32_t Cp1252ToUnicode(unsigned char byte);
+// -1 when the code has no Windows-1252 byte.
+int UnicodeToCp1252(uint32_t code);
+
+} // namespace corvane

@@ -1,0 +1,198 @@
+#include "designer/menu_form_file.h"
+
+#include "util/file_util.h"
+#include "util/text.h"
+
+namespace corvane {
+
+namespace {
+
+void WriteObject(std::string& out, const FormComponent& c, int level)
+{
+    AppendIndent(out, level);
+    out += "object ";
+    if (!c.Name().empty()) {
+        out += c.Name();
+        out += ": ";
+    }
+    out += c.ClassName();
+    out += "\r\n";
+    const auto& props = c.Class().properties;
+    for (size_t i = 0; i < props.size(); ++i) {
+        const PropertyDef& def = props[i];
+        if (!c.IsStored(def.path))
+            continue;
+        AppendIndent(out, level + 1);
+        out += def.path;
+        out += " = ";
+        AppendPropertyValue(out, def, *c.Value(def.path), level + 1);
+        out += "\r\n";
+    }
+    // Controls first, in stacking order; then the window's other components.
+    for (const auto& child : c.Children()) {
+        if (child->IsControl())
+            WriteObject(out, *child, level + 1);
+    }
+    for (const auto& child : c.Children()) {
+        if (!child->IsControl())
+            WriteObject(out, *child, level + 1);
+    }
+    AppendIndent(out, level);
+    out += "end\r\n";
+}
+
+void ApplyProperties(FormComponent& c, const FormTextObject& obj)
+{
+    for (const auto& prop : obj.properties) {
+        const PropertyDef* def = c.Definition(prop.path);
+        PropertyValue value;
+        if (def && ValueFromForm(*def, prop.value, value))
+            c.SetValue(def->path, value);
+    }
+}
+
+bool ApplyChildren(MenuDocument& doc, FormComponent& parent, const FormTextObject& obj, std::string& error)
+{
+    for (const auto& child : obj.children) {
+        const FormClass* cls = FindFormClass(child.className);
+        if (!cls || !CanHold(parent.Class(), *cls))
+            continue;
+        if (!child.name.empty() && doc.FindComponent(child.name)) {
+            error = "line " + std::to_string(child.line) + ": a component named " + child.name + " already exists";
+            return false;
+        }
+        FormComponent* c = doc.AddComponent(parent, *cls, child.name, false);
+        if (!c)
+            continue;
+        ApplyProperties(*c, child);
+        if (!ApplyChildren(doc, *c, child, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string ComposeMenuForm(const MenuDocument& doc)
+{
+    std::string out;
+    WriteObject(out, doc.Window(), 0);
+    return out;
+}
+
+bool ReadMenuForm(MenuDocument& doc, std::string_view text, CustomError& error)
+{
+    doc.Clear();
+    FormTextObject root;
+    std::string parseError;
+    bool parsed = ParseFormText(text, root, parseError);
+    FormComponent& window = doc.Window();
+    // A window without a name would write an object line without one.
+    doc.RenameComponent(window, IsValidComponentName(root.name) ? root.name : "frmDesignClassic");
+    ApplyProperties(window, root);
+    std::string applyError;
+    bool applied = ApplyChildren(doc, window, root, applyError);
+    doc.NormalizeTabOrders();
+    if (!parsed || !applied) {
+        error.SetError(!parsed ? parseError : applyError);
+        return false;
+    }
+    return true;
+}
+
+bool UpgradeMenuFormText(std::string_view text, std::string& upgraded, bool& changed)
+{
+    changed = false;
+    if (LowerCase(text).find("object bitmapformskin1") != std::string::npos)
+        return true;
+    // Lines end with CR LF, LF or a lone CR, as the platform's string list
+    // reads them; a trailing empty line is not counted.
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            lines.emplace_back(text.substr(start, i - start));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    if (lines.empty())
+        return false;
+    lines.pop_back();
+    static const char* const skin[] = {
+        "  object BitmapFormSkin1: TBitmapFormSkin",
+        "    TransparentColor = clWhite",
+        "    Preview = False",
+        "    Options = [soAutoSize, soClientDrag]",
+        "    Active = False",
+        "    Left = 88",
+        "    Top = 64",
+        "  end",
+        "end",
+    };
+    for (const char* line : skin)
+        lines.emplace_back(line);
+    upgraded.clear();
+    for (const auto& line : lines) {
+        upgraded += line;
+        upgraded += "\r\n";
+    }
+    changed = true;
+    return true;
+}
+
+bool LoadMenuForm(MenuDocument& doc, const std::filesystem::path& path, FormMessageSink& messages, CustomError* error)
+{
+    CustomError local;
+    CustomError& e = error ? *error : local;
+    std::string bytes;
+    bool ok;
+    if (!ReadFileBytes(path, bytes)) {
+        doc.Clear();
+        doc.RenameComponent(doc.Window(), "frmDesignClassic");
+        e.SetError("cannot read " + FromPath(path));
+        ok = false;
+    } else {
+        ok = ReadMenuForm(doc, bytes, e);
+    }
+    if (!ok)
+        messages.ShowMessage(ErrorLoadingForm);
+    return ok;
+}
+
+bool SaveMenuForm(const MenuDocument& doc, const std::filesystem::path& path, FormMessageSink& messages,
+                  CustomError* error)
+{
+    if (WriteFileReplacing(path, ComposeMenuForm(doc)))
+        return true;
+    if (error)
+        error->SetError("cannot write " + FromPath(path));
+    messages.ShowMessage(ErrorSavingForm);
+    return false;
+}
+
+bool UpgradeMenuForm(const std::filesystem::path& path, FormMessageSink& messages, CustomError* error)
+{
+    if (path.empty())
+        return true;
+    std::string bytes, upgraded;
+    bool changed = false;
+    std::string reason;
+    if (!ReadFileBytes(path, bytes))
+        reason = "cannot read " + FromPath(path);
+    else if (!UpgradeMenuFormText(bytes, upgraded, changed))
+        reason = "no line to replace in " + FromPath(path);
+    else if (changed && !WriteFileReplacing(path, upgraded))
+        reason = "cannot write " + FromPath(path);
+    if (reason.empty())
+        return true;
+    if (error)
+        error->SetError(reason);
+    messages.ShowMessage(ErrorUpgradingForm);
+    return false;
+}
+
+} // namespace corvane

@@ -1,0 +1,691 @@
+// The menu form file: writer bytes, reader syntax, round trips, upgrade.
+#include "designer/form_binary.h"
+#include "designer/menu_controls.h"
+#include "designer/menu_form_file.h"
+#include "util/file_util.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace corvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Fixtures = fs::path(CORVANE_TEST_DATA) / "menu_form";
+
+std::string Fixture(const std::string& name)
+{
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(Fixtures / name, bytes)) << name;
+    return bytes;
+}
+
+// Expected texts are written with "\n"; files end lines with CR LF.
+std::string Crlf(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The object block of the named component in a written file.
+std::string Block(const std::string& file, const std::string& name, int level = 1)
+{
+    const std::string indent(static_cast<size_t>(level) * 2, ' ');
+    size_t start = file.find("\r\n" + indent + "object " + name + ": ");
+    if (start == std::string::npos)
+        return "(no object " + name + ")";
+    start += 2;
+    size_t end = file.find("\r\n" + indent + "end\r\n", start);
+    return file.substr(start, end + 2 + indent.size() + 5 - start);
+}
+
+class Messages : public FormMessageSink {
+public:
+    void ShowMessage(const std::string& text) override { shown.push_back(text); }
+    std::vector<std::string> shown;
+};
+
+class TempDir {
+public:
+    TempDir()
+    {
+        path_ = fs::temp_directory_path() / ("corvane_menu_form_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
+                                             + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+std::string Read(MenuDocument& doc, const std::string& text)
+{
+    CustomError error;
+    EXPECT_TRUE(ReadMenuForm(doc, text, error)) << error.Text();
+    return ComposeMenuForm(doc);
+}
+
+} // namespace
+
+// ---- the window ----------------------------------------------------------
+
+TEST(MenuFormWriter, NewWindowWritesTheClassValuesAndItsComponents)
+{
+    MenuDocument doc;
+    std::string expected = Fixture("nested_panels.cfg");
+    // The fixture's window part without its controls.
+    size_t first = expected.find("  object Panel0");
+    size_t hook = expected.find("  object CoolFormHook1");
+    expected.erase(first, hook - first);
+    EXPECT_EQ(ComposeMenuForm(doc), expected);
+}
+
+TEST(MenuFormWriter, EmptyWindowRoundTripKeepsEveryWindowSetting)
+{
+    MenuDocument doc;
+    FormComponent& w = doc.Window();
+    w.SetString("Caption", "Autorun Menu");
+    w.SetColor("Color", RgbColor(0x20, 0x40, 0x60));
+    w.SetInt("Width", 400);
+    w.SetInt("Height", 300);
+    w.SetString("BorderStyle", "bsNone");
+    w.SetString("SoundFile", "C:\\Sounds\\welcome.wav");
+    w.SetBool("RepeatSoundFile", true);
+    const std::string picture = MakeSolidBitmap(2, 2, 0xFF0000);
+    doc.ShowBackGround(picture);
+    doc.SetIgnoreColor(Colors::clFuchsia);
+    doc.ShowSquare(false);
+    doc.ShowCaption(false);
+
+    const std::string expected = Fixture("empty_window.cfg");
+    ASSERT_EQ(ComposeMenuForm(doc), expected);
+
+    MenuDocument back;
+    EXPECT_EQ(Read(back, expected), expected);
+    const FormComponent& b = back.Window();
+    EXPECT_EQ(b.Caption(), "Autorun Menu");
+    EXPECT_EQ(b.GetColor("Color"), RgbColor(0x20, 0x40, 0x60));
+    EXPECT_EQ(b.Width(), 400);
+    EXPECT_EQ(b.Height(), 300);
+    EXPECT_EQ(b.GetString("BorderStyle"), "bsNone");
+    EXPECT_TRUE(back.IsBackGround());
+    EXPECT_EQ(back.CoolFormHook()->GetBitmap("Wallpaper.Data"), picture);
+    EXPECT_EQ(back.BitmapFormSkin()->GetBitmap("Skin.Data"), picture);
+    EXPECT_EQ(back.GetIgnoreColor(), Colors::clFuchsia);
+    EXPECT_FALSE(back.IsSquare());
+    EXPECT_FALSE(back.IsShowCaption());
+    EXPECT_EQ(b.GetString("SoundFile"), "C:\\Sounds\\welcome.wav");
+    EXPECT_TRUE(b.GetBool("RepeatSoundFile"));
+}
+
+TEST(MenuFormWriter, RemovingTheBackgroundClearsShapedAndTheSkin)
+{
+    MenuDocument doc;
+    doc.ShowBackGround(MakeSolidBitmap(1, 1, 0));
+    doc.Window().SetBool("Shaped", true);
+    doc.ShowBackGround("");
+    EXPECT_FALSE(doc.IsBackGround());
+    EXPECT_FALSE(doc.Window().GetBool("Shaped"));
+    EXPECT_EQ(doc.BitmapFormSkin()->GetBinary("Skin.Data"), "");
+    EXPECT_EQ(Block(ComposeMenuForm(doc), "CoolFormHook1"),
+              Crlf("  object CoolFormHook1: TCoolFormHook\n    Left = 184\n    Top = 136\n  end\n"));
+}
+
+TEST(MenuFormWriter, TitleOf70CharactersIsWrittenInTwoPieces)
+{
+    MenuDocument doc;
+    doc.Window().SetString("Caption", "Welcome to the Halvern Software Collection CD - please choose them now");
+    EXPECT_EQ(ComposeMenuForm(doc), Fixture("long_title.cfg"));
+    MenuDocument back;
+    Read(back, Fixture("long_title.cfg"));
+    EXPECT_EQ(back.Window().Caption(), "Welcome to the Halvern Software Collection CD - please choose them now");
+}
+
+// ---- strings, binary data, lists -----------------------------------------
+
+struct StringCase {
+    const char* name;
+    std::string value;
+    const char* written; // after "Caption = ", "\n" for CR LF
+};
+
+class MenuFormStrings : public ::testing::TestWithParam<StringCase> {};
+
+TEST_P(MenuFormStrings, CaptionIsWrittenAndReadBack)
+{
+    const StringCase& c = GetParam();
+    MenuDocument doc;
+    doc.Window().SetString("Caption", c.value);
+    std::string file = ComposeMenuForm(doc);
+    size_t at = file.find("  Caption = ");
+    size_t end = file.find("\r\n  Color = ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(file.substr(at + 12, end - at - 12), Crlf(c.written));
+    MenuDocument back;
+    EXPECT_EQ(Read(back, file), file);
+    EXPECT_EQ(back.Window().Caption(), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuFormStrings,
+    ::testing::Values(
+        StringCase{"Quote", "Halvern's CD", "'Halvern'#39's CD'"},
+        StringCase{"LineBreak", "One\r\nTwo", "'One'#13#10'Two'"},
+        StringCase{"LeadingControl", "\tTab", "#9'Tab'"},
+        StringCase{"EightBit", "Caf\xE9 \xA9", "'Caf\xE9 \xA9'"},
+        StringCase{"Exactly64", std::string(64, 'x'), "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'"},
+        StringCase{"Of65", std::string(65, 'y'),
+                   "\n    'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy' +\n    'y'"},
+        // Codes count as one character of the 64 of a piece.
+        StringCase{"CodesInLongText", std::string(62, 'a') + "''" + "bb",
+                   "\n    'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'#39#39 +\n    'bb'"},
+        StringCase{"Of130", std::string(130, 'z'),
+                   "\n    'zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz' +\n"
+                   "    'zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz' +\n    'zz'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MenuFormWriter, EmptyStringIsLeftOutAndTwoQuotesInLists)
+{
+    MenuDocument doc;
+    FormComponent* label = doc.CreateControl("Label", doc.Window(), 0, 0);
+    label->SetString("Caption", "");
+    EXPECT_EQ(Block(ComposeMenuForm(doc), "Label0").find("Caption"), std::string::npos);
+    // The window's class gives a title, so an empty one must be written to
+    // come back empty.
+    doc.Window().SetString("Caption", "");
+    EXPECT_NE(ComposeMenuForm(doc).find("\r\n  Caption = ''\r\n"), std::string::npos);
+    MenuDocument back;
+    Read(back, ComposeMenuForm(doc));
+    EXPECT_EQ(back.Window().Caption(), "");
+    FormComponent* memo = doc.CreateControl("Memo", doc.Window(), 0, 0);
+    memo->SetLines("Lines.Strings", {"First", "", "It's"});
+    EXPECT_NE(ComposeMenuForm(doc).find(Crlf("    Lines.Strings = (\n      'First'\n      ''\n      'It'#39's')\n")),
+              std::string::npos);
+}
+
+TEST(MenuFormWriter, WideFileNameWritesCharactersAbove127AsCodes)
+{
+    MenuDocument doc;
+    FormComponent* avi = doc.CreateControl("AVIPlayer", doc.Window(), 0, 0);
+    avi->SetString("FileName", "C:\\Vid\xE9os\\intro \x80.avi");
+    std::string file = ComposeMenuForm(doc);
+    EXPECT_NE(file.find(Crlf("    FileName = 'C:\\Vid'#233'os\\intro '#8364'.avi'\n")), std::string::npos) << file;
+    MenuDocument back;
+    Read(back, file);
+    EXPECT_EQ(back.FindComponent("AVIPlayer0")->GetString("FileName"), "C:\\Vid\xE9os\\intro \x80.avi");
+}
+
+struct BinaryCase {
+    size_t size;
+    const char* written;
+};
+
+class MenuFormBinary : public ::testing::TestWithParam<BinaryCase> {};
+
+TEST_P(MenuFormBinary, RunsOf32BytesStandOnTheirOwnLines)
+{
+    std::string bytes;
+    for (size_t i = 0; i < GetParam().size; ++i)
+        bytes += static_cast<char>(i * 7);
+    std::string out;
+    AppendFormBinary(out, bytes, 2);
+    EXPECT_EQ(out, Crlf(GetParam().written));
+    FormValue v;
+    ASSERT_TRUE(ParseFormValue(out, v));
+    EXPECT_EQ(v.text, bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, MenuFormBinary,
+    ::testing::Values(BinaryCase{0, "{}"}, BinaryCase{3, "{00070E}"},
+                      BinaryCase{31, "{00070E151C232A31383F464D545B626970777E858C939AA1A8AFB6BDC4CBD2}"},
+                      BinaryCase{32, "{\n      00070E151C232A31383F464D545B626970777E858C939AA1A8AFB6BDC4CBD2D9}"},
+                      BinaryCase{33, "{\n      00070E151C232A31383F464D545B626970777E858C939AA1A8AFB6BDC4CBD2D9\n"
+                                     "      E0}"}));
+
+TEST(MenuFormWriter, TreeNodesAreWrittenInTheirBinaryLayout)
+{
+    MenuDocument doc;
+    doc.CreateControl("TreeView", doc.Window(), 8, 16);
+    EXPECT_EQ(Block(ComposeMenuForm(doc), "TreeView0"),
+              Crlf("  object TreeView0: TKyTreeView\n"
+                   "    Left = 8\n    Top = 16\n    Width = 50\n    Height = 50\n"
+                   "    Font.Charset = DEFAULT_CHARSET\n    Font.Color = clWindowText\n    Font.Height = -11\n"
+                   "    Font.Name = 'MS Sans Serif'\n    Font.Style = []\n    ParentFont = False\n"
+                   "    ReadOnly = True\n    TabOrder = 0\n"
+                   "    Items.Data = {\n"
+                   "      010000002B0000000000000000000000FFFFFFFFFFFFFFFF0000000002000000\n"
+                   "      1243617465676F72792046696C65204C6973741F0000000000000000000000FF\n"
+                   "      FFFFFFFFFFFFFF00000000000000000646696C6520311F000000000000000000\n"
+                   "      0000FFFFFFFFFFFFFFFF00000000000000000646696C652032}\n"
+                   "  end\n"));
+    MenuDocument back;
+    Read(back, ComposeMenuForm(doc));
+    auto nodes = back.FindComponent("TreeView0")->GetTreeNodes();
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].text, "Category File List");
+    ASSERT_EQ(nodes[0].children.size(), 2u);
+    EXPECT_EQ(nodes[0].children[1].text, "File 2");
+}
+
+// ---- controls ---------------------------------------------------------
+
+TEST(MenuFormWriter, ControlsInsideNestedPanelsRoundTrip)
+{
+    const std::string file = Fixture("nested_panels.cfg");
+    MenuDocument doc;
+    EXPECT_EQ(Read(doc, file), file);
+    FormComponent* inner = doc.FindComponent("Panel1");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->Parent(), doc.FindComponent("Panel0"));
+    EXPECT_EQ(doc.FindComponent("Button0")->Parent(), inner);
+    EXPECT_EQ(doc.FindComponent("label0")->Parent(), inner);
+    EXPECT_EQ(doc.FindComponent("Button1")->Parent(), &doc.Window());
+    EXPECT_EQ(inner->GetString("Alignment"), "alBottomLeft");
+
+    // The same window built through the model writes the same bytes.
+    MenuDocument built;
+    FormComponent* outer = built.CreateControl("Panel", built.Window(), 8, 8);
+    outer->SetBounds(8, 8, 300, 200);
+    outer->SetString("Caption", "Outer");
+    FormComponent* in = built.CreateControl("Panel", *outer, 16, 24);
+    in->SetBounds(16, 24, 200, 120);
+    in->SetString("Caption", "Inner");
+    in->SetString("Alignment", "alBottomLeft");
+    FormComponent* label = built.CreateControl("Label", *in, 8, 16);
+    label->SetBounds(8, 16, 60, 13);
+    label->SetString("Caption", "Choose:");
+    FormComponent* run = built.CreateControl("Button", *in, 8, 40);
+    run->SetBounds(8, 40, 75, 25);
+    run->SetString("Caption", "Run");
+    run->SetInt("DoAction", ActionExecuteSelectedFile);
+    FormComponent* exit = built.CreateControl("Button", built.Window(), 8, 216);
+    exit->SetBounds(8, 216, 75, 25);
+    exit->SetString("Caption", "Exit");
+    exit->SetInt("DoAction", ActionExit);
+    // The fixture's controls keep the window's font; its label the class's shadow.
+    for (FormComponent* c : {outer, in, label, run, exit})
+        c->SetBool("ParentFont", true);
+    label->SetInt("ShadowSize", 1);
+    EXPECT_EQ(ComposeMenuForm(built), file);
+}
+
+TEST(MenuFormWriter, SendToBackWritesTheControlFirst)
+{
+    MenuDocument doc;
+    doc.CreateControl("Label", doc.Window(), 0, 0);
+    FormComponent* button = doc.CreateControl("Button", doc.Window(), 0, 0);
+    doc.CreateControl("Edit", doc.Window(), 0, 0);
+    doc.SendToBack(*button);
+    std::string file = ComposeMenuForm(doc);
+    EXPECT_LT(file.find("object Button0"), file.find("object Label0"));
+    EXPECT_LT(file.find("object Label0"), file.find("object Edit0"));
+    doc.BringToFront(*button);
+    file = ComposeMenuForm(doc);
+    EXPECT_LT(file.find("object Edit0"), file.find("object Button0"));
+    EXPECT_LT(file.find("object Button0"), file.find("object CoolFormHook1"));
+}
+
+struct KindCase {
+    const char* kind;
+    const char* name;
+    const char* block; // the object as written, "\n" for CR LF
+};
+
+#define FONT_LINES                                                                                                 \
+    "    Font.Charset = DEFAULT_CHARSET\n    Font.Color = clWindowText\n    Font.Height = -11\n"                    \
+    "    Font.Name = 'MS Sans Serif'\n"
+#define BOUNDS_LINES "    Left = 8\n    Top = 16\n    Width = 50\n    Height = 50\n"
+
+class MenuFormKinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(MenuFormKinds, NewControlIsWrittenWithItsDefaultsLeftOut)
+{
+    const KindCase& c = GetParam();
+    MenuDocument doc;
+    FormComponent* control = doc.CreateControl(c.kind, doc.Window(), 8, 16);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->Name(), c.name);
+    std::string file = ComposeMenuForm(doc);
+    EXPECT_EQ(Block(file, c.name), Crlf(c.block));
+    MenuDocument back;
+    EXPECT_EQ(Read(back, file), file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, MenuFormKinds,
+    ::testing::Values(
+        KindCase{"Label", "Label0",
+                 "  object Label0: TCoolLabel\n" BOUNDS_LINES "    Caption = 'Label'\n" FONT_LINES
+                 "    Font.Style = []\n    ParentFont = False\n    ShadowSize = 0\n  end\n"},
+        KindCase{"HyperLink", "Link0",
+                 "  object Link0: TKyLink\n" BOUNDS_LINES "    Caption = 'Link'\n" FONT_LINES
+                 "    Font.Style = [fsUnderline]\n    ParentFont = False\n    TabOrder = 0\n  end\n"},
+        KindCase{"Image", "Image0", "  object Image0: TKyImage\n" BOUNDS_LINES "  end\n"},
+        KindCase{"Button", "Button0",
+                 "  object Button0: TKyButton\n" BOUNDS_LINES "    Caption = 'OK'\n" FONT_LINES
+                 "    Font.Style = []\n    ParentFont = False\n    ShadowSize = 0\n    TabOrder = 0\n  end\n"},
+        KindCase{"Panel", "Panel0",
+                 "  object Panel0: TdxfGroupBox\n" BOUNDS_LINES "    Caption = 'Panel'\n" FONT_LINES
+                 "    Font.Style = []\n    ParentFont = False\n    TabOrder = 0\n  end\n"},
+        KindCase{"List", "ListBox0",
+                 "  object ListBox0: TKyListBox\n" BOUNDS_LINES FONT_LINES
+                 "    Font.Style = []\n    ParentFont = False\n    ShadowSize = 0\n    TabOrder = 0\n  end\n"},
+        KindCase{"Edit", "Edit0",
+                 "  object Edit0: TKyEdit\n" BOUNDS_LINES FONT_LINES
+                 "    Font.Style = []\n    ParentFont = False\n    ReadOnly = True\n    TabOrder = 0\n"
+                 "    ShowFileTitle = 'Title'\n  end\n"},
+        KindCase{"Memo", "Memo0",
+                 "  object Memo0: TKyMemo\n" BOUNDS_LINES FONT_LINES
+                 "    Font.Style = []\n    ParentFont = False\n    ReadOnly = True\n    TabOrder = 0\n"
+                 "    ShowFileTitle = 'Title'\n    Lines.Strings = (\n      'Long Description')\n  end\n"},
+        KindCase{"FileImage", "FileImage0", "  object FileImage0: TKyFileImage\n" BOUNDS_LINES "  end\n"},
+        KindCase{"AVIPlayer", "AVIPlayer0",
+                 "  object AVIPlayer0: TActiveMovie\n    Left = 8\n    Top = 16\n    Width = 320\n    Height = 285\n"
+                 "    ClickToPlay = False\n    ShowPositionControls = False\n    TabOrder = 0\n  end\n"}),
+    [](const auto& info) { return std::string(info.param.kind); });
+
+TEST(MenuFormReader, DescriptionBoxesWithoutShowFileTitleGetTitle)
+{
+    MenuDocument doc;
+    std::string file = ComposeMenuForm(doc);
+    file.insert(file.find("  object CoolFormHook1"),
+                Crlf("  object Edit0: TKyEdit\n    Left = 1\n    Top = 2\n    Width = 3\n    Height = 4\n  end\n"
+                     "  object Memo0: TKyMemo\n    ShowFileTitle = 'Description'\n  end\n"));
+    Read(doc, file);
+    EXPECT_EQ(doc.FindComponent("Edit0")->GetString("ShowFileTitle"), "Title");
+    EXPECT_TRUE(doc.FindComponent("Edit0")->GetBool("ReadOnly"));
+    EXPECT_EQ(doc.FindComponent("Memo0")->GetString("ShowFileTitle"), "Description");
+}
+
+TEST(MenuFormReader, ActionsSurviveASaveAndALoad)
+{
+    MenuDocument doc;
+    FormComponent* button = doc.CreateControl("Button", doc.Window(), 0, 0);
+    button->SetInt("DoAction", ActionExecuteSpecificFile);
+    button->SetInt("SpecificFile", 2);
+    FormComponent* link = doc.CreateControl("HyperLink", doc.Window(), 0, 0);
+    link->SetInt("DoAction", ActionDoNothing);
+    link->SetInt("SpecificFile", -1);
+    FormComponent* fresh = doc.CreateControl("Button", doc.Window(), 0, 0);
+    std::string file = ComposeMenuForm(doc);
+
+    EXPECT_NE(Block(file, "Button0").find(Crlf("    TabOrder = 0\n    DoAction = 4\n    SpecificFile = 2\n  end")),
+              std::string::npos);
+    EXPECT_NE(Block(file, "Link0").find(Crlf("    TabOrder = 1\n    SpecificFile = -1\n  end")), std::string::npos);
+    EXPECT_EQ(Block(file, "Link0").find("DoAction"), std::string::npos);
+    EXPECT_EQ(Block(file, fresh->Name()).find("SpecificFile"), std::string::npos);
+
+    MenuDocument back;
+    Read(back, file);
+    EXPECT_EQ(back.FindComponent("Button0")->GetInt("DoAction"), 4);
+    EXPECT_EQ(back.FindComponent("Button0")->GetInt("SpecificFile"), 2);
+    EXPECT_EQ(back.FindComponent("Link0")->GetInt("SpecificFile"), -1);
+    FormComponent* f = back.FindComponent("Button1");
+    EXPECT_EQ(f->GetInt("DoAction"), 0);
+    EXPECT_EQ(f->GetInt("SpecificFile"), 0);
+    EXPECT_EQ(f->GetString("URL"), "");
+    EXPECT_EQ(f->GetString("SoundFile"), "");
+}
+
+TEST(MenuFormWriter, ValueEqualToTheDefaultButNotToTheConstructorsIsWritten)
+{
+    // A button starts without a shadow (ShadowSize 0 against the stream
+    // default 1); a shadow of 1 must still come back after a load.
+    MenuDocument doc;
+    FormComponent* button = doc.CreateControl("Button", doc.Window(), 0, 0);
+    button->SetInt("ShadowSize", 1);
+    FormComponent* edit = doc.CreateControl("Edit", doc.Window(), 0, 0);
+    edit->SetBool("ReadOnly", false);
+    std::string file = ComposeMenuForm(doc);
+    EXPECT_NE(Block(file, "Button0").find(Crlf("    ShadowSize = 1\n")), std::string::npos);
+    EXPECT_NE(Block(file, "Edit0").find(Crlf("    ReadOnly = False\n")), std::string::npos);
+    MenuDocument back;
+    EXPECT_EQ(Read(back, file), file);
+    EXPECT_EQ(back.FindComponent("Button0")->GetInt("ShadowSize"), 1);
+    EXPECT_FALSE(back.FindComponent("Edit0")->GetBool("ReadOnly"));
+}
+
+// ---- the reader ---------------------------------------------------------
+
+TEST(MenuFormReader, UnknownPropertiesValuesAndClassesAreSkippedSilently)
+{
+    MenuDocument doc;
+    Messages messages;
+    ASSERT_TRUE(LoadMenuForm(doc, Fixtures / "unknown_parts.cfg", messages));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(doc.FindComponent("Mystery1"), nullptr);
+    EXPECT_EQ(doc.FindComponent("Button1"), nullptr);
+    EXPECT_EQ(doc.FindComponent("FormDesigner1"), nullptr);
+    EXPECT_EQ(ComposeMenuForm(doc), Fixture("unknown_parts_saved.cfg"));
+}
+
+struct SyntaxCase {
+    const char* name;
+    const char* property; // a property line inside a TKyButton
+    const char* path;     // property to look at
+    const char* expected; // its value afterwards, in text form
+};
+
+class MenuFormSyntax : public ::testing::TestWithParam<SyntaxCase> {};
+
+TEST_P(MenuFormSyntax, ValueIsReadOrSkipped)
+{
+    const SyntaxCase& c = GetParam();
+    std::string text = std::string("object frmDesignClassic: TfrmDesignClassic\r\n"
+                                   "  object Button0: TKyButton\r\n    ")
+                       + c.property + "\r\n  end\r\nend\r\n";
+    MenuDocument doc;
+    CustomError error;
+    ASSERT_TRUE(ReadMenuForm(doc, text, error)) << error.Text();
+    FormComponent* button = doc.FindComponent("Button0");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetValueText(c.path), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, MenuFormSyntax,
+    ::testing::Values(
+        SyntaxCase{"Integer", "Left = 12", "Left", "12"},
+        SyntaxCase{"Negative", "Left = -12", "Left", "-12"},
+        SyntaxCase{"Hexadecimal", "Left = $1F", "Left", "31"},
+        SyntaxCase{"IntegerTooLarge", "Left = 4294967296", "Left", "0"},
+        SyntaxCase{"FloatForInteger", "Left = 1.5", "Left", "0"},
+        SyntaxCase{"StringForInteger", "Left = '5'", "Left", "0"},
+        SyntaxCase{"ColourName", "Color = clRed", "Color", "clRed"},
+        SyntaxCase{"ColourNameInOtherCase", "Color = CLRED", "Color", "clRed"},
+        SyntaxCase{"ColourAlias", "Color = clLtGray", "Color", "clSilver"},
+        SyntaxCase{"ColourNumber", "Color = 1234567", "Color", "1234567"},
+        SyntaxCase{"ColourNumberWithName", "Color = 16777215", "Color", "clWhite"},
+        SyntaxCase{"UnknownColour", "Color = clChartreuse", "Color", "clBtnFace"},
+        SyntaxCase{"Boolean", "ParentFont = False", "ParentFont", "False"},
+        SyntaxCase{"BooleanInOtherCase", "ParentFont = false", "ParentFont", "False"},
+        SyntaxCase{"BadBoolean", "ParentFont = Maybe", "ParentFont", "True"},
+        SyntaxCase{"Set", "Options = [ocFlatBorder, ocPaintWallpaper]", "Options", "[ocPaintWallpaper, ocFlatBorder]"},
+        SyntaxCase{"EmptySet", "Options = []", "Options", "[]"},
+        SyntaxCase{"SetWithUnknownElement", "Options = [ocFlatBorder, ocSparkle]", "Options", "[]"},
+        SyntaxCase{"FontStyle", "Font.Style = [fsBold, fsItalic]", "Font.Style", "[fsBold, fsItalic]"},
+        SyntaxCase{"Charset", "Font.Charset = ANSI_CHARSET", "Font.Charset", "ANSI_CHARSET"},
+        SyntaxCase{"CharsetNumber", "Font.Charset = 204", "Font.Charset", "RUSSIAN_CHARSET"},
+        SyntaxCase{"String", "Caption = 'Run'", "Caption", "'Run'"},
+        SyntaxCase{"DoubledQuote", "Caption = 'It''s'", "Caption", "'It#39s'"},
+        SyntaxCase{"Codes", "Caption = #65#66'C'#$44", "Caption", "'ABCD'"},
+        SyntaxCase{"Continued", "Caption = \r\n      'Ru' +\r\n      'n'#33", "Caption", "'Run!'"},
+        SyntaxCase{"WideCode", "Caption = 'x'#8364", "Caption", "'x\x80'"},
+        SyntaxCase{"WideCodeWithoutByte", "Caption = #1049", "Caption", "'?'"},
+        SyntaxCase{"IdentForString", "Caption = Run", "Caption", "''"},
+        SyntaxCase{"Url", "URL = 'http://www.halvern.com/'", "URL", "'http://www.halvern.com/'"},
+        SyntaxCase{"Binary", "Wallpaper.Data = {}", "Wallpaper.Data", "{}"},
+        SyntaxCase{"BinaryNotABitmap", "Wallpaper.Data = {0300000041424344}", "Wallpaper.Data", "{}"},
+        SyntaxCase{"ListForString", "Caption = ('a' 'b')", "Caption", "''"},
+        SyntaxCase{"UnknownProperty", "Glyph.Data = {0A0B}", "Caption", "''"},
+        SyntaxCase{"Collection", "Items = <\r\n      item\r\n        Width = 5\r\n      end>", "Caption", "''"},
+        SyntaxCase{"FloatValue", "Opacity = 0.75", "Caption", "''"},
+        SyntaxCase{"Reference", "PopupMenu = frmDesignClassic.PopupMenu", "Caption", "''"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BrokenCase {
+    const char* name;
+    const char* text;
+    const char* kept; // names of components read before the fault, in order
+};
+
+class MenuFormBroken : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(MenuFormBroken, FailsWithTheMessageAndKeepsWhatWasRead)
+{
+    TempDir dir;
+    std::ofstream(dir / "broken.cfg", std::ios::binary) << GetParam().text;
+    MenuDocument doc;
+    Messages messages;
+    EXPECT_FALSE(LoadMenuForm(doc, dir / "broken.cfg", messages));
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Error Loading Form Configuration"});
+    std::string kept;
+    doc.ForEachControl([&](FormComponent& c) { kept += c.Name() + " "; });
+    EXPECT_EQ(kept, GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MenuFormBroken,
+    ::testing::Values(
+        BrokenCase{"Empty", "", ""},
+        BrokenCase{"NotAForm", "Hello, world\r\n", ""},
+        BrokenCase{"MissingEnd",
+                   "object W: TfrmDesignClassic\r\n  object Label0: TCoolLabel\r\n    Caption = 'a'\r\n  end\r\n", "Label0 "},
+        BrokenCase{"UnterminatedString",
+                   "object W: TfrmDesignClassic\r\n  object Label0: TCoolLabel\r\n  end\r\n"
+                   "  object Label1: TCoolLabel\r\n    Caption = 'abc\r\n  end\r\nend\r\n",
+                   "Label0 Label1 "},
+        BrokenCase{"OddBinary",
+                   "object W: TfrmDesignClassic\r\n  object Image0: TKyImage\r\n    Picture.Data = {ABC}\r\n  end\r\nend\r\n",
+                   "Image0 "},
+        BrokenCase{"MissingValue", "object W: TfrmDesignClassic\r\n  Left = \r\nend\r\n", ""},
+        BrokenCase{"PropertyAfterObject",
+                   "object W: TfrmDesignClassic\r\n  object Label0: TCoolLabel\r\n  end\r\n  Left = 3\r\nend\r\n", "Label0 "},
+        BrokenCase{"NameTwice",
+                   "object W: TfrmDesignClassic\r\n  object Label0: TCoolLabel\r\n  end\r\n"
+                   "  object LABEL0: TKyButton\r\n  end\r\nend\r\n",
+                   "Label0 "},
+        BrokenCase{"TextAfterTheEnd", "object W: TfrmDesignClassic\r\nend\r\nend\r\n", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MenuFormReader, MissingFileFailsWithTheMessage)
+{
+    TempDir dir;
+    MenuDocument doc;
+    Messages messages;
+    EXPECT_FALSE(LoadMenuForm(doc, dir / "none.cfg", messages));
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Error Loading Form Configuration"});
+    EXPECT_EQ(doc.PopupMenu(), nullptr);
+}
+
+TEST(MenuFormReader, LoadTakesTheWindowNameAndTheFileOrderOfComponents)
+{
+    std::string file = Fixture("old_menu_upgraded.cfg");
+    size_t root = file.find("frmDesignClassic");
+    file.replace(root, 16, "frmBlueMenu");
+    MenuDocument doc;
+    std::string written = Read(doc, file);
+    EXPECT_EQ(written, file);
+    EXPECT_EQ(doc.Window().Name(), "frmBlueMenu");
+    EXPECT_GT(written.find("object BitmapFormSkin1"), written.find("object TBXSwitcher1"));
+    ASSERT_NE(doc.PopupMenu(), nullptr);
+    EXPECT_EQ(doc.PopupMenu()->Children().size(), 4u);
+}
+
+TEST(MenuFormReader, EventNamingAnUnknownMethodIsSkipped)
+{
+    MenuDocument doc;
+    CustomError error;
+    ASSERT_TRUE(ReadMenuForm(doc,
+                             "object W: TfrmDesignClassic\r\n  OnActivate = FormShow\r\n"
+                             "  OnResize = formresize\r\nend\r\n",
+                             error));
+    EXPECT_EQ(doc.Window().GetString("OnActivate"), "FormActivate"); // kept from the class
+    EXPECT_EQ(doc.Window().GetString("OnResize"), "FormResize");
+}
+
+// ---- saving and upgrading --------------------------------------------
+
+TEST(MenuFormFile, SaveWritesTheFileAndFailureKeepsTheOldOne)
+{
+    TempDir dir;
+    MenuDocument doc;
+    Messages messages;
+    ASSERT_TRUE(SaveMenuForm(doc, dir / "Menutemp.cfg", messages));
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(dir / "Menutemp.cfg", bytes));
+    EXPECT_EQ(bytes, ComposeMenuForm(doc));
+    EXPECT_TRUE(messages.shown.empty());
+
+    EXPECT_FALSE(SaveMenuForm(doc, dir / "no folder" / "Menutemp.cfg", messages));
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Error Saving Form Configuration"});
+}
+
+TEST(MenuFormFile, UpgradeAddsTheSkinOnceAndTheResultLoads)
+{
+    TempDir dir;
+    fs::copy_file(Fixtures / "old_menu.cfg", dir / "Menu.cfg");
+    Messages messages;
+    ASSERT_TRUE(UpgradeMenuForm(dir / "Menu.cfg", messages));
+    std::string once;
+    ReadFileBytes(dir / "Menu.cfg", once);
+    EXPECT_EQ(once, Fixture("old_menu_upgraded.cfg"));
+    ASSERT_TRUE(UpgradeMenuForm(dir / "Menu.cfg", messages));
+    std::string twice;
+    ReadFileBytes(dir / "Menu.cfg", twice);
+    EXPECT_EQ(twice, once);
+    MenuDocument doc;
+    EXPECT_TRUE(LoadMenuForm(doc, dir / "Menu.cfg", messages));
+    EXPECT_EQ(doc.GetIgnoreColor(), Colors::clWhite);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(MenuFormFile, SkinLineInOtherLetterCaseIsNotUpgraded)
+{
+    TempDir dir;
+    fs::copy_file(Fixtures / "skin_other_case.cfg", dir / "Menu.cfg");
+    Messages messages;
+    ASSERT_TRUE(UpgradeMenuForm(dir / "Menu.cfg", messages));
+    std::string bytes;
+    ReadFileBytes(dir / "Menu.cfg", bytes);
+    EXPECT_EQ(bytes, Fixture("skin_other_case.cfg"));
+}
+
+TEST(MenuFormFile, UpgradeFailuresShowTheMessage)
+{
+    TempDir dir;
+    Messages messages;
+    EXPECT_TRUE(UpgradeMenuForm("", messages));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(UpgradeMenuForm(dir / "missing.cfg", messages));
+    std::ofstream(dir / "empty.cfg", std::ios::binary);
+    EXPECT_FALSE(UpgradeMenuForm(dir / "empty.cfg", messages));
+    EXPECT_EQ(messages.shown, (std::vector<std::string>{"Error Upgrading Menu Config", "Error Upgrading Menu Config"}));
+    EXPECT_FALSE(fs::exists(dir / "missing.cfg"));
+}
+
+TEST(MenuFormFile, UpgradeOfOtherLineEndsEndsEveryLineWithCrLf)
+{
+    std::string upgraded;
+    bool changed = false;
+    ASSERT_TRUE(UpgradeMenuFormText("object A: TfrmDesignClassic\n  Left = 1\rend\r\n", upgraded, changed));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(upgraded, Crlf("object A: TfrmDesignClassic\n  Left = 1\n"
+                             "  object BitmapFormSkin1: TBitmapFormSkin\n    TransparentColor = clWhite\n"
+                             "    Preview = False\n    Options = [soAutoSize, soClientDrag]\n    Active = False\n"
+                             "    Left = 88\n    Top = 64\n  end\nend\n"));
+}
