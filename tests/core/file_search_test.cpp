@@ -201,6 +201,9 @@ TEST(FileSearchPaths, SortIgnoresCaseAndKeepsAFoldersFilesTogether)
     for (const auto& p : pairs)
         order += p.first;
     EXPECT_EQ(order, "12345");
+    for (size_t i = 1; i < pairs.size(); ++i)
+        EXPECT_LT(FileSearch::ComparePaths(pairs[i - 1].second, pairs[i].second), 0) << i;
+    EXPECT_EQ(FileSearch::ComparePaths("..\\A\\x", "..\\a/X"), 0);
 }
 
 // "Number of Files Found:" gets the count collected before a found file, and
@@ -479,6 +482,13 @@ TEST_F(FileSearchTest, ReadWholeFileKeepsEveryByte)
     text = "before";
     EXPECT_FALSE(FileSearch::ReadWholeFile((disc_ / "missing.txt").string(), text));
     EXPECT_EQ(text, "before");
+    EXPECT_FALSE(FileSearch::ReadWholeFile(disc_.string(), text));
+    EXPECT_EQ(text, "before");
+    // Larger than one read step.
+    std::string large(200000, 'q');
+    large[199999] = 'z';
+    ASSERT_TRUE(FileSearch::ReadWholeFile(File("large.txt", large), text));
+    EXPECT_EQ(text, large);
     std::string empty = File("empty.txt", "");
     ASSERT_TRUE(FileSearch::ReadWholeFile(empty, text));
     EXPECT_EQ(text, "");

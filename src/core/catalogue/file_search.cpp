@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 namespace corvane {
 
@@ -178,7 +180,7 @@ bool FileSearch::Walk(const std::string& folder, std::vector<std::string>& chain
 
 // What the lookups need to know about a folder, from one listing of it (made
 // by the walk, or here for a folder the walk did not list).
-const FileSearch::FolderFacts& FileSearch::Facts(const std::string& folder)
+FileSearch::FolderFacts& FileSearch::Facts(const std::string& folder)
 {
     auto found = folders_.find(folder);
     if (found != folders_.end())
@@ -225,8 +227,25 @@ int FileSearch::ComparePaths(const std::string& a, const std::string& b)
 
 void FileSearch::SortPairs(std::vector<std::pair<std::string, std::string>>& pairs)
 {
-    std::stable_sort(pairs.begin(), pairs.end(),
-                     [](const auto& x, const auto& y) { return ComparePaths(x.second, y.second) < 0; });
+    // Sorting by precomputed keys orders exactly as ComparePaths does: the
+    // separator becomes the lowest byte, every other byte its lower case.
+    std::vector<std::string> keys;
+    keys.reserve(pairs.size());
+    for (const auto& p : pairs) {
+        std::string key = p.second;
+        for (auto& c : key)
+            c = IsSeparator(c) ? '\0' : LowerChar(c);
+        keys.push_back(std::move(key));
+    }
+    std::vector<size_t> order(pairs.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<std::pair<std::string, std::string>> sorted;
+    sorted.reserve(pairs.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(pairs[i]));
+    pairs = std::move(sorted);
 }
 
 void FileSearch::BuildEntry(const std::string& fullPath, const std::string& cdPath)
@@ -257,9 +276,14 @@ void FileSearch::BuildEntry(const std::string& fullPath, const std::string& cdPa
     if (extension == ".txt")
         ReadWholeFile(fullPath, description);
     if (isExe && project_.GetAboutTxtAsExeDescription()) {
-        const std::string& about = Facts(ExtractFilePath(fullPath)).aboutTxt;
-        if (!about.empty())
-            ReadWholeFile(about, description);
+        // Read once per folder and search: every exe of the folder gets it.
+        FolderFacts& facts = Facts(ExtractFilePath(fullPath));
+        if (!facts.aboutTxt.empty() && !facts.aboutRead) {
+            facts.aboutReadable = ReadWholeFile(facts.aboutTxt, facts.aboutText);
+            facts.aboutRead = true;
+        }
+        if (facts.aboutReadable)
+            description = facts.aboutText;
     }
     if (project_.GetDoNotListAboutTxtFiles() && LowerCase(fileName) == "about.txt")
         return;
@@ -279,9 +303,24 @@ std::string FileSearch::ParentFolderName(const std::string& fullPath)
 
 bool FileSearch::ReadWholeFile(const std::string& path, std::string& text)
 {
-    std::string bytes;
-    if (!ReadFileBytes(ToPath(path), bytes))
+    // Reads to the end in large steps rather than asking for the size first:
+    // the same bytes, with fewer calls to the system for the many small files
+    // a search reads.
+    std::ifstream in(ToPath(path), std::ios::binary);
+    if (!in)
         return false;
+    constexpr size_t step = 0x10000;
+    std::unique_ptr<char[]> buffer(new char[step]);
+    std::string bytes;
+    for (;;) {
+        in.read(buffer.get(), static_cast<std::streamsize>(step));
+        if (in.bad())
+            return false;
+        auto got = static_cast<size_t>(in.gcount());
+        bytes.append(buffer.get(), got);
+        if (got < step)
+            break;
+    }
     text = std::move(bytes);
     return true;
 }

@@ -9,7 +9,7 @@
 // order the work produces them: a caller on a worker thread posts them on.
 // The walk stops at the next folder entry once the cancel flag is set.
 #include <atomic>
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -79,9 +79,12 @@ private:
     struct FolderFacts {
         std::string picture;   // full path, or empty
         std::string aboutTxt;  // full path of the folder's about.txt, or empty
+        bool aboutRead = false;
+        bool aboutReadable = false;
+        std::string aboutText;
     };
     class FolderScan;
-    const FolderFacts& Facts(const std::string& folder);
+    FolderFacts& Facts(const std::string& folder);
     bool Cancelled() const { return cancelled_ && cancelled_->load(std::memory_order_relaxed); }
     bool Walk(const std::string& folder, std::vector<std::string>& chain);
 
@@ -94,7 +97,7 @@ private:
     std::vector<std::string> types_;
     std::string searchFolder_;
     std::vector<std::string> collected_;
-    std::map<std::string, FolderFacts> folders_;
+    std::unordered_map<std::string, FolderFacts> folders_;
 };
 
 } // namespace corvane

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 namespace corvane {
@@ -49,23 +51,38 @@ private:
     std::string_view data_;
 };
 
+// Reads the head of the file in one go: a small program is then parsed from
+// memory without further calls to the system, and a large one only seeks for
+// the parts beyond the head (usually its resources).
 class FileSource : public ByteSource {
 public:
+    static constexpr size_t HeadSize = 0x10000;
+
     explicit FileSource(const std::string& name) : in_(ToPath(name), std::ios::binary)
     {
         if (!in_)
             return;
-        in_.seekg(0, std::ios::end);
-        auto end = in_.tellg();
-        if (end > 0)
-            size_ = static_cast<uint64_t>(end);
-        in_.clear();
+        // Not zero-filled first: most of it is usually overwritten at once.
+        std::unique_ptr<char[]> buffer(new char[HeadSize]);
+        in_.read(buffer.get(), static_cast<std::streamsize>(HeadSize));
+        head_.assign(buffer.get(), static_cast<size_t>(in_.gcount()));
+        if (head_.size() < HeadSize) {
+            size_ = head_.size();
+            return;
+        }
+        std::error_code ec;
+        auto size = std::filesystem::file_size(ToPath(name), ec);
+        size_ = ec ? head_.size() : std::max<uint64_t>(size, head_.size());
     }
     uint64_t Size() const override { return size_; }
 
 protected:
     bool ReadRaw(uint64_t offset, char* dest, size_t n) override
     {
+        if (offset + n <= head_.size()) {
+            std::copy_n(head_.data() + offset, n, dest);
+            return true;
+        }
         in_.clear();
         in_.seekg(static_cast<std::streamoff>(offset));
         in_.read(dest, static_cast<std::streamsize>(n));
@@ -74,6 +91,7 @@ protected:
 
 private:
     std::ifstream in_;
+    std::string head_;
     uint64_t size_ = 0;
 };
 
