@@ -66,6 +66,14 @@ function(corvane_add_version_info target)
     set(VI_ORIGINAL_FILENAME "$<TARGET_FILE_NAME:${target}>")
   endif()
 
+  # The texts travel as a CMake list and on command lines.
+  foreach(text IN ITEMS "${VI_PRODUCT_NAME}" "${VI_PRODUCT_VERSION}" "${VI_COMPANY_NAME}" "${VI_FILE_DESCRIPTION}"
+                        "${VI_COPYRIGHT}" "${VI_TRADEMARKS}" "${VI_COMMENTS}" "${VI_INTERNAL_NAME}" "${VI_ORIGINAL_FILENAME}")
+    if(text MATCHES ";")
+      message(FATAL_ERROR "corvane_add_version_info(${target}): texts cannot hold a semicolon")
+    endif()
+  endforeach()
+
   # Key, value pairs in the order Windows' own tools write them; empty
   # optional texts are left out.
   set(pairs
@@ -88,7 +96,7 @@ function(corvane_add_version_info target)
   if(WIN32)
     string(REPLACE "." "," file_commas "${file_version}")
     string(REPLACE "." "," product_commas "${numbers}.0")
-    set(rc "#pragma code_page(65001)\n1 VERSIONINFO\nFILEVERSION ${file_commas}\nPRODUCTVERSION ${product_commas}\n"
+    string(CONCAT rc "#pragma code_page(65001)\n1 VERSIONINFO\nFILEVERSION ${file_commas}\nPRODUCTVERSION ${product_commas}\n"
            "FILEFLAGSMASK 0x3fL\nFILEFLAGS 0x0L\nFILEOS 0x40004L\nFILETYPE 0x1L\nFILESUBTYPE 0x0L\n"
            "BEGIN\n  BLOCK \"StringFileInfo\"\n  BEGIN\n    BLOCK \"040904b0\"\n    BEGIN\n")
     foreach(pair IN LISTS pairs)
