@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -113,6 +114,25 @@ void BM_FileSearch(benchmark::State& state)
     state.counters["entries"] = found;
 }
 
+// A second floor without cat's own cost per file: one program walking the
+// tree and reading the same files into one buffer.
+void BM_ReadFloor(benchmark::State& state)
+{
+    std::vector<char> buffer(1 << 16);
+    for (auto _ : state) {
+        size_t bytes = 0;
+        for (const auto& e : fs::recursive_directory_iterator(Tree())) {
+            std::string ext = e.path().extension().string();
+            if (!e.is_regular_file() || (ext != ".txt" && ext != ".exe" && ext != ".EXE"))
+                continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
+                bytes += static_cast<size_t>(in.gcount());
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
 // The walk alone, against `find` listing the tree.
 void BM_FindFloor(benchmark::State& state)
 {
@@ -144,5 +164,6 @@ void BM_WarmUp(benchmark::State& state) { BM_IoFloor(state); }
 BENCHMARK(BM_WarmUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_IoFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_FileSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_FindFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_Walk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -273,7 +273,8 @@ void FileSearch::BuildEntry(const std::string& fullPath, const std::string& cdPa
         picture = FindPicture(fullPath);
     if (project_.GetIncludeDirectoryInName())
         title = ParentFolderName(fullPath) + " - " + title;
-    if (extension == ".txt")
+    const bool unlisted = project_.GetDoNotListAboutTxtFiles() && LowerCase(fileName) == "about.txt";
+    if (extension == ".txt" && !unlisted) // an entry that is not added needs no text
         ReadWholeFile(fullPath, description);
     if (isExe && project_.GetAboutTxtAsExeDescription()) {
         // Read once per folder and search: every exe of the folder gets it.
@@ -285,7 +286,7 @@ void FileSearch::BuildEntry(const std::string& fullPath, const std::string& cdPa
         if (facts.aboutReadable)
             description = facts.aboutText;
     }
-    if (project_.GetDoNotListAboutTxtFiles() && LowerCase(fileName) == "about.txt")
+    if (unlisted)
         return;
     catalogue_.AddRecord(fullPath, cdPath, title, description, "", true, picture, false, "", "");
 }
@@ -310,7 +311,7 @@ bool FileSearch::ReadWholeFile(const std::string& path, std::string& text)
     if (!in)
         return false;
     constexpr size_t step = 0x10000;
-    std::unique_ptr<char[]> buffer(new char[step]);
+    thread_local std::unique_ptr<char[]> buffer(new char[step]); // reused: searches read many small files
     std::string bytes;
     for (;;) {
         in.read(buffer.get(), static_cast<std::streamsize>(step));

@@ -62,8 +62,9 @@ public:
     {
         if (!in_)
             return;
-        // Not zero-filled first: most of it is usually overwritten at once.
-        std::unique_ptr<char[]> buffer(new char[HeadSize]);
+        // One buffer per thread, reused: the file search opens thousands of
+        // programs one after the other.
+        thread_local std::unique_ptr<char[]> buffer(new char[HeadSize]);
         in_.read(buffer.get(), static_cast<std::streamsize>(HeadSize));
         head_.assign(buffer.get(), static_cast<size_t>(in_.gcount()));
         if (head_.size() < HeadSize) {
