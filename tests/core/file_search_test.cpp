@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <thread>
 #include <set>
 
 #ifndef _WIN32
@@ -492,4 +494,32 @@ TEST_F(FileSearchTest, ReadWholeFileKeepsEveryByte)
     std::string empty = File("empty.txt", "");
     ASSERT_TRUE(FileSearch::ReadWholeFile(empty, text));
     EXPECT_EQ(text, "");
+}
+
+// The way the authoring program runs it: the search on a worker thread, the
+// cancel flag set from another thread while the walk goes on.
+TEST_F(FileSearchTest, CancelFromAnotherThread)
+{
+    for (int i = 0; i < 50; ++i)
+        File("F" + std::to_string(i) + "/setup.exe");
+    std::promise<void> firstFile;
+    std::promise<void> resume;
+    std::shared_future<void> resumed = resume.get_future().share();
+    bool signalled = false;
+    report_.onFile = [&] {
+        if (!signalled) {
+            signalled = true;
+            firstFile.set_value();
+            resumed.wait(); // the worker holds until the cancel has been set
+        }
+    };
+    bool completed = true;
+    std::thread worker([&] { completed = Run(); });
+    firstFile.get_future().wait();
+    cancel_ = true;
+    resume.set_value();
+    worker.join();
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(catalogue_.Count(), 0);
+    EXPECT_TRUE(report_.cancelled);
 }
