@@ -1,0 +1,103 @@
+#pragma once
+// The file search: fills the catalogue with one entry for every file under the
+// project's search folder whose name ends with one of the project's file
+// types, with a title, description, CD path and picture derived from the file.
+//
+// The engine runs on whatever thread calls Execute; the authoring program runs
+// it on a worker thread. Everything a window shows leaves through
+// FileSearchReport and the ProgressSink, called on that same thread in the
+// order the work produces them: a caller on a worker thread posts them on.
+// The walk stops at the next folder entry once the cancel flag is set.
+#include <atomic>
+#include <unordered_map>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+class DataStore;
+class ProgressSink;
+class ProjectConfig;
+
+// What the search window shows while the search folder is walked.
+class FileSearchReport {
+public:
+    virtual ~FileSearchReport() = default;
+    // A folder is entered (folder set), or a file was found (folder empty).
+    // count is the number of files collected before this report.
+    virtual void ShowProgress(const std::string& folder, int count) = 0;
+    // The walk is over: the search window closes.
+    virtual void WalkEnded(bool cancelled) { (void)cancelled; }
+    // Every entry is built: the host refreshes the project's name and
+    // command states.
+    virtual void ProcessingEnded() {}
+};
+
+class FileSearch {
+public:
+    // The masks of the picture lookup, in the order they are tried.
+    static const std::vector<std::string>& PictureMasks();
+
+    FileSearch(const ProjectConfig& project, DataStore& catalogue);
+
+    // Any of these may be null.
+    void SetReport(FileSearchReport* report) { report_ = report; }
+    void SetProcessing(ProgressSink* processing) { processing_ = processing; }
+    void SetCancelFlag(const std::atomic<bool>* cancelled) { cancelled_ = cancelled; }
+
+    // The whole search: walk, then (unless cancelled) sort and build the
+    // entries. False when the walk was cancelled; nothing is added then.
+    bool Execute();
+
+    // The walk below folder (ending with a separator); appends to Collected().
+    // False when it was cancelled.
+    bool CollectFiles(const std::string& folder);
+    const std::vector<std::string>& Collected() const { return collected_; }
+
+    // ".." followed by the path below the search folder, with backslashes.
+    static std::string CDPath(const std::string& searchFolder, const std::string& fullPath);
+    // Sorts the (full path, CD path) pairs by CD path, ignoring case; the
+    // separator sorts before every other character so a folder's own files
+    // stay together.
+    static void SortPairs(std::vector<std::pair<std::string, std::string>>& pairs);
+    static int ComparePaths(const std::string& a, const std::string& b);
+
+    // Builds the entry of one found file and appends it to the catalogue
+    // (unless it is an about.txt that is not to be listed).
+    void BuildEntry(const std::string& fullPath, const std::string& cdPath);
+
+    // The first file of the file's folder matching the first mask that
+    // matches any, as folder + name; empty when there is none. Each folder is
+    // listed at most once per search.
+    std::string FindPicture(const std::string& fullPath);
+    // The name of the folder that holds the file; empty for a file in a root.
+    static std::string ParentFolderName(const std::string& fullPath);
+    // The file's bytes, exactly; false (text unchanged) when it cannot be read.
+    static bool ReadWholeFile(const std::string& path, std::string& text);
+
+private:
+    struct FolderFacts {
+        std::string picture;   // full path, or empty
+        std::string aboutTxt;  // full path of the folder's about.txt, or empty
+        bool aboutRead = false;
+        bool aboutReadable = false;
+        std::string aboutText;
+    };
+    class FolderScan;
+    FolderFacts& Facts(const std::string& folder);
+    bool Cancelled() const { return cancelled_ && cancelled_->load(std::memory_order_relaxed); }
+    bool Walk(const std::string& folder, std::vector<std::string>& chain);
+
+    const ProjectConfig& project_;
+    DataStore& catalogue_;
+    FileSearchReport* report_ = nullptr;
+    ProgressSink* processing_ = nullptr;
+    const std::atomic<bool>* cancelled_ = nullptr;
+
+    std::vector<std::string> types_;
+    std::string searchFolder_;
+    std::vector<std::string> collected_;
+    std::unordered_map<std::string, FolderFacts> folders_;
+};
+
+} // namespace corvane

@@ -1,0 +1,146 @@
+#include "command.h"
+
+#include "project/data_store.h"
+#include "project/project_config.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace corvane;
+
+namespace {
+
+class SearchCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() /
+                ("corvane_cli_search_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "Project");
+        fs::create_directories(root_ / "Disc" / "Tools");
+        std::ofstream(root_ / "Disc" / "Tools" / "setup.exe") << "not really";
+        std::ofstream(root_ / "Disc" / "notes.dat") << "not a type";
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    // Writes Demo.cdprj and Demo.cdc (one old entry) into the project folder.
+    std::string MakeProject(const std::string& name = "Demo", const std::string& file = "Demo")
+    {
+        ProjectConfig p;
+        p.SetName(name);
+        p.SetProjectFolder((root_ / "Project").string() + "/");
+        p.SetSearchDirectory((root_ / "Disc").string() + "/");
+        p.SetIconFile("C:\\Art\\disc.ico");
+        p.SetHasZipSupport(false);
+        p.SetFileTypes(SortedTextList{"exe"});
+        p.SetCategories(SortedTextList{});
+        EXPECT_TRUE(p.Save(root_ / "Project" / (file + ".cdprj")));
+        DataStore d;
+        d.AddRecord("C:\\old.exe", "..\\old.exe", "Old", "", "", true, "", false, "", "");
+        EXPECT_TRUE(d.Save(root_ / "Project" / (file + ".cdc")));
+        return (root_ / "Project" / (file + ".cdprj")).string();
+    }
+
+    int Run(const std::vector<std::string>& args)
+    {
+        std::istringstream in;
+        std::ostringstream out, err;
+        std::vector<std::string> line{"search"};
+        line.insert(line.end(), args.begin(), args.end());
+        int code = cli::runCommandLine(line, in, out, err);
+        out_ = out.str();
+        err_ = err.str();
+        return code;
+    }
+
+    std::vector<std::string> Titles(const std::string& name = "Demo")
+    {
+        DataStore d;
+        EXPECT_TRUE(d.Load(root_ / "Project" / (name + ".cdc")));
+        std::vector<std::string> titles;
+        for (const auto& r : d.Records())
+            titles.push_back(r->GetTitle());
+        return titles;
+    }
+
+    fs::path root_;
+    std::string out_, err_;
+};
+
+} // namespace
+
+TEST_F(SearchCommand, AppendsAndSavesAsTheSaveCommandDoes)
+{
+    std::string project = MakeProject();
+    ASSERT_EQ(Run({project}), 0) << err_;
+    EXPECT_EQ(out_, "");
+    EXPECT_NE(err_.find("Searching " + (root_ / "Disc").string() + "/Tools/"), std::string::npos) << err_;
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Old", "setup"}));
+
+    DataStore d;
+    ASSERT_TRUE(d.Load(root_ / "Project" / "Demo.cdc"));
+    EXPECT_EQ(d.Record(1).GetCDPath(), "..\\Tools\\setup.exe");
+    // The project's switches travel into the catalogue, and BR is set.
+    EXPECT_TRUE(d.GetBR());
+    EXPECT_FALSE(d.GetHasCategories());
+    EXPECT_FALSE(d.GetHasZipSupport());
+    EXPECT_TRUE(d.GetHasRarSupport());
+    EXPECT_EQ(d.GetIconFile(), "C:\\Art\\disc.ico");
+}
+
+TEST_F(SearchCommand, DeleteEmptiesTheCatalogueFirst)
+{
+    std::string project = MakeProject();
+    ASSERT_EQ(Run({project, "--delete"}), 0) << err_;
+    EXPECT_EQ(Titles(), std::vector<std::string>{"setup"});
+    ASSERT_EQ(Run({"--delete", project}), 0) << err_;
+    EXPECT_EQ(Titles(), std::vector<std::string>{"setup"});
+}
+
+// The catalogue read goes with the file's name; the files written go with the
+// project's name, as the program's Save writes them.
+TEST_F(SearchCommand, ReadsByFileNameAndWritesByProjectName)
+{
+    std::string project = MakeProject("Renamed", "Original");
+    ASSERT_EQ(Run({project}), 0) << err_;
+    EXPECT_TRUE(fs::exists(root_ / "Project" / "Renamed.cdprj"));
+    EXPECT_EQ(Titles("Renamed"), (std::vector<std::string>{"Old", "setup"}));
+    EXPECT_EQ(Titles("Original"), std::vector<std::string>{"Old"});
+}
+
+TEST_F(SearchCommand, FailuresAndUsage)
+{
+    EXPECT_EQ(Run({(root_ / "Project" / "Missing.cdprj").string()}), 1);
+    EXPECT_NE(err_.find("cannot load the project"), std::string::npos) << err_;
+
+    std::string project = MakeProject();
+    fs::remove(root_ / "Project" / "Demo.cdc");
+    EXPECT_EQ(Run({project}), 1);
+    EXPECT_NE(err_.find("cannot load the catalogue"), std::string::npos) << err_;
+
+    // Files that cannot be written (a folder stands in the way): exit 1 with
+    // the reason, and the catalogue read stays as it was.
+    project = MakeProject("Renamed", "Original");
+    fs::create_directories(root_ / "Project" / "Renamed.cdprj");
+    EXPECT_EQ(Run({project}), 1);
+    EXPECT_NE(err_.find("cannot save the project"), std::string::npos) << err_;
+    fs::remove(root_ / "Project" / "Renamed.cdprj");
+    fs::create_directories(root_ / "Project" / "Renamed.cdc");
+    EXPECT_EQ(Run({project}), 1);
+    EXPECT_NE(err_.find("cannot save the catalogue"), std::string::npos) << err_;
+    EXPECT_EQ(Titles("Original"), std::vector<std::string>{"Old"});
+
+    EXPECT_EQ(Run({}), 2);
+    EXPECT_EQ(Run({project, "--delete", "--delete"}), 2);
+    EXPECT_EQ(Run({project, "other.cdprj"}), 2);
+    EXPECT_EQ(Run({project, "--append"}), 2);
+}
