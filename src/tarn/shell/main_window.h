@@ -80,6 +80,9 @@ public:
     QWidget* PropertyCaptions() const { return Panel2_; }
     QWidget* PropertyEditors() const { return Panel3_; }
 
+    // The pop-up menu of the tool bars and docks.
+    QMenu* createPopupMenu() override;
+
     // Fills "&Recent Projects" from the recent list, most recent first.
     void RefreshRecentMenu(const QStringList& recentFiles);
 
@@ -123,7 +126,6 @@ protected:
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    QMenu* createPopupMenu() override;
 
 private:
     void CreateActions();
