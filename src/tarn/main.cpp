@@ -1,8 +1,10 @@
 // The authoring program.
+#include "auxiliary/splash_screen.h"
 #include "shell/main_window.h"
 #include "shell/prompt.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -47,6 +49,9 @@ public:
                 // The next turn of the event loop: the window takes input.
                 QTimer::singleShot(0, this, [this, name = window->objectName()] { print("idle", name); });
             }
+        } else if (event->type() == QEvent::Hide && watched->isWindowType() && !gone_.contains(watched)) {
+            gone_.insert(watched);
+            print("hidden", watched->objectName());
         }
         return false;
     }
@@ -61,25 +66,44 @@ public:
 
 private:
     QSet<QWindow*> seen_;
+    QSet<QObject*> gone_;
 };
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    const bool tracing = qEnvironmentVariableIsSet("CORVANE_TRACE_START");
+    if (tracing)
+        StartTrace::print("mark", QStringLiteral("main"));
     TarnApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationName(QStringLiteral("Halvern"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     StartTrace trace;
-    if (qEnvironmentVariableIsSet("CORVANE_TRACE_START"))
+    if (tracing) {
+        StartTrace::print("mark", QStringLiteral("application"));
         app.installEventFilter(&trace);
+    }
 
     try {
+        // The splash goes up first and keeps the screen while the main
+        // window is built; the window then waits for it to close.
+        TfrmSplashScreen splash;
+        splash.show();
+        // Let it paint before the building starts.
+        QElapsedTimer waited;
+        waited.start();
+        while (splash.windowHandle() && !splash.windowHandle()->isExposed() && waited.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents();
         TfrmMain::Options options;
         options.arguments = QApplication::arguments().mid(1);
+        options.splash = &splash;
         TfrmMain main(options);
+        if (tracing)
+            StartTrace::print("mark", QStringLiteral("constructed"));
         main.show();
         return QApplication::exec();
     } catch (const std::exception& e) {

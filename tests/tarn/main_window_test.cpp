@@ -4,6 +4,7 @@
 #include "scripted_prompt.h"
 
 #include "project/project_config.h"
+#include "auxiliary/splash_screen.h"
 #include "shell/main_window.h"
 #include "shell/settings_store.h"
 
@@ -188,6 +189,23 @@ private slots:
         // The beta help menu stays hidden, the release one shows.
         QVERIFY(w->findChild<QMenu*>("mnuHelp")->menuAction()->isVisible());
         QVERIFY(!w->findChild<QMenu*>("mnuBetaHelp")->menuAction()->isVisible());
+    }
+
+    void waitsForTheSplashThatIsAlreadyUp()
+    {
+        TfrmSplashScreen splash;
+        splash.show();
+        // Shortened: the splash's own four seconds are its own test's business.
+        splash.Timer1()->stop();
+        QTimer::singleShot(1500, &splash, &TfrmSplashScreen::Timer1Timer);
+        TfrmMain::Options options{{}, true, temp_.path(), &splash};
+        TfrmMain w(options);
+        bool splashUpAtShow = false;
+        QTimer::singleShot(20, this, [&] { splashUpAtShow = splash.isVisible() && !(w.windowHandle() && w.windowHandle()->isVisible()); });
+        w.show();
+        QVERIFY(splashUpAtShow);
+        QVERIFY(!splash.isVisible());
+        QVERIFY(w.isVisible());
     }
 
     void windowRefusesToShrinkBelowItsMinimum()

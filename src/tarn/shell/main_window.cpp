@@ -52,6 +52,26 @@ int Slot(PageKind kind) { return kind == PageKind::Project ? 5 : int(kind); }
 constexpr PageKind kCloseOrder[] = {PageKind::SearchFolder, PageKind::Categories, PageKind::FileTypes,
                                     PageKind::Appearance,   PageKind::Project,    PageKind::FileList};
 
+// A light, flat look for the bars and panels, in the spirit of the Office
+// style the program's tool bars always had.
+const char* const kBarStyle = R"(
+QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbfcfe, stop:1 #e4e9f1);
+           border: none; border-bottom: 1px solid #c8d0dc; spacing: 2px; padding: 1px 2px; }
+QToolBar QToolButton { border: 1px solid transparent; border-radius: 3px; padding: 2px; }
+QToolBar QToolButton:hover { background: #dde9f8; border-color: #86a8d2; }
+QToolBar QToolButton:checked, QToolBar QToolButton:pressed { background: #c6daf3; border-color: #5d88c2; }
+QToolBar QToolButton:disabled { background: transparent; border-color: transparent; }
+QToolBar QMenuBar { background: transparent; }
+QToolBar QMenuBar::item { padding: 3px 8px; border: 1px solid transparent; border-radius: 2px; }
+QToolBar QMenuBar::item:selected { background: #dde9f8; border-color: #86a8d2; }
+QDockWidget::title { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #eef2f8, stop:1 #d6dfec);
+                     padding: 4px 6px; border-bottom: 1px solid #b9c5d7; }
+QTreeWidget#tvProjectExplorer { border: none; background: #ffffff; }
+QTreeWidget#tvProjectExplorer::item { padding: 2px 0px; }
+QStatusBar { background: #eef1f6; border-top: 1px solid #c8d0dc; }
+QStatusBar QLabel#StatusText { color: #28354a; }
+)";
+
 void LetPendingMessagesRun() { QCoreApplication::processEvents(); }
 
 // A dockable panel whose close button runs the window's own handler instead
@@ -124,6 +144,7 @@ TfrmMain::TfrmMain(const Options& options, QWidget* parent) : QMainWindow(parent
     setMinimumSize(900, 710);
     resize(928, 740);
     setDockNestingEnabled(true);
+    setStyleSheet(QLatin1String(kBarStyle));
 
     // Fields and the empty project.
     ProgramFolder_ = options.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.programFolder;
@@ -132,6 +153,7 @@ TfrmMain::TfrmMain(const Options& options, QWidget* parent) : QMainWindow(parent
         ProgramFolder_ += QDir::separator();
     Arguments_ = options.arguments;
     ShowSplash_ = options.showSplash;
+    Splash_ = options.splash;
     DataStore_ = std::make_unique<DataStore>();
     ProjectConfig_ = std::make_unique<ProjectConfig>();
     HelpFile_ = QStringLiteral("TarnHelp.chm");
@@ -513,7 +535,12 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::FormShow()
 {
-    if (ShowSplash_) {
+    if (Splash_) {
+        // Already on screen; it closes by its own timer (perhaps already has).
+        if (Splash_->isVisible())
+            Splash_->exec();
+        Splash_ = nullptr;
+    } else if (ShowSplash_) {
         TfrmSplashScreen splash;
         splash.exec();
     }

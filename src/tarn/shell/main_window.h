@@ -19,6 +19,7 @@ class QSplitter;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TfrmSplashScreen;
 
 namespace corvane {
 class ProjectConfig;
@@ -32,6 +33,9 @@ public:
         QStringList arguments;  // the program's arguments after its own name
         bool showSplash = true; // tests start without the four-second splash
         QString programFolder;  // empty: the folder of the running program
+        // A splash the program put on screen before building the window, so
+        // it appears at once; the window waits for it instead of making one.
+        TfrmSplashScreen* splash = nullptr;
     };
 
     explicit TfrmMain(const Options& options, QWidget* parent = nullptr);
@@ -162,6 +166,7 @@ private:
     ProgramIdentity Identity_;
     QStringList Arguments_;
     bool ShowSplash_ = true;
+    TfrmSplashScreen* Splash_ = nullptr;
     std::unique_ptr<corvane::DataStore> DataStore_;
     std::unique_ptr<corvane::ProjectConfig> ProjectConfig_;
     std::array<ProjectPage*, 6> Pages_{};   // indexed by the non-designer kinds (Project in slot 5)
