@@ -27,6 +27,7 @@ TfrmSplashScreen::TfrmSplashScreen(QWidget* owner)
     Timer1_->setObjectName(QStringLiteral("Timer1"));
     Timer1_->setInterval(4000);
     Timer1_->setSingleShot(true);
+    Timer1_->setTimerType(Qt::PreciseTimer);
     connect(Timer1_, &QTimer::timeout, this, &TfrmSplashScreen::Timer1Timer);
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
