@@ -1,6 +1,7 @@
 #include "auxiliary/artwork.h"
 
 #include <QConicalGradient>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -124,20 +125,25 @@ QPixmap Artwork::Logo(const QString& productName)
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    PaintDisc(p, QPointF(34, 36), 28);
+    PaintDisc(p, QPointF(30, 36), 25);
     QFont f(QStringLiteral("Sans Serif"));
-    f.setPixelSize(26);
     f.setBold(true);
+    // As large as the name fits beside the disc.
+    for (int size = 26; size > 8; --size) {
+        f.setPixelSize(size);
+        if (QFontMetrics(f).horizontalAdvance(productName) <= 106)
+            break;
+    }
     p.setFont(f);
     QLinearGradient ink(0, 20, 0, 52);
     ink.setColorAt(0, QColor(20, 50, 120));
     ink.setColorAt(1, QColor(10, 100, 150));
     p.setPen(QPen(QBrush(ink), 1));
-    p.drawText(QRect(68, 10, 101, 40), Qt::AlignLeft | Qt::AlignVCenter, productName);
+    p.drawText(QRect(61, 10, 108, 40), Qt::AlignLeft | Qt::AlignVCenter, productName);
     QFont sub(QStringLiteral("Sans Serif"));
     sub.setPixelSize(10);
     p.setFont(sub);
     p.setPen(QColor(30, 60, 110));
-    p.drawText(QRect(69, 46, 100, 16), Qt::AlignLeft, QStringLiteral("CD Menu Authoring"));
+    p.drawText(QRect(62, 46, 107, 16), Qt::AlignLeft, QStringLiteral("CD Menu Authoring"));
     return pm;
 }
