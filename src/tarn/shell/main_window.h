@@ -1,0 +1,233 @@
+#pragma once
+// The main window of the authoring program: menus, tool bars, the project
+// explorer with its pages, and the project commands.
+#include "shell/program_identity.h"
+#include "shell/project_page.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QDockWidget;
+class QFrame;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TfrmSplashScreen;
+
+namespace corvane {
+class ProjectConfig;
+class DataStore;
+} // namespace corvane
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Options {
+        QStringList arguments;  // the program's arguments after its own name
+        bool showSplash = true; // tests start without the four-second splash
+        QString programFolder;  // empty: the folder of the running program
+        // A splash the program put on screen before building the window, so
+        // it appears at once; the window waits for it instead of making one.
+        TfrmSplashScreen* splash = nullptr;
+    };
+
+    explicit TfrmMain(const Options& options, QWidget* parent = nullptr);
+    TfrmMain() : TfrmMain(Options{}) {}
+    ~TfrmMain() override;
+
+    // Services for the rest of the program.
+    QString ProgramFolder() const { return ProgramFolder_; }
+    QString ProductName() const { return Identity_.ProductName; }
+    QString ProductVersion() const { return Identity_.ProductVersion; }
+    QString Build() const { return Identity_.Build; }
+    QString LegalCopyright() const { return Identity_.LegalCopyright; }
+    const ProgramIdentity& Identity() const { return Identity_; }
+
+    corvane::ProjectConfig& Project() { return *ProjectConfig_; }
+    corvane::DataStore& Store() { return *DataStore_; }
+    // A project is open exactly when its name is not empty.
+    bool IsProjectOpen() const;
+
+    void UpdateCommandStates();
+    void ShowProjectName();
+    void SelectFileList();
+    void CloseAllPages();
+    void RequestHelp();
+
+    QString StatusText() const;
+    void SetStatusText(const QString& text);
+
+    QString PendingControlKind() const { return PendingControlKind_; }
+    void SetPendingControlKind(const QString& kind) { PendingControlKind_ = kind; }
+
+    bool AnnounceSave() const { return AnnounceSave_; }
+    void SetAnnounceSave(bool on) { AnnounceSave_ = on; }
+    bool ExplorerChangeEnabled() const { return ExplorerChangeEnabled_; }
+    void SetExplorerChangeEnabled(bool on) { ExplorerChangeEnabled_ = on; }
+
+    // The page of a kind while it is open, else null (MenuDesigner: the
+    // design window).
+    ProjectPage* Page(PageKind kind) const;
+    void OpenDesignWindow();
+    void CloseDesignWindow();
+
+    // Bars and panels that the designer fills.
+    QToolBar* ControlBar() const { return ControlBar_; }
+    QDockWidget* PropertiesPanel() const { return tbObjProperties_; }
+    QWidget* PropertyCaptions() const { return Panel2_; }
+    QWidget* PropertyEditors() const { return Panel3_; }
+
+    // The pop-up menu of the tool bars and docks.
+    QMenu* createPopupMenu() override;
+
+    // Fills "&Recent Projects" from the recent list, most recent first.
+    void RefreshRecentMenu(const QStringList& recentFiles);
+
+    // Steps shared by the project commands. AskToSaveChanges returns false
+    // when the user wanted to save and the save failed: the command stops
+    // then, so the changes are not thrown away.
+    bool AskToSaveChanges();
+    void CloseProjectWindows();
+    void ReplaceProject();
+    bool LoadProjectFiles(const QString& projectFile);
+    void CheckDesignFiles(const QString& folder);
+    void ShowLoadedProject();
+    void ReportLoadFailure();
+    // What the window shows when no project is open.
+    void ShowNoProject();
+
+    // The catalogue file of a project file: ".cdprj" replaced by ".cdc".
+    static QString CataloguePath(const QString& projectFile);
+
+public slots:
+    void mnuOpenProjectClick();
+    // Returns false when the project files could not be written.
+    bool mnuSaveProjectClick();
+    void mnuCloseProjectClick();
+    void mnuRecentFileClick(int index);
+    void mnuExitClick();
+    void mnuToolBarClick();
+    void mnuControlsClick();
+    void mnuDesignClick();
+    void mnuProjectExplorerClick();
+    void mnuPopUpLockClick(QAction* sender);
+    void mnuContentsClick() { RequestHelp(); }
+    void mnuAboutClick();
+    void WMDropFiles(const QStringList& files);
+    void tvProjectExplorerChange(QTreeWidgetItem* node);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateDocks();
+    void CreateClientArea();
+    void LoadToolbarState();
+    void SaveToolbarState();
+
+    void FormShow();
+    void FormActivate();
+    void FormClose();
+    void FormHide();
+
+    // The editor settings' part of the window's start and end.
+    void ApplyEditorSettings();
+    void StoreEditorSettings();
+    void AddToRecentProjects(const QString& entry);
+
+    void ApplicationHelp();
+    void HideDesignerBars();
+    void ShowPage(PageKind kind);
+    void ClosePage(PageKind kind);
+    void ClosePagesExcept(PageKind keep);
+    void SetHostPanelVisible(bool visible);
+    void LoadFromRecentOrDrop(const QString& projectFile, bool checkDesignFiles);
+    void FreePage(ProjectPage*& page);
+
+    QAction* NewAction(const char* name, const QString& caption, const QString& hint = QString());
+
+    // Program state.
+    QString ProgramFolder_;
+    ProgramIdentity Identity_;
+    QStringList Arguments_;
+    bool ShowSplash_ = true;
+    TfrmSplashScreen* Splash_ = nullptr;
+    std::unique_ptr<corvane::DataStore> DataStore_;
+    std::unique_ptr<corvane::ProjectConfig> ProjectConfig_;
+    std::array<ProjectPage*, 6> Pages_{};   // indexed by the non-designer kinds (Project in slot 5)
+    ProjectPage* DesignWindow_ = nullptr;
+    bool ExplorerChangeEnabled_ = true;
+    bool AnnounceSave_ = true;
+    bool NewProjectAtStart_ = true;
+    bool FirstActivation_ = true;
+    bool FirstShow_ = true;
+    bool HelpRequested_ = false;
+    bool Closing_ = false;
+    bool SettingsStored_ = false;
+    QString PendingControlKind_;
+    QString HelpFile_;
+
+    // Widgets.
+    QToolBar* MenuBar_ = nullptr;
+    QToolBar* ToolBar_ = nullptr;
+    QToolBar* ControlBar_ = nullptr;
+    QDockWidget* ProjectExplorer_ = nullptr;
+    QDockWidget* tbObjProperties_ = nullptr;
+    QTreeWidget* tvProjectExplorer_ = nullptr;
+    QWidget* Panel1_ = nullptr;
+    QWidget* Panel2_ = nullptr;
+    QSplitter* Splitter1_ = nullptr;
+    QWidget* Panel3_ = nullptr;
+    QWidget* ClientArea_ = nullptr;
+    QFrame* pnlHide_ = nullptr;
+    QLabel* StatusText_ = nullptr;
+    QMenu* TBPopupMenu1_ = nullptr;
+
+    // Menus and items.
+    QMenu* mnuFile_ = nullptr;
+    QMenu* mnuRecentProjects_ = nullptr;
+    QMenu* mnuView_ = nullptr;
+    QMenu* mnuToolBars_ = nullptr;
+    QMenu* mnuTools_ = nullptr;
+    QMenu* mnuProject_ = nullptr;
+    QMenu* mnuHelp_ = nullptr;
+    QMenu* menuSubHalvernWeb_ = nullptr;
+    QMenu* mnuBetaHelp_ = nullptr;
+    QAction* mnuNewProject_ = nullptr;
+    QAction* mnuOpenProject_ = nullptr;
+    QAction* mnuSaveProject_ = nullptr;
+    QAction* mnuCloseProject_ = nullptr;
+    std::array<QAction*, 5> mnuRecentFile_{};
+    QAction* mnuExit_ = nullptr;
+    QAction* mnuToolBar_ = nullptr;
+    QAction* mnuControls_ = nullptr;
+    QAction* mnuDesign_ = nullptr;
+    QAction* mnuPopUpLock2_ = nullptr;
+    QAction* mnuProjectExplorer_ = nullptr;
+    QAction* mnuGarnetsExport_ = nullptr;
+    QAction* mnuBuildProject_ = nullptr;
+    QAction* mnuPopUpToolBar_ = nullptr;
+    QAction* mnuPopUpControls_ = nullptr;
+    QAction* mnuPopUpDesign_ = nullptr;
+    QAction* mnuPopUpLock_ = nullptr;
+    QAction* ToolBttnNewProject_ = nullptr;
+    QAction* ToolBttnOpenProject_ = nullptr;
+    QAction* ToolBttnSaveProject_ = nullptr;
+    QAction* ToolBttnProjectExplorer_ = nullptr;
+    QAction* ToolBttnBuildProject_ = nullptr;
+};

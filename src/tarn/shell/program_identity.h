@@ -1,0 +1,14 @@
+#pragma once
+// The program's own name, version, build number and copyright, as the main
+// window, the about box and the update check show them.
+#include <QString>
+
+struct ProgramIdentity {
+    QString ProductName;
+    QString ProductVersion;
+    QString Build;
+    QString LegalCopyright;
+
+    // The identity of the running program.
+    static ProgramIdentity Read();
+};

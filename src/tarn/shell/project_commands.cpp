@@ -1,0 +1,225 @@
+// The project commands of the main window: open, save, close, the recent
+// projects, a dropped file and the steps they share.
+#include "shell/main_window.h"
+
+#include "project/data_store.h"
+#include "project/project_config.h"
+#include "shell/prompt.h"
+#include "shell/qt_text.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <system_error>
+
+using corvane::DataStore;
+using corvane::ProjectConfig;
+
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("Do you want to save changes to the existing Project?");
+
+// The folder of a file path, with a trailing separator.
+QString FolderOf(const QString& path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + QDir::separator();
+}
+
+QString ErrorText(const corvane::CustomError* error)
+{
+    return error ? FromBytes(error->Text()).trimmed() : QString();
+}
+
+} // namespace
+
+QString TfrmMain::CataloguePath(const QString& projectFile) { return projectFile.chopped(6) + QStringLiteral(".cdc"); }
+
+bool TfrmMain::AskToSaveChanges()
+{
+    if (!ProjectConfig_->IsModified() && !DataStore_->IsModified())
+        return true;
+    if (Prompt::instance().question(this, kSaveQuestion) != Prompt::Answer::Yes)
+        return true;
+    return mnuSaveProjectClick();
+}
+
+void TfrmMain::CloseProjectWindows() { CloseAllPages(); }
+
+void TfrmMain::ReplaceProject()
+{
+    DataStore_ = std::make_unique<DataStore>();
+    ProjectConfig_ = std::make_unique<ProjectConfig>();
+}
+
+bool TfrmMain::LoadProjectFiles(const QString& projectFile)
+{
+    if (!ProjectConfig_->Load(ToFsPath(projectFile)))
+        return false;
+    QCoreApplication::processEvents();
+    return DataStore_->Load(ToFsPath(CataloguePath(projectFile)));
+}
+
+void TfrmMain::CheckDesignFiles(const QString& folder)
+{
+    QFile::remove(folder + QStringLiteral("Menutemp.cfg"));
+    if (!QFileInfo::exists(folder + QStringLiteral("Menu.cfg"))) {
+        // A project from before format 5: its design cannot be carried over.
+        // The project's menu template is copied into place here once the
+        // template list exists.
+        Prompt::instance().message(
+            this, Prompt::Kind::Notice,
+            QStringLiteral("Do to major changes in the Menu Designer, the design layout of the menu doesn't upgrade to "
+                           "version 5, but all of the rest of the menu information does upgrade. So you will have to "
+                           "change the menu design."));
+    }
+}
+
+void TfrmMain::ShowLoadedProject()
+{
+    ShowProjectName();
+    UpdateCommandStates();
+    ExplorerChangeEnabled_ = false;
+    tvProjectExplorer_->setCurrentItem(tvProjectExplorer_->topLevelItem(0));
+    ExplorerChangeEnabled_ = true;
+    SelectFileList();
+}
+
+void TfrmMain::ReportLoadFailure()
+{
+    Prompt::instance().message(this, Prompt::Kind::Error, QStringLiteral("There was an error loading the project."));
+}
+
+void TfrmMain::ShowNoProject()
+{
+    // As after Close Project. The partly loaded objects are dropped: a name
+    // read before the failure would otherwise count as an open project.
+    SetStatusText(QString());
+    ExplorerChangeEnabled_ = false;
+    tvProjectExplorer_->setCurrentItem(tvProjectExplorer_->topLevelItem(0));
+    CloseProjectWindows();
+    ReplaceProject();
+    UpdateCommandStates();
+}
+
+void TfrmMain::LoadFromRecentOrDrop(const QString& projectFile, bool checkDesignFiles)
+{
+    SetStatusText(QStringLiteral("Loading Project"));
+    CloseProjectWindows();
+    ReplaceProject();
+    if (!LoadProjectFiles(projectFile)) {
+        ReportLoadFailure();
+        ShowNoProject();
+        return;
+    }
+    if (checkDesignFiles)
+        CheckDesignFiles(FolderOf(projectFile));
+    ShowLoadedProject();
+}
+
+void TfrmMain::mnuOpenProjectClick()
+{
+    CloseDesignWindow();
+    if (!AskToSaveChanges())
+        return;
+    SetStatusText(QStringLiteral("Open Existing Project"));
+    const QString file = Prompt::instance().openFileName(this, QStringLiteral("Open Project"), ProgramFolder_,
+                                                         QStringLiteral("Menu Project Files (*.cdprj)"));
+    if (file.isEmpty())
+        return;
+    LoadFromRecentOrDrop(file, true);
+}
+
+void TfrmMain::mnuRecentFileClick(int index)
+{
+    if (index < 0 || index >= int(mnuRecentFile_.size()))
+        return;
+    QAction* item = mnuRecentFile_[size_t(index)];
+    const QString entry = item->data().isValid() ? item->data().toString() : item->text().mid(3);
+    CloseDesignWindow();
+    if (!AskToSaveChanges())
+        return;
+    LoadFromRecentOrDrop(entry + QStringLiteral(".cdprj"), true);
+}
+
+void TfrmMain::WMDropFiles(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    const QString& path = files.first();
+    if (path.endsWith(QStringLiteral(".cdprj"), Qt::CaseSensitive)) {
+        if (!AskToSaveChanges())
+            return;
+        // A leftover "Menutemp.cfg" stays: it is what the designer opens.
+        LoadFromRecentOrDrop(path, false);
+    } else if (ProjectPage* catalogue = Page(PageKind::FileList)) {
+        catalogue->AddFileEntry(path);
+    }
+}
+
+bool TfrmMain::mnuSaveProjectClick()
+{
+    CloseAllPages();
+    QCoreApplication::processEvents();
+
+    const QString folder = FromBytes(ProjectConfig_->GetProjectFolder());
+    const QString name = FromBytes(ProjectConfig_->GetName());
+    SetStatusText(QStringLiteral("Saving Project"));
+
+    std::error_code ec;
+    if (!folder.isEmpty() && !std::filesystem::exists(ToFsPath(folder), ec))
+        std::filesystem::create_directory(ToFsPath(folder), ec);
+
+    bool saved = ProjectConfig_->Save(ToFsPath(folder + name + QStringLiteral(".cdprj")));
+    QString reason = saved ? QString() : ErrorText(ProjectConfig_->Error());
+    if (saved) {
+        DataStore_->SetHasCategories(ProjectConfig_->Categories().Count() > 0);
+        DataStore_->SetHasZipSupport(ProjectConfig_->GetHasZipSupport());
+        DataStore_->SetHasRarSupport(ProjectConfig_->GetHasRarSupport());
+        DataStore_->SetIconFile(ProjectConfig_->GetIconFile());
+        DataStore_->SetBR(true);
+        saved = DataStore_->Save(ToFsPath(folder + name + QStringLiteral(".cdc")));
+        if (!saved)
+            reason = ErrorText(DataStore_->Error());
+    }
+
+    if (saved) {
+        const QString working = folder + QStringLiteral("Menutemp.cfg");
+        if (QFileInfo::exists(working)) {
+            const QString menu = folder + QStringLiteral("Menu.cfg");
+            QFile::remove(menu);
+            QFile::rename(working, menu);
+        }
+        if (AnnounceSave_)
+            Prompt::instance().message(this, Prompt::Kind::Notice,
+                                       QStringLiteral("The project files were saved to:\n") + folder);
+        AddToRecentProjects(folder + name);
+    } else {
+        // Said out loud: a silent failure here would lose the work when the
+        // project is closed or replaced next.
+        QString text = QStringLiteral("There was an error saving the project.");
+        if (!reason.isEmpty())
+            text += QStringLiteral("\n\n") + reason;
+        Prompt::instance().message(this, Prompt::Kind::Error, text);
+    }
+
+    // Reopen what was showing.
+    tvProjectExplorerChange(tvProjectExplorer_->currentItem());
+    return saved;
+}
+
+void TfrmMain::mnuCloseProjectClick()
+{
+    CloseDesignWindow();
+    if (!AskToSaveChanges())
+        return;
+    SetStatusText(QString());
+    ExplorerChangeEnabled_ = false;
+    tvProjectExplorer_->setCurrentItem(tvProjectExplorer_->topLevelItem(0));
+    CloseProjectWindows();
+    ReplaceProject();
+    UpdateCommandStates();
+}

@@ -1,0 +1,49 @@
+// The about box: its caption, the release and beta forms of the version
+// line, and its close button.
+#include "auxiliary/about.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+class AboutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void versionLine_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("release") << "5.0.3" << "Corvane 5.0.3\n\nCopyright (C) Halvern";
+        QTest::newRow("beta") << "5.1 Beta 2" << "Corvane 5.1 Beta 2 Build 117\n\nCopyright (C) Halvern";
+        QTest::newRow("lower-case beta is a release") << "5.1 beta" << "Corvane 5.1 beta\n\nCopyright (C) Halvern";
+    }
+    void versionLine()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, expected);
+        const ProgramIdentity id{"Corvane", version, "117", "Copyright (C) Halvern"};
+        TfrmAbout about(nullptr, id);
+        about.show();
+        QCOMPARE(about.windowTitle(), QString("About Corvane"));
+        QCOMPARE(about.findChild<QLabel*>("lblProductandVersionInfo")->text(), expected);
+    }
+
+    void layoutAndClose()
+    {
+        const ProgramIdentity id{"Corvane", "5.0.3", "0", "(C)"};
+        TfrmAbout about(nullptr, id);
+        QCOMPARE(about.size(), QSize(381, 186));
+        QVERIFY(about.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(about.windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(about.findChild<QLabel*>("Image")->size(), QSize(33, 33));
+        QCOMPARE(about.findChild<QLabel*>("Image1")->size(), QSize(169, 73));
+        QVERIFY(about.findChild<QLabel*>("lblCopyright")->wordWrap());
+        auto* close = about.findChild<QPushButton*>("mnuClose");
+        QCOMPARE(close->text(), QString("&Close"));
+        QTimer::singleShot(0, &about, [close] { QTest::mouseClick(close, Qt::LeftButton); });
+        QCOMPARE(about.exec(), int(QDialog::Accepted));
+    }
+};
+
+QTEST_MAIN(AboutTest)
+#include "about_test.moc"
