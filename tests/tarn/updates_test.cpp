@@ -83,7 +83,9 @@ class UpdatesTest : public QObject {
     }
     ProgramIdentity identity(const QString& version, const QString& build = "7")
     {
-        return {"Corvane", version, build, "5"};
+        ProgramIdentity id{"Corvane", version, build, "Copyright (C) Halvern"};
+        id.MajorVersion = "5";
+        return id;
     }
 
 private slots:

@@ -1,6 +1,12 @@
 #include "shell/program_identity.h"
 
-// The build passes these from the project's version.
+#include "shell/qt_text.h"
+#include "update/exe_version.h"
+
+#include <QCoreApplication>
+
+// The build passes these from the project's version; they stand in when the
+// running file carries no version information of its own.
 #ifndef CORVANE_PRODUCT_NAME
 #define CORVANE_PRODUCT_NAME "Corvane"
 #endif
@@ -9,6 +15,9 @@
 #endif
 #ifndef CORVANE_BUILD
 #define CORVANE_BUILD ""
+#endif
+#ifndef CORVANE_MAJOR
+#define CORVANE_MAJOR ""
 #endif
 #ifndef CORVANE_COPYRIGHT
 #define CORVANE_COPYRIGHT ""
@@ -20,6 +29,17 @@ ProgramIdentity ProgramIdentity::Read()
     id.ProductName = QStringLiteral(CORVANE_PRODUCT_NAME);
     id.ProductVersion = QStringLiteral(CORVANE_PRODUCT_VERSION);
     id.Build = QStringLiteral(CORVANE_BUILD);
+    id.MajorVersion = QStringLiteral(CORVANE_MAJOR);
     id.LegalCopyright = QStringLiteral(CORVANE_COPYRIGHT);
+
+    corvane::TPemExeVersion own;
+    own.SetExeName(ToBytes(QCoreApplication::applicationFilePath()));
+    if (own.GetProductName().empty())
+        return id;
+    id.ProductName = FromBytes(own.GetProductName());
+    id.ProductVersion = FromBytes(own.GetProductVersion());
+    id.Build = FromBytes(own.GetBuild());
+    id.MajorVersion = FromBytes(own.GetMajorVersion());
+    id.LegalCopyright = FromBytes(own.GetLegalCopyright());
     return id;
 }

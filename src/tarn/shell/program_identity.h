@@ -8,6 +8,7 @@ struct ProgramIdentity {
     QString ProductVersion;
     QString Build;
     QString LegalCopyright;
+    QString MajorVersion; // the first part of the file version
 
     // The identity of the running program.
     static ProgramIdentity Read();

@@ -1,6 +1,7 @@
 #pragma once
 // The "Check for updates" dialog: asks the update server's version document
 // whether a newer version exists and hands over to the updater.
+#include "shell/program_identity.h"
 #include "update/links_settings.h"
 
 #include "update/version_document.h"
@@ -15,14 +16,6 @@ class QLineEdit;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QPushButton;
-
-// What the main window read from its own executable at start-up.
-struct ProgramIdentity {
-    QString ProductName;
-    QString ProductVersion;
-    QString Build;        // the fourth part of the file version
-    QString MajorVersion; // the first part of the file version
-};
 
 // Writes "update.cfg" into folder and starts the updater from there without
 // parameters. Nothing is reported; false when either step failed.
