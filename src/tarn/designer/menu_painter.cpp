@@ -200,8 +200,9 @@ void MenuPainter::PaintWindow(QPainter& p, const MenuDocument& doc, const QRect&
             if (const QImage* wall = Picture(*hook, "Wallpaper.Data"))
                 Tile(p, client, *wall);
     if (showGrid && gridStep > 1) {
-        // One dot per grid point, as the designer draws it.
-        p.setPen(Qt::black);
+        // One dot per grid point, as the designer draws it, dark on a light
+        // window and light on a dark one.
+        p.setPen(ToQColor(w.GetColor("Color")).lightness() < 100 ? QColor(0xA0, 0xA0, 0xA0) : QColor(Qt::black));
         const QRect area = client & dirty;
         const QPoint o = client.topLeft();
         const int x0 = o.x() + ((area.left() - o.x() + gridStep - 1) / gridStep) * gridStep;
