@@ -1,0 +1,122 @@
+#include "designer/design_page.h"
+
+#include "designer/control_palette.h"
+#include "designer/design_window.h"
+#include "designer/menu_form_file.h"
+#include "project/project_config.h"
+#include "shell/main_window.h"
+#include "shell/prompt.h"
+#include "shell/qt_text.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+class PromptSink : public corvane::FormMessageSink {
+public:
+    explicit PromptSink(QWidget* parent) : parent_(parent) {}
+    void ShowMessage(const std::string& text) override
+    {
+        Prompt::instance().message(parent_, Prompt::Kind::Notice, FromBytes(text));
+    }
+
+private:
+    QWidget* parent_;
+};
+
+constexpr int HostMargin = 10;
+
+} // namespace
+
+TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
+    : ProjectPage(parent), Context_(context)
+{
+    setObjectName(QStringLiteral("DesignPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Scroll_ = new QScrollArea(this);
+    Scroll_->setObjectName(QStringLiteral("DesignScroll"));
+    Scroll_->setFrameShape(QFrame::NoFrame);
+    Scroll_->setWidgetResizable(false);
+    Host_ = new QWidget;
+    Host_->setObjectName(QStringLiteral("DesignHost"));
+    Scroll_->setWidget(Host_);
+    layout->addWidget(Scroll_);
+
+    ControlPalette::Install(Context_.main);
+    Window_ = new TfrmDesignClassic(Host_, &Context_.main, false);
+    connect(Window_, &TfrmDesignClassic::GeometryChanged, this, [this] { FitHost(); });
+
+    // The working copy, or the saved menu when there is none; an old file
+    // gains its skin object first. Failures show their own message and the
+    // window opens with what could be read.
+    const QString file = DesignFile();
+    PromptSink sink(this);
+    corvane::UpgradeMenuForm(ToFsPath(file), sink);
+    Window_->LoadMenuForm(file);
+    Window_->RefreshDesign();
+    FitHost();
+    Window_->show();
+    Window_->Properties().ClearProperties();
+    Window_->Properties().ShowProperties(nullptr);
+    ControlPalette::Uncheck(Context_.main);
+    if (QAction* del = ControlPalette::DeleteItem(Context_.main))
+        del->setEnabled(false);
+}
+
+// The main window closes the page (writing the working copy) before it
+// frees it; by the time a page is destroyed the project may be gone.
+TfrmDesignPage::~TfrmDesignPage() = default;
+
+QString TfrmDesignPage::WorkingCopy() const
+{
+    return FromBytes(Context_.project.GetProjectFolder()) + QStringLiteral("Menutemp.cfg");
+}
+
+QString TfrmDesignPage::DesignFile() const
+{
+    const QString temp = WorkingCopy();
+    if (QFileInfo::exists(temp))
+        return temp;
+    return FromBytes(Context_.project.GetProjectFolder()) + QStringLiteral("Menu.cfg");
+}
+
+void TfrmDesignPage::ClosePage()
+{
+    if (Closed_)
+        return;
+    Closed_ = true;
+    Window_->SaveMenuForm(WorkingCopy());
+    Window_->Properties().ClearProperties();
+    Context_.main.SetPendingControlKind(QString());
+    ControlPalette::Uncheck(Context_.main);
+}
+
+void TfrmDesignPage::FitHost()
+{
+    const corvane::FormComponent& w = Window_->Document().Window();
+    Window_->move(w.Left(), w.Top());
+    Host_->resize(w.Left() + Window_->width() + HostMargin, w.Top() + Window_->height() + HostMargin);
+}
+
+TfrmDesignClassic* DesignWindowOf(TfrmMain& main)
+{
+    auto* page = qobject_cast<TfrmDesignPage*>(main.Page(PageKind::MenuDesigner));
+    return page ? page->Window() : nullptr;
+}
+
+void ReloadDesignWindow(TfrmMain& main)
+{
+    main.CloseDesignWindow();
+    main.OpenDesignWindow();
+}
+
+void RegisterDesignPage()
+{
+    ProjectPages::Register(PageKind::MenuDesigner, [](const PageContext& context, QWidget* parent) -> ProjectPage* {
+        return new TfrmDesignPage(context, parent);
+    });
+}

@@ -1,0 +1,173 @@
+#pragma once
+// The design window: the menu window as the player shows it, drawn from its
+// MenuDocument, with our run-time form designer on top (selection handles,
+// moving and sizing with mouse and keys, rubber band, grid, the popup
+// commands) and the palette protocol that places new controls.
+#include "designer/menu_document.h"
+#include "designer/menu_painter.h"
+#include "designer/property_panel_link.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QMenu;
+class TfrmMain;
+
+// Base of the menu window: the document and its decoration (CoolFormHook1,
+// BitmapFormSkin1, Shaped).
+class TfrmDesign : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmDesign(QWidget* parent = nullptr);
+
+    corvane::MenuDocument& Document() { return Document_; }
+    const corvane::MenuDocument& Document() const { return Document_; }
+
+    void ShowCaption(bool show);
+    void ShowSquare(bool square);
+    void ShowFlatBorder(bool flat);
+    // A BMP file, or "" for none.
+    void ShowBackGround(const std::string& bmpFile);
+    void SetIgnoreColor(int32_t color);
+    bool IsShowCaption() const { return Document_.IsShowCaption(); }
+    bool IsSquare() const { return Document_.IsSquare(); }
+    bool IsBackGround() const { return Document_.IsBackGround(); }
+    bool IsFlatBorder() const { return Document_.IsFlatBorder(); }
+    int32_t GetIgnoreColor() const { return Document_.GetIgnoreColor(); }
+    bool Shaped() const { return Document_.Window().GetBool("Shaped"); }
+    void SetShaped(bool on) { Document_.Window().SetBool("Shaped", on); }
+
+protected:
+    // Every decoration change repaints the window, as the hook does.
+    virtual void DecorationChanged() { update(); }
+
+    corvane::MenuDocument Document_;
+    MenuPainter Painter_;
+};
+
+class TfrmDesignClassic : public TfrmDesign {
+    Q_OBJECT
+public:
+    // main may be null (benchmarks); a preview window ignores the designer's
+    // notifications and never touches the panel or the palette.
+    TfrmDesignClassic(QWidget* parent, TfrmMain* main, bool previewMode);
+    ~TfrmDesignClassic() override;
+
+    // Fields.
+    corvane::FormComponent* LastControl = nullptr;
+    bool IsPreviewMode() const { return PreviewMode_; }
+    bool RowsLocked = false;
+
+    std::string SoundFile() const { return Document_.Window().GetString("SoundFile"); }
+    void SetSoundFile(const std::string& v) { Document_.Window().SetString("SoundFile", v); }
+    bool RepeatSoundFile() const { return Document_.Window().GetBool("RepeatSoundFile"); }
+    void SetRepeatSoundFile(bool v) { Document_.Window().SetBool("RepeatSoundFile", v); }
+
+    // The menu form file. Failures show their own message; false then.
+    bool LoadMenuForm(const QString& path);
+    bool SaveMenuForm(const QString& path);
+    // Takes size and everything else from the document, updates the
+    // handles and repaints (the property panel calls it after each change).
+    void RefreshDesign();
+
+    // ---- the designer (FormDesigner1) --------------------------------------
+    bool ShowGrid = true;
+    bool SnapToGrid = true;
+    int GridSize = 8;
+    // While a palette control is pending the designer ignores the mouse.
+    void LockDesigner() { Locked_ = true; }
+    void UnlockDesigner() { Locked_ = false; }
+    bool DesignerLocked() const { return Locked_; }
+    const QList<corvane::FormComponent*>& Selection() const { return Selection_; }
+    // Selects one control (none: the bare window); add keeps the others.
+    void SelectControl(corvane::FormComponent* control, bool add = false);
+    void ClearSelection();
+    QMenu* PopupMenu() const { return PopupMenu_; }
+    PropertyPanel& Properties() { return *Properties_; }
+
+    // ---- the palette protocol and placing controls -------------------------
+    QString PendingControlKind() const;
+    void SetPendingControlKind(const QString& kind);
+    // A left press on the window at a point in window coordinates; true when
+    // it placed a control.
+    bool FormDesigner1Message(QPoint windowPoint);
+    corvane::FormComponent* FindPanelAt(corvane::FormComponent& container, const corvane::FormComponent* window);
+    bool DrawControl(corvane::FormComponent& parent, int x, int y);
+    void ShowControl();
+
+    // ---- notifications -----------------------------------------------------
+    void FormDesigner1SelectControl(corvane::FormComponent* control);
+    void UpdateDeleteButton();
+    void FormDesigner1MoveSizeControl(corvane::FormComponent* control);
+    void FormResize();
+    void FormActivate();
+
+    // ---- popup commands ----------------------------------------------------
+    void mnuBringtoFrontClick();
+    void mnuSendToBackClick();
+    void mnuDeleteClick();
+
+    // Window coordinates <-> the client coordinates of the window.
+    QPoint ClientOrigin() const { return MenuWindowMetrics::Of(Document_).ClientOrigin(); }
+    // The deepest, front-most control under a point in window coordinates.
+    corvane::FormComponent* ControlAt(QPoint windowPoint) const;
+    QRect ControlRect(const corvane::FormComponent& control) const
+    {
+        return MenuPainter::ControlRect(Document_, control);
+    }
+
+signals:
+    // The window's size or position in its host changed.
+    void GeometryChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void DecorationChanged() override;
+
+private:
+    enum class Drag { None, Pending, Move, Size, Band, WindowSize };
+    // Handles: 0..7 clockwise from the top-left corner; -1 none.
+    int HandleAt(QPoint windowPoint) const;
+    QRect HandleRect(const QRect& control, int handle) const;
+    QRect WithHandles(const QRect& r) const { return r.adjusted(-4, -4, 4, 4); }
+    void RepaintControls(const QList<corvane::FormComponent*>& controls);
+    int Snap(int v) const;
+    void SyncGeometry();
+    void SelectionChanged();
+    void MoveSelection(int dx, int dy, int dw, int dh);
+    void SetBoundsTracked(corvane::FormComponent& c, int left, int top, int width, int height);
+    void UncheckPalette();
+
+    TfrmMain* Main_;
+    bool PreviewMode_;
+    bool Locked_ = false;
+    QString PendingNoMain_;
+    std::unique_ptr<PropertyPanel> Properties_;
+    QMenu* PopupMenu_ = nullptr;
+    QList<corvane::FormComponent*> Selection_;
+
+    // The drag in progress.
+    Drag Drag_ = Drag::None;
+    Qt::MouseButton DragButton_ = Qt::NoButton;
+    QPoint DragStart_;
+    QPoint DragNow_;
+    int DragHandle_ = -1;
+    QList<QRect> DragOrigins_; // model bounds of the selection at the press
+    QSize WindowOrigin_;
+    bool DragAdds_ = false;
+    bool Moved_ = false;
+};
+
+// The template preview of the new-project wizard: a window of its own,
+// centred over the main window, showing the menu form file. The owner frees it.
+TfrmDesignClassic* ShowTemplatePreview(QWidget* mainWindow, const QString& cfgPath);

@@ -1,0 +1,65 @@
+#pragma once
+// Draws the menu window of a MenuDocument as the player shows it: the window
+// decoration (title, border, round border, background colour and picture)
+// and every control with its caption, font, colours and pictures. Used by the
+// design window, its preview and the benchmarks.
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <string>
+
+class QPainter;
+
+namespace corvane {
+class FormComponent;
+class MenuDocument;
+} // namespace corvane
+
+// Where the client area lies inside the window: the frame of a sizeable
+// border and the title bar, both painted by the window decoration.
+struct MenuWindowMetrics {
+    int border = 0;  // each side
+    int caption = 0; // title bar height (0 when hidden)
+    bool rounded = false;
+
+    static MenuWindowMetrics Of(const corvane::MenuDocument& doc);
+    QPoint ClientOrigin() const { return QPoint(border, border + caption); }
+};
+
+// The colour a TColor stands for on screen.
+QColor ToQColor(int32_t color);
+// The font a control shows (its own, or its parent's).
+QFont ToQFont(const corvane::FormComponent& component);
+
+class MenuPainter {
+public:
+    // Paints the whole window (size from the document) in window
+    // coordinates. Controls outside `dirty` are skipped, so a drag that
+    // repaints two small rectangles does not draw 500 controls.
+    void PaintWindow(QPainter& p, const corvane::MenuDocument& doc, const QRect& dirty, bool showGrid, int gridStep);
+
+    // A control's rectangle in window coordinates.
+    static QRect ControlRect(const corvane::MenuDocument& doc, const corvane::FormComponent& control);
+    // The offset of a container's coordinates in window coordinates (the
+    // client origin for the window, the panel's corner for a panel).
+    static QPoint ContainerOrigin(const corvane::MenuDocument& doc, const corvane::FormComponent& container);
+
+    // Pictures are decoded once and kept while their bytes stay the same.
+    void ClearCache() { pictures_.clear(); }
+
+private:
+    void PaintControls(QPainter& p, const corvane::FormComponent& container, QPoint origin, const QRect& dirty);
+    void PaintControl(QPainter& p, const corvane::FormComponent& c, const QRect& r);
+    void PaintDecoration(QPainter& p, const corvane::MenuDocument& doc, const MenuWindowMetrics& m);
+    // The decoded picture of a bitmap property ("Wallpaper.Data" ...).
+    const QImage* Picture(const corvane::FormComponent& c, const char* path);
+
+    struct CachedPicture {
+        std::string bytes;
+        QImage image;
+    };
+    QHash<QPair<const void*, QString>, CachedPicture> pictures_;
+};

@@ -1,0 +1,19 @@
+#include "designer/property_panel_link.h"
+
+namespace {
+PropertyPanelFactory& Factory()
+{
+    static PropertyPanelFactory factory;
+    return factory;
+}
+} // namespace
+
+void PropertyPanels::Register(PropertyPanelFactory factory) { Factory() = std::move(factory); }
+
+std::unique_ptr<PropertyPanel> PropertyPanels::Create(TfrmMain* main, TfrmDesignClassic& window)
+{
+    if (Factory())
+        if (auto panel = Factory()(main, window))
+            return panel;
+    return std::make_unique<PropertyPanel>();
+}

@@ -1,0 +1,496 @@
+// The Menu Designer page driven offscreen through the main window: the
+// palette protocol, placing controls, the designer's selection, moving and
+// sizing, the popup commands, the working copy and the template preview.
+#include "project_fixture.h"
+#include "scripted_prompt.h"
+
+#include "designer/control_palette.h"
+#include "designer/design_page.h"
+#include "designer/design_window.h"
+#include "designer/menu_document.h"
+#include "shell/main_window.h"
+#include "shell/settings_store.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+using corvane::FormComponent;
+
+namespace {
+
+// Records what the design window asks of the property panel.
+QStringList& PanelLog()
+{
+    static QStringList log;
+    return log;
+}
+
+class RecordingPanel : public PropertyPanel {
+public:
+    void ClearProperties() override { PanelLog() << "clear"; }
+    void ShowProperties(FormComponent* control) override
+    {
+        PanelLog() << (control ? "show " + QString::fromStdString(control->Name()) : QStringLiteral("show window"));
+    }
+    void SetPropertyText(const QString& row, const QString& text) override { PanelLog() << row + "=" + text; }
+};
+
+} // namespace
+
+class DesignWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir temp_;
+    std::unique_ptr<TfrmMain> main_;
+    QString folder_;
+    int run_ = 0;
+
+    static QTreeWidgetItem* Node(TfrmMain& w, int index)
+    {
+        return w.findChild<QTreeWidget*>("tvProjectExplorer")->topLevelItem(0)->child(index);
+    }
+    void SelectNode(int index) { main_->findChild<QTreeWidget*>("tvProjectExplorer")->setCurrentItem(Node(*main_, index)); }
+    void OpenDesigner()
+    {
+        QTreeWidget* tree = main_->findChild<QTreeWidget*>("tvProjectExplorer");
+        if (tree->currentItem() == Node(*main_, int(PageKind::MenuDesigner)))
+            main_->OpenDesignWindow();
+        else
+            SelectNode(int(PageKind::MenuDesigner));
+    }
+
+    TfrmDesignClassic* Window() { return DesignWindowOf(*main_); }
+    corvane::MenuDocument& Doc() { return Window()->Document(); }
+    FormComponent* Find(const char* name) { return Doc().FindComponent(name); }
+
+    // A point of the window's client area in window coordinates.
+    QPoint At(int x, int y) { return Window()->ClientOrigin() + QPoint(x, y); }
+    QPoint Inside(const FormComponent& c, int dx, int dy) { return Window()->ControlRect(c).topLeft() + QPoint(dx, dy); }
+
+    void Choose(const char* kind)
+    {
+        QAction* item = ControlPalette::Item(*main_, kind);
+        QVERIFY(item);
+        item->trigger();
+    }
+    FormComponent* Place(const char* kind, QPoint windowPoint)
+    {
+        Choose(kind);
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, windowPoint);
+        return Window()->LastControl;
+    }
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::mousePress(Window(), Qt::LeftButton, mods, from);
+        QTest::mouseMove(Window(), from + (to - from) / 2);
+        QTest::mouseMove(Window(), to);
+        QTest::mouseRelease(Window(), Qt::LeftButton, mods, to);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(temp_.isValid());
+        SettingsStore::redirect(temp_.filePath("settings.ini"));
+        PropertyPanels::Register([](TfrmMain*, TfrmDesignClassic&) { return std::make_unique<RecordingPanel>(); });
+    }
+
+    void init()
+    {
+        // A fresh project each time: a Menu.cfg with nothing but the window.
+        folder_ = temp_.path() + QStringLiteral("/p%1").arg(++run_);
+        const QString file = fixture::MakeProject(folder_, "Demo");
+        TfrmMain::Options options;
+        options.showSplash = false;
+        options.programFolder = temp_.path();
+        main_ = std::make_unique<TfrmMain>(options);
+        main_->show();
+        main_->WMDropFiles({file});
+        OpenDesigner();
+        QVERIFY(Window());
+        PanelLog().clear();
+    }
+
+    void cleanup()
+    {
+        main_->CloseAllPages();
+        main_.reset();
+    }
+
+    void opensWithTheWindowRowsAndThePalette()
+    {
+        main_->CloseDesignWindow();
+        PanelLog().clear();
+        OpenDesigner();
+        QVERIFY(Window());
+        QCOMPARE(PanelLog().mid(PanelLog().size() - 2), QStringList({"clear", "show window"}));
+        const QList<QAction*> items = ControlPalette::ControlItems(*main_);
+        QCOMPARE(items.size(), 11);
+        QCOMPARE(items[6]->text(), QString("Category\nFile List"));
+        QCOMPARE(items[6]->toolTip(), QString("Category File List"));
+        QVERIFY(!ControlPalette::DeleteItem(*main_)->isEnabled());
+        QVERIFY(main_->ControlBar()->isVisible());
+        // Hosted in the client panel at 10, 10.
+        QCOMPARE(Window()->pos(), QPoint(10, 10));
+        QCOMPARE(Window()->size(), QSize(Doc().Window().Width(), Doc().Window().Height()));
+    }
+
+    void firstButtonIsButton0AtTheClick()
+    {
+        Choose("Button");
+        QVERIFY(ControlPalette::Item(*main_, "Button")->isChecked());
+        QVERIFY(Window()->DesignerLocked());
+        QCOMPARE(main_->PendingControlKind(), QString("Button"));
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, At(40, 60));
+        FormComponent* b = Find("Button0");
+        QVERIFY(b);
+        QCOMPARE(b->ClassName(), std::string("TKyButton"));
+        QCOMPARE(b->Parent(), &Doc().Window());
+        QCOMPARE(QRect(b->Left(), b->Top(), b->Width(), b->Height()), QRect(40, 60, 50, 50));
+        QCOMPARE(b->Caption(), std::string("OK"));
+        QCOMPARE(b->Font().name, std::string("MS Sans Serif"));
+        // Back to editing: nothing pending, nothing checked, not selected.
+        QVERIFY(main_->PendingControlKind().isEmpty());
+        QVERIFY(!Window()->DesignerLocked());
+        QVERIFY(!ControlPalette::Item(*main_, "Button")->isChecked());
+        QVERIFY(Window()->Selection().isEmpty());
+        // A second click places nothing.
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, At(150, 60));
+        QVERIFY(!Find("Button1"));
+    }
+
+    void windowGrowsNearTheBottomRightCorner()
+    {
+        const int w = Doc().Window().Width(), h = Doc().Window().Height();
+        const QPoint client = At(0, 0);
+        // Near the corner, inside the client area.
+        FormComponent* c = Place("Label", QPoint(w - 12, h - 12));
+        QVERIFY(c);
+        const int left = w - 12 - client.x(), top = h - 12 - client.y();
+        QCOMPARE(c->Left(), left);
+        QCOMPARE(Doc().Window().Height(), top + 50 + 30);
+        QCOMPARE(Doc().Window().Width(), left + 50 + 10);
+        QCOMPARE(Window()->size(), QSize(left + 60, top + 80));
+        // The window's rows follow while nothing is selected.
+        QVERIFY(PanelLog().contains(QString("Width=%1").arg(left + 60)));
+        QVERIFY(PanelLog().contains(QString("Height=%1").arg(top + 80)));
+    }
+
+    void clickPlacesInTheContainerUnderIt_data()
+    {
+        QTest::addColumn<QString>("under");  // what lies under the click
+        QTest::addColumn<QString>("parent"); // where the new label goes
+        QTest::newRow("bare panel") << "panel" << "Panel0";
+        QTest::newRow("button on the window") << "button" << "frmDesign";
+        QTest::newRow("label in a panel") << "label in panel" << "Panel0";
+        QTest::newRow("button in a panel") << "button in panel" << "frmDesign";
+    }
+    void clickPlacesInTheContainerUnderIt()
+    {
+        QFETCH(QString, under);
+        QFETCH(QString, parent);
+        FormComponent* panel = Place("Panel", At(16, 16));
+        panel->SetBounds(16, 16, 200, 150);
+        Window()->RefreshDesign();
+        FormComponent* target = panel;
+        if (under == "button")
+            target = Place("Button", At(240, 200));
+        else if (under == "label in panel")
+            target = Place("Label", Inside(*panel, 30, 30));
+        else if (under == "button in panel")
+            target = Place("Button", Inside(*panel, 100, 40));
+        QVERIFY(target);
+        const QPoint click = Inside(*target, 7, 9);
+        FormComponent* label = Place("Label", click);
+        QVERIFY(label);
+        QCOMPARE(QString::fromStdString(label->Parent()->Name()), parent);
+        // At the click, in the coordinates of the container it went into.
+        const QRect r = Window()->ControlRect(*label);
+        QCOMPARE(r.topLeft(), click);
+        // On top of what was there.
+        QCOMPARE(label->Parent()->Controls().back(), label);
+        QCOMPARE(Window()->ControlAt(click), label);
+    }
+
+    void freedNameIsUsedAgain()
+    {
+        Place("Label", At(8, 8));
+        Place("Label", At(80, 8));
+        QVERIFY(Find("Label0") && Find("Label1"));
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, Inside(*Find("Label0"), 5, 5));
+        QVERIFY(ControlPalette::DeleteItem(*main_)->isEnabled());
+        ControlPalette::DeleteItem(*main_)->trigger();
+        QVERIFY(!Find("Label0"));
+        QVERIFY(!ControlPalette::DeleteItem(*main_)->isEnabled());
+        FormComponent* again = Place("Label", At(8, 100));
+        QCOMPARE(again->Name(), std::string("Label0"));
+        // A panel deleted with the last placed control inside it leaves
+        // nothing dangling.
+        FormComponent* panel = Place("Panel", At(120, 120));
+        panel->SetBounds(120, 120, 120, 120);
+        Place("Button", Inside(*panel, 20, 20));
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, Inside(*panel, 100, 100));
+        QCOMPARE(Window()->Selection(), QList<FormComponent*>({panel}));
+        Window()->mnuDeleteClick();
+        QVERIFY(!Find("Panel0") && !Find("Button0"));
+        QVERIFY(!Window()->LastControl);
+        Window()->ShowControl();
+    }
+
+    void switchingPaletteItemsBeforeTheClick()
+    {
+        Choose("Button");
+        Choose("Label");
+        QVERIFY(!ControlPalette::Item(*main_, "Button")->isChecked());
+        QVERIFY(ControlPalette::Item(*main_, "Label")->isChecked());
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, At(24, 24));
+        QVERIFY(Find("Label0"));
+        QVERIFY(!Find("Button0"));
+        // One lock for the pending control: the designer works again.
+        QVERIFY(!Window()->DesignerLocked());
+        Drag(Inside(*Find("Label0"), 10, 10), Inside(*Find("Label0"), 10, 10) + QPoint(16, 16));
+        QCOMPARE(Find("Label0")->Left(), 40);
+    }
+
+    void twoSelectedControlsLeaveThePanelEmpty()
+    {
+        FormComponent* a = Place("Button", At(16, 16));
+        FormComponent* b = Place("Label", At(120, 16));
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, Inside(*a, 5, 5));
+        QCOMPARE(PanelLog().mid(PanelLog().size() - 2), QStringList({"clear", "show Button0"}));
+        PanelLog().clear();
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::ShiftModifier, Inside(*b, 5, 5));
+        QCOMPARE(Window()->Selection(), QList<FormComponent*>({a, b}));
+        QCOMPARE(PanelLog(), QStringList({"clear"}));
+        // Ctrl-click takes one away again.
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::ControlModifier, Inside(*a, 5, 5));
+        QCOMPARE(Window()->Selection(), QList<FormComponent*>({b}));
+        // The bare window shows the window's rows.
+        PanelLog().clear();
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, At(300, 300));
+        QVERIFY(Window()->Selection().isEmpty());
+        QCOMPARE(PanelLog(), QStringList({"clear", "show window"}));
+        // A rubber band from the bare window takes both.
+        Drag(At(4, 4), At(200, 90));
+        QCOMPARE(Window()->Selection().size(), 2);
+    }
+
+    void movingWithTheMouseAndTheKeys()
+    {
+        FormComponent* c = Place("Button", At(16, 16));
+        PanelLog().clear();
+        Drag(Inside(*c, 10, 10), Inside(*c, 10, 10) + QPoint(17, 9));
+        // Snapped to the grid of 8.
+        QCOMPARE(QPoint(c->Left(), c->Top()), QPoint(32, 24));
+        QCOMPARE(PanelLog().mid(PanelLog().size() - 4), QStringList({"Width=50", "Height=50", "Left=32", "Top=24"}));
+        // The window's rows stay as they are while a control's rows show.
+        QVERIFY(Window()->RowsLocked);
+        // Sizing with the bottom-right handle.
+        const QRect r = Window()->ControlRect(*c);
+        Drag(r.bottomRight(), r.bottomRight() + QPoint(13, 30));
+        QCOMPARE(QSize(c->Width(), c->Height()), QSize(64, 80));
+        // Arrows move by a pixel, Shift+arrows size.
+        PanelLog().clear();
+        QTest::keyClick(Window(), Qt::Key_Right);
+        QTest::keyClick(Window(), Qt::Key_Down);
+        QCOMPARE(QPoint(c->Left(), c->Top()), QPoint(33, 25));
+        QTest::keyClick(Window(), Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(Window(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(QSize(c->Width(), c->Height()), QSize(63, 81));
+        QCOMPARE(PanelLog().mid(PanelLog().size() - 4), QStringList({"Width=63", "Height=81", "Left=33", "Top=25"}));
+        // Resizing the window while a control's rows show writes no rows.
+        PanelLog().clear();
+        const QPoint corner(Window()->width() - 2, Window()->height() - 2);
+        Drag(corner, corner + QPoint(40, 24));
+        QCOMPARE(Doc().Window().Width(), 347 + 40);
+        QVERIFY(!PanelLog().join(' ').contains("Width="));
+        // ... and writes them once the window's rows show.
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, At(300, 300));
+        PanelLog().clear();
+        const QPoint corner2(Window()->width() - 2, Window()->height() - 2);
+        Drag(corner2, corner2 + QPoint(8, 8));
+        QVERIFY(PanelLog().contains(QString("Width=%1").arg(347 + 48)));
+    }
+
+    void gridSnapping_data()
+    {
+        QTest::addColumn<bool>("snap");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<QPoint>("to");
+        QTest::newRow("snap, rounds down") << true << 8 << QPoint(3, 11) << QPoint(16, 24);
+        QTest::newRow("snap, rounds up") << true << 8 << QPoint(5, 13) << QPoint(24, 32);
+        QTest::newRow("snap, step 10") << true << 10 << QPoint(12, 27) << QPoint(30, 40);
+        QTest::newRow("free") << false << 8 << QPoint(5, 13) << QPoint(21, 29);
+    }
+    void gridSnapping()
+    {
+        QFETCH(bool, snap);
+        QFETCH(int, step);
+        QFETCH(QPoint, by);
+        QFETCH(QPoint, to);
+        FormComponent* c = Place("Label", At(16, 16));
+        Window()->SnapToGrid = snap;
+        Window()->GridSize = step;
+        Drag(Inside(*c, 20, 20), Inside(*c, 20, 20) + by);
+        QCOMPARE(QPoint(c->Left(), c->Top()), to);
+    }
+
+    void sendToBackIsWrittenFirst()
+    {
+        Place("Label", At(16, 16));
+        FormComponent* b = Place("Button", At(40, 40));
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, Inside(*b, 30, 30));
+        QMenu* popup = Window()->PopupMenu();
+        QStringList captions;
+        for (QAction* a : popup->actions())
+            if (!a->isSeparator())
+                captions << a->text();
+        QCOMPARE(captions, QStringList({"Bring To Front", "Send To Back", "Delete"}));
+        popup->findChild<QAction*>("mnuSendToBack")->trigger();
+        main_->CloseDesignWindow();
+        const QByteArray text = fixture::ReadAll(folder_ + "/Menutemp.cfg");
+        QVERIFY(text.indexOf("  object Button0: TKyButton") > 0);
+        QVERIFY(text.indexOf("  object Button0: TKyButton") < text.indexOf("  object Label0: TCoolLabel"));
+        // And back to the front.
+        OpenDesigner();
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, Inside(*Find("Button0"), 45, 45));
+        Window()->PopupMenu()->findChild<QAction*>("mnuBringtoFront")->trigger();
+        QCOMPARE(Doc().Window().Controls().back()->Name(), std::string("Button0"));
+    }
+
+    void pageSwitchKeepsEveryControl()
+    {
+        FormComponent* panel = Place("Panel", At(16, 16));
+        panel->SetBounds(16, 16, 180, 160);
+        const char* kinds[] = {"Label", "HyperLink", "Image", "Button", "List", "TreeView", "Edit", "Memo",
+                               "FileImage", "AVIPlayer"};
+        int y = 200;
+        for (const char* kind : kinds) {
+            Place(kind, At(220, y));
+            y += 8;
+        }
+        Place("Button", Inside(*panel, 20, 30));
+        QStringList before;
+        Doc().ForEachControl([&](FormComponent& c) {
+            before << QString("%1 %2 %3 %4,%5,%6,%7")
+                          .arg(QString::fromStdString(c.Name()), QString::fromStdString(c.ClassName()),
+                               QString::fromStdString(c.Parent()->Name()))
+                          .arg(c.Left())
+                          .arg(c.Top())
+                          .arg(c.Width())
+                          .arg(c.Height());
+        });
+        QCOMPARE(before.size(), 12);
+        SelectNode(int(PageKind::FileList));
+        QVERIFY(!Window());
+        QVERIFY(!main_->ControlBar()->isVisible());
+        QVERIFY(QFile::exists(folder_ + "/Menutemp.cfg"));
+        OpenDesigner();
+        QStringList after;
+        Doc().ForEachControl([&](FormComponent& c) {
+            after << QString("%1 %2 %3 %4,%5,%6,%7")
+                         .arg(QString::fromStdString(c.Name()), QString::fromStdString(c.ClassName()),
+                              QString::fromStdString(c.Parent()->Name()))
+                         .arg(c.Left())
+                         .arg(c.Top())
+                         .arg(c.Width())
+                         .arg(c.Height());
+        });
+        QCOMPARE(after, before);
+        // The AVI player keeps its own size; the category list its nodes.
+        QCOMPARE(Find("AVIPlayer0")->Width(), 320);
+        QCOMPARE(Find("TreeView0")->GetTreeNodes().at(0).children.size(), size_t(2));
+    }
+
+    void templatesAreDrawnAsThePlayerShowsThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"Classic", "Bright", "Categories", "List"})
+            QTest::newRow(name) << QString(name);
+    }
+    void templatesAreDrawnAsThePlayerShowsThem()
+    {
+        QFETCH(QString, name);
+        main_->CloseDesignWindow();
+        QFile::remove(folder_ + "/Menu.cfg");
+        QFile::remove(folder_ + "/Menutemp.cfg");
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_EXAMPLES_DIR "/") + name + ".cfg", folder_ + "/Menu.cfg"));
+        OpenDesigner();
+        const QImage shot = Window()->grab().toImage();
+        // Screenshots for a look by eye: CORVANE_SCREENSHOTS=<folder>.
+        if (const QByteArray dir = qgetenv("CORVANE_SCREENSHOTS"); !dir.isEmpty()) {
+            QWidget* page = main_->Page(PageKind::MenuDesigner);
+            main_->resize(1000, 720);
+            QTest::qWait(50);
+            QVERIFY(main_->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png"));
+            QVERIFY(page->grab().isNull() == false);
+        }
+        const corvane::MenuDocument& doc = Doc();
+        QCOMPARE(shot.size(), QSize(doc.Window().Width(), doc.Window().Height()));
+        auto rgb = [&](QPoint p) { return shot.pixelColor(p).rgb() & 0xFFFFFF; };
+        // Each button's face in its colour; each list, edit and memo shows
+        // its own colour inside its border.
+        int checked = 0;
+        doc.ForEachControl([&](FormComponent& c) {
+            const QRect r = Window()->ControlRect(c);
+            if (c.ClassName() == "TKyButton" || c.ClassName() == "TKyListBox" || c.ClassName() == "TKyMemo") {
+                const QPoint p = r.topLeft() + QPoint(r.width() - 4, r.height() - 4);
+                QCOMPARE(rgb(p), ToQColor(c.GetColor("Color")).rgb() & 0xFFFFFF);
+                ++checked;
+            }
+        });
+        QVERIFY(checked >= 3);
+        // A bare spot of the client area, off the grid, in the window's colour.
+        const QPoint origin = Window()->ClientOrigin();
+        QPoint bare;
+        for (int y = doc.Window().Height() - 12; y > origin.y() && bare.isNull(); y -= 5)
+            for (int x = origin.x() + 3; x < doc.Window().Width() - 30 && bare.isNull(); x += 5)
+                if (x % 8 && y % 8 && !Window()->ControlAt(QPoint(x, y)) && !Window()->ControlAt(QPoint(x + 2, y + 2)))
+                    bare = QPoint(x, y);
+        QVERIFY(!bare.isNull());
+        QCOMPARE(rgb(bare), ToQColor(doc.Window().GetColor("Color")).rgb() & 0xFFFFFF);
+        // A round border leaves the corner to the host; a title bar is drawn
+        // only when it shows.
+        if (!doc.IsSquare())
+            QVERIFY(rgb(QPoint(1, 1)) != (ToQColor(doc.Window().GetColor("Color")).rgb() & 0xFFFFFF));
+        QCOMPARE(origin.y() > MenuWindowMetrics::Of(doc).border, doc.IsShowCaption() &&
+                                                                     doc.Window().GetString("BorderStyle") != "bsNone");
+    }
+
+    void previewIsCentredAndIgnoresTheDesigner()
+    {
+        main_->setGeometry(100, 80, 900, 700);
+        const QRect g = main_->frameGeometry();
+        PanelLog().clear();
+        const QString cfg = temp_.filePath("Preview.cfg");
+        fixture::WriteAll(cfg, "object frmDesignClassic: TfrmDesignClassic\r\n  Width = 548\r\n  Height = 416\r\n"
+                               "  object Button0: TKyButton\r\n    Left = 90\r\n    Top = 90\r\n    Width = 50\r\n"
+                               "    Height = 50\r\n  end\r\nend\r\n");
+        std::unique_ptr<TfrmDesignClassic> preview(ShowTemplatePreview(main_.get(), cfg));
+        QVERIFY(preview->isWindow());
+        QVERIFY(preview->IsPreviewMode());
+        const FormComponent& w = preview->Document().Window();
+        QCOMPARE(w.Width(), 548);
+        QCOMPARE(w.Top(), g.top() + g.height() / 2 - w.Height() / 2);
+        QCOMPARE(w.Left(), g.left() + g.width() / 2 - w.Width() / 2);
+        QCOMPARE(preview->size(), QSize(548, 416));
+        // A pending palette control is not placed on it, and a click selects nothing.
+        Choose("Button");
+        QTest::mouseClick(preview.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        QVERIFY(preview->Document().FindComponent("Button0"));
+        QVERIFY(!preview->Document().FindComponent("Button1"));
+        QVERIFY(preview->Selection().isEmpty());
+        QVERIFY(PanelLog().isEmpty());
+        QCOMPARE(main_->PendingControlKind(), QString("Button"));
+    }
+};
+
+QTEST_MAIN(DesignWindowTest)
+#include "design_window_test.moc"
