@@ -208,8 +208,9 @@ TEST_P(MenuTemplates, CommittedFileIsWhatTheModelWritesAndLoadsCleanly)
     MenuDocument built;
     GetParam().build(built);
     const std::string expected = ComposeMenuForm(built);
-    if (const char* out = std::getenv("CORVANE_WRITE_TEMPLATES"))
+    if (const char* out = std::getenv("CORVANE_WRITE_TEMPLATES")) {
         ASSERT_TRUE(WriteFileReplacing(fs::path(out) / GetParam().file, expected));
+    }
 
     const fs::path path = Examples / GetParam().file;
     std::string committed;

@@ -21,7 +21,7 @@ private slots:
     {
         QFETCH(QString, version);
         QFETCH(QString, expected);
-        const ProgramIdentity id{"Corvane", version, "117", "Copyright (C) Halvern"};
+        const ProgramIdentity id{"Corvane", version, "117", "Copyright (C) Halvern", "5"};
         TfrmAbout about(nullptr, id);
         about.show();
         QCOMPARE(about.windowTitle(), QString("About Corvane"));
@@ -30,7 +30,7 @@ private slots:
 
     void layoutAndClose()
     {
-        const ProgramIdentity id{"Corvane", "5.0.3", "0", "(C)"};
+        const ProgramIdentity id{"Corvane", "5.0.3", "0", "(C)", "5"};
         TfrmAbout about(nullptr, id);
         QCOMPARE(about.size(), QSize(381, 186));
         QVERIFY(about.windowFlags() & Qt::FramelessWindowHint);

@@ -83,9 +83,7 @@ class UpdatesTest : public QObject {
     }
     ProgramIdentity identity(const QString& version, const QString& build = "7")
     {
-        ProgramIdentity id{"Corvane", version, build, "Copyright (C) Halvern"};
-        id.MajorVersion = "5";
-        return id;
+        return {"Corvane", version, build, "Copyright (C) Halvern", "5"};
     }
 
 private slots:
