@@ -4,12 +4,17 @@
 // that nothing refers to.
 #include "shell/project_page.h"
 
+#include "catalogue/application_grid.h"
+
 void ProjectPages::RegisterProgramPages()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
+    Register(PageKind::FileList, [](const PageContext& c, QWidget* p) -> ProjectPage* {
+        return new TfrmApplicationGrid(c.main, c.project, c.store, p);
+    });
     // One line per page window, e.g.
     //   Register(PageKind::FileList, [](const PageContext& c, QWidget* p) { return new TfrmApplicationGrid(...); });
 }
