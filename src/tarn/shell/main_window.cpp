@@ -2,6 +2,7 @@
 
 #include "auxiliary/about.h"
 #include "auxiliary/splash_screen.h"
+#include "catalogue/file_search_thread.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "shell/glyphs.h"
@@ -189,6 +190,8 @@ TfrmMain::TfrmMain(const Options& options, QWidget* parent) : QMainWindow(parent
 
 TfrmMain::~TfrmMain()
 {
+    // A search still running fills this window's catalogue: it ends first.
+    FileSearchThread::FinishRunning(false);
     SaveToolbarState();
     CloseAllPages();
 }
@@ -593,6 +596,7 @@ void TfrmMain::FormActivate()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    FileSearchThread::FinishRunning(true);
     if (ProjectConfig_->IsModified() || DataStore_->IsModified()) {
         if (Prompt::instance().question(this, QStringLiteral("Do you want to save changes to the existing Project?")) ==
                 Prompt::Answer::Yes &&
@@ -650,9 +654,17 @@ bool TfrmMain::IsProjectOpen() const { return !ProjectConfig_->GetName().empty()
 void TfrmMain::UpdateCommandStates()
 {
     const bool open = IsProjectOpen();
+    // While a file search fills the catalogue nothing may change or replace
+    // the project or the catalogue.
+    const bool idle = !FileSearchThread::IsRunning();
     for (QAction* a : {ToolBttnSaveProject_, mnuSaveProject_, mnuGarnetsExport_, mnuCloseProject_,
                        ToolBttnProjectExplorer_, mnuProjectExplorer_, ToolBttnBuildProject_, mnuBuildProject_})
-        a->setEnabled(open);
+        a->setEnabled(open && idle);
+    for (QAction* a : {mnuNewProject_, ToolBttnNewProject_, mnuOpenProject_, ToolBttnOpenProject_})
+        a->setEnabled(idle);
+    for (QAction* a : mnuRecentFile_)
+        a->setEnabled(idle);
+    tvProjectExplorer_->setEnabled(idle);
     mnuProjectExplorer_->setChecked(open);
     ToolBttnProjectExplorer_->setChecked(open);
     if (open) {

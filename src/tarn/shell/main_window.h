@@ -121,6 +121,9 @@ public slots:
     void mnuContentsClick() { RequestHelp(); }
     void mnuAboutClick();
     void WMDropFiles(const QStringList& files);
+    // The catalogue commands (catalogue/catalogue_commands.cpp).
+    void mnuSearchForFilesClick();
+    void mnuSortFilesClick();
     void tvProjectExplorerChange(QTreeWidgetItem* node);
 
 protected:

@@ -2,6 +2,8 @@
 // projects, a dropped file and the steps they share.
 #include "shell/main_window.h"
 
+#include "catalogue/file_search_thread.h"
+#include "catalogue/storage_window.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "shell/prompt.h"
@@ -60,7 +62,8 @@ bool TfrmMain::LoadProjectFiles(const QString& projectFile)
     if (!ProjectConfig_->Load(ToFsPath(projectFile)))
         return false;
     QCoreApplication::processEvents();
-    return DataStore_->Load(ToFsPath(CataloguePath(projectFile)));
+    TfrmStorage progress(this);
+    return DataStore_->Load(ToFsPath(CataloguePath(projectFile)), &progress);
 }
 
 void TfrmMain::CheckDesignFiles(const QString& folder)
@@ -147,7 +150,7 @@ void TfrmMain::mnuRecentFileClick(int index)
 
 void TfrmMain::WMDropFiles(const QStringList& files)
 {
-    if (files.isEmpty())
+    if (files.isEmpty() || FileSearchThread::IsRunning())
         return;
     const QString& path = files.first();
     if (path.endsWith(QStringLiteral(".cdprj"), Qt::CaseSensitive)) {
@@ -181,7 +184,8 @@ bool TfrmMain::mnuSaveProjectClick()
         DataStore_->SetHasRarSupport(ProjectConfig_->GetHasRarSupport());
         DataStore_->SetIconFile(ProjectConfig_->GetIconFile());
         DataStore_->SetBR(true);
-        saved = DataStore_->Save(ToFsPath(folder + name + QStringLiteral(".cdc")));
+        TfrmStorage progress(this);
+        saved = DataStore_->Save(ToFsPath(folder + name + QStringLiteral(".cdc")), &progress);
         if (!saved)
             reason = ErrorText(DataStore_->Error());
     }

@@ -5,6 +5,7 @@
 #include "shell/project_page.h"
 
 #include "designer/design_page.h"
+#include "catalogue/application_grid.h"
 
 void ProjectPages::RegisterProgramPages()
 {
@@ -12,6 +13,9 @@ void ProjectPages::RegisterProgramPages()
     if (done)
         return;
     done = true;
+    Register(PageKind::FileList, [](const PageContext& c, QWidget* p) -> ProjectPage* {
+        return new TfrmApplicationGrid(c.main, c.project, c.store, p);
+    });
     // One line per page window, e.g.
     //   Register(PageKind::FileList, [](const PageContext& c, QWidget* p) { return new TfrmApplicationGrid(...); });
     RegisterDesignPage();

@@ -1,0 +1,752 @@
+#include "catalogue/application_grid.h"
+
+#include "project/data_store.h"
+#include "project/project_config.h"
+#include "catalogue/file_search_thread.h"
+#include "shell/main_window.h"
+#include "shell/prompt.h"
+#include "shell/qt_text.h"
+#include "update/exe_version.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+using corvane::ApplicationRecord;
+
+namespace {
+
+const QString kNewItem = QStringLiteral("New Item");
+
+const QString kPictureFilter = QStringLiteral(
+    "All(*.gif;*.jpg;*.jpeg;*.bmp;*.emf;*.wmf)|*.gif;*.jpg;*.jpeg;*.bmp;*.emf;*.wmf|"
+    "GIF Image File(*.gif)|*.gif|"
+    "JPEG Image File(*.jpg)|*.jpg|"
+    "JPEG Image File(*.jpeg)|*.jpeg|"
+    "Bitmaps(*.bmp)|*.bmp|"
+    "Enhanced Metafiles(*.emf)|*.emf|"
+    "Metafiles(*.emf)|*.wmf|");
+const QString kViewerFilter = QStringLiteral("All Files (*.*)|*.*|");
+
+// The file name of a path with either separator.
+QString FileNameOf(const QString& path)
+{
+    const int cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ model
+
+QVariant TAppListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(rows_.size()))
+        return {};
+    const Row& row = rows_[size_t(index.row())];
+    if (index.column() == 0 && role == Qt::CheckStateRole)
+        return row.checked ? Qt::Checked : Qt::Unchecked;
+    if (index.column() == 1 && role == Qt::DisplayRole)
+        return row.title;
+    return {};
+}
+
+QVariant TAppListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole)
+        return section == 0 ? QStringLiteral("Include In Menu") : QStringLiteral("Title");
+    if (role == Qt::TextAlignmentRole && section == 1)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+Qt::ItemFlags TAppListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool TAppListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole)
+        return false;
+    SetChecked(index.row(), value.toInt() == Qt::Checked);
+    emit RowTicked(index.row());
+    return true;
+}
+
+void TAppListModel::Reset(std::vector<Row> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    checked_ = 0;
+    for (const Row& r : rows_)
+        checked_ += r.checked ? 1 : 0;
+    endResetModel();
+}
+
+void TAppListModel::Append(const Row& row)
+{
+    const int at = int(rows_.size());
+    beginInsertRows({}, at, at);
+    rows_.push_back(row);
+    checked_ += row.checked ? 1 : 0;
+    endInsertRows();
+}
+
+void TAppListModel::Remove(int row)
+{
+    beginRemoveRows({}, row, row);
+    checked_ -= rows_[size_t(row)].checked ? 1 : 0;
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+void TAppListModel::SetTitle(int row, const QString& title)
+{
+    rows_[size_t(row)].title = title;
+    const QModelIndex at = index(row, 1);
+    emit dataChanged(at, at, {Qt::DisplayRole});
+}
+
+void TAppListModel::SetChecked(int row, bool checked)
+{
+    Row& r = rows_[size_t(row)];
+    if (r.checked == checked)
+        return;
+    r.checked = checked;
+    checked_ += checked ? 1 : -1;
+    const QModelIndex at = index(row, 0);
+    emit dataChanged(at, at, {Qt::CheckStateRole});
+}
+
+// ------------------------------------------------------------------- page
+
+TfrmApplicationGrid::TfrmApplicationGrid(TfrmMain& main, corvane::ProjectConfig& project, corvane::DataStore& store,
+                                         QWidget* parent)
+    : ProjectPage(parent), main_(main), project_(project), store_(store)
+{
+    setObjectName(QStringLiteral("frmApplicationGrid"));
+    BuildControls();
+
+    // While a file search fills the catalogue nothing here may touch it.
+    connect(&FileSearchThread::Monitor(), &FileSearchMonitor::RunningChanged, this,
+            [this](bool running) { setEnabled(!running); });
+    setEnabled(!FileSearchThread::IsRunning());
+}
+
+void TfrmApplicationGrid::BuildControls()
+{
+    auto lineEdit = [this](const char* name, bool readOnly) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(readOnly);
+        return e;
+    };
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+
+    // The page's background panel.
+    auto* CoolPanel1 = new QFrame(this);
+    CoolPanel1->setObjectName(QStringLiteral("CoolPanel1"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(CoolPanel1);
+
+    model_ = new TAppListModel(this);
+    lstApps_ = new QTableView(CoolPanel1);
+    lstApps_->setObjectName(QStringLiteral("lstApps"));
+    lstApps_->setModel(model_);
+    lstApps_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstApps_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstApps_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstApps_->setSortingEnabled(false);
+    lstApps_->setShowGrid(true);
+    lstApps_->setWordWrap(false);
+    lstApps_->verticalHeader()->hide();
+    // Fixed row heights keep a list of 100,000 rows as quick as a short one.
+    lstApps_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lstApps_->verticalHeader()->setDefaultSectionSize(lstApps_->fontMetrics().height() + 6);
+    lstApps_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    lstApps_->horizontalHeader()->setSectionsClickable(false);
+    lstApps_->horizontalHeader()->setStretchLastSection(true);
+    lstApps_->setColumnWidth(0, 90);
+    lstApps_->setColumnWidth(1, 155);
+    lstApps_->setMinimumWidth(260);
+    // The selection stays visible when the list loses the focus.
+    QPalette pal = lstApps_->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+    lstApps_->setPalette(pal);
+
+    txtFileCount_ = lineEdit("txtFileCount", true);
+    txtIncludeFileCount_ = lineEdit("txtIncludeFileCount", true);
+    for (QLineEdit* e : {txtFileCount_, txtIncludeFileCount_})
+        e->setMaximumWidth(70);
+
+    auto* group = new QGroupBox(QStringLiteral("File Properties:"), CoolPanel1);
+    group->setObjectName(QStringLiteral("dxfGroupBox1"));
+    chkInclude_ = new QCheckBox(group);
+    chkInclude_->setObjectName(QStringLiteral("chkInclude"));
+    txtTitle_ = lineEdit("txtTitle", false);
+    txtTitle_->setMaxLength(100);
+    lblCatagory_ = new QLabel(QStringLiteral("Category:"), group);
+    lblCatagory_->setObjectName(QStringLiteral("lblCatagory"));
+    cbCategoryList_ = new QComboBox(group);
+    cbCategoryList_->setObjectName(QStringLiteral("cbCategoryList"));
+    cbCategoryList_->setEditable(false);
+    txtFilePath_ = lineEdit("txtFilePath", true);
+    bttnBrowse_ = button("bttnBrowse", QStringLiteral("&Browse..."));
+    txtCDPath_ = lineEdit("txtCDPath", false);
+    txtDescription_ = new QPlainTextEdit(group);
+    txtDescription_->setObjectName(QStringLiteral("txtDescription"));
+    txtDescription_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtDescription_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtPicture_ = lineEdit("txtPicture", true);
+    bttnPictureBrowse_ = button("bttnPictureBrowse", QStringLiteral("B&rowse..."));
+    bttnClear_ = button("bttnClear", QStringLiteral("&Clear"));
+    chkbxInstallViewer_ = new QCheckBox(group);
+    chkbxInstallViewer_->setObjectName(QStringLiteral("chkbxInstallViewer"));
+    txtViewerName_ = lineEdit("txtViewerName", false);
+    txtViewerPath_ = lineEdit("txtViewerPath", true);
+    bttnViewerBrowse_ = button("bttnViewerBrowse", QStringLiteral("B&rowse..."));
+
+    bttnAdd_ = button("bttnAdd", QStringLiteral("&Add Item"));
+    bttnDelete_ = button("bttnDelete", QStringLiteral("&Delete Item"));
+    bttnSearch_ = button("bttnSearch", QStringLiteral("&Search for files"));
+    bttnSort_ = button("bttnSort", QStringLiteral("Sort &List"));
+
+    // The entry's fields: caption on the left, control (and its buttons) on
+    // the right.
+    auto* fields = new QGridLayout(group);
+    int row = 0;
+    auto addRow = [&](const QString& caption, QWidget* control, QWidget* b1 = nullptr, QWidget* b2 = nullptr,
+                      QLabel* label = nullptr) {
+        if (!label)
+            label = new QLabel(caption, group);
+        label->setBuddy(control);
+        fields->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignTop);
+        auto* line = new QHBoxLayout;
+        line->addWidget(control, 1);
+        if (b1)
+            line->addWidget(b1);
+        if (b2)
+            line->addWidget(b2);
+        fields->addLayout(line, row, 1);
+        ++row;
+    };
+    addRow(QStringLiteral("Include in Menu:"), chkInclude_);
+    addRow(QStringLiteral("Title:"), txtTitle_);
+    addRow(QString(), cbCategoryList_, nullptr, nullptr, lblCatagory_);
+    addRow(QStringLiteral("File Path:"), txtFilePath_, bttnBrowse_);
+    addRow(QStringLiteral("File Path on CD-ROM:"), txtCDPath_);
+    addRow(QStringLiteral("Description:"), txtDescription_);
+    fields->setRowStretch(row - 1, 1);
+    addRow(QStringLiteral("Picture:"), txtPicture_, bttnPictureBrowse_, bttnClear_);
+    addRow(QStringLiteral("Install Viewer:"), chkbxInstallViewer_);
+    addRow(QStringLiteral("Viewer Name:"), txtViewerName_);
+    addRow(QStringLiteral("Viewer Installer:"), txtViewerPath_, bttnViewerBrowse_);
+    fields->setColumnStretch(1, 1);
+
+    auto* counts = new QHBoxLayout;
+    counts->addWidget(new QLabel(QStringLiteral("File Count:"), CoolPanel1));
+    counts->addWidget(txtFileCount_);
+    counts->addSpacing(12);
+    counts->addWidget(new QLabel(QStringLiteral("Include File Count:"), CoolPanel1));
+    counts->addWidget(txtIncludeFileCount_);
+    counts->addStretch();
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(lstApps_, 1);
+    left->addLayout(counts);
+    auto* right = new QVBoxLayout;
+    right->addWidget(group, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {bttnAdd_, bttnDelete_, bttnSearch_, bttnSort_})
+        buttons->addWidget(b);
+    right->addLayout(buttons);
+
+    auto* panel = new QHBoxLayout(CoolPanel1);
+    panel->addLayout(left, 2);
+    panel->addLayout(right, 3);
+
+    connect(lstApps_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                if (!selected.isEmpty())
+                    lstAppsChange(selected.indexes().first().row());
+            });
+    connect(model_, &TAppListModel::RowTicked, this, &TfrmApplicationGrid::lstAppsChange);
+    connect(chkInclude_, &QCheckBox::toggled, this, &TfrmApplicationGrid::chkIncludeClick);
+    connect(txtTitle_, &QLineEdit::textChanged, this, &TfrmApplicationGrid::txtTitleChange);
+    connect(cbCategoryList_, &QComboBox::activated, this, &TfrmApplicationGrid::cbCategoryListChange);
+    connect(txtFilePath_, &QLineEdit::textChanged, this, &TfrmApplicationGrid::txtFilePathChange);
+    connect(txtCDPath_, &QLineEdit::textChanged, this, &TfrmApplicationGrid::txtCDPathChange);
+    connect(bttnBrowse_, &QPushButton::clicked, this, &TfrmApplicationGrid::bttnBrowseClick);
+    connect(txtDescription_, &QPlainTextEdit::textChanged, this, &TfrmApplicationGrid::txtDescriptionChange);
+    connect(txtPicture_, &QLineEdit::textChanged, this, &TfrmApplicationGrid::txtPictureChange);
+    connect(bttnPictureBrowse_, &QPushButton::clicked, this, &TfrmApplicationGrid::bttnPictureBrowseClick);
+    connect(bttnClear_, &QPushButton::clicked, this, &TfrmApplicationGrid::bttnClearClick);
+    connect(chkbxInstallViewer_, &QCheckBox::toggled, this, &TfrmApplicationGrid::chkbxInstallViewerClick);
+    connect(txtViewerName_, &QLineEdit::textChanged, this, &TfrmApplicationGrid::txtViewerNameChange);
+    connect(txtViewerPath_, &QLineEdit::textChanged, this, &TfrmApplicationGrid::txtViewerPathChange);
+    connect(bttnViewerBrowse_, &QPushButton::clicked, this, &TfrmApplicationGrid::bttnViewerBrowseClick);
+    connect(bttnAdd_, &QPushButton::clicked, this, &TfrmApplicationGrid::bttnAddClick);
+    connect(bttnDelete_, &QPushButton::clicked, this, &TfrmApplicationGrid::bttnDeleteClick);
+    connect(bttnSearch_, &QPushButton::clicked, this, &TfrmApplicationGrid::bttnSearchClick);
+    connect(bttnSort_, &QPushButton::clicked, this, &TfrmApplicationGrid::bttnSortClick);
+}
+
+void TfrmApplicationGrid::showEvent(QShowEvent* event)
+{
+    ProjectPage::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        RefreshList();
+    }
+}
+
+// ---------------------------------------------------------------- helpers
+
+int TfrmApplicationGrid::CurrentRow() const
+{
+    const QModelIndexList rows = lstApps_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+ApplicationRecord* TfrmApplicationGrid::Current()
+{
+    const int row = CurrentRow();
+    return row >= 0 && row < store_.Count() ? &store_.Record(row) : nullptr;
+}
+
+void TfrmApplicationGrid::SelectRow(int row)
+{
+    lstApps_->selectionModel()->select(model_->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    lstApps_->selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
+QString TfrmApplicationGrid::DialogFilter(const QString& pairs)
+{
+    // "label|patterns|" pairs become "label (patterns)" entries; the label's
+    // own bracketed patterns give way to the ones the entry really applies.
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    QStringList entries;
+    static const QRegularExpression bracketed(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString label = parts[i];
+        label.remove(bracketed);
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries << label + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+QString TfrmApplicationGrid::CDPathOf(const QString& path)
+{
+    QString below = path;
+    if (below.size() >= 2 && below[1] == QLatin1Char(':'))
+        below = below.mid(2); // the drive letter and colon
+    below.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    if (!below.startsWith(QLatin1Char('\\')))
+        below.prepend(QLatin1Char('\\'));
+    return QStringLiteral("..") + below;
+}
+
+void TfrmApplicationGrid::SetDescriptionText(const QString& text)
+{
+    // The catalogue keeps Windows line ends; the editor works with its own.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    txtDescription_->setPlainText(shown);
+}
+
+QString TfrmApplicationGrid::DescriptionText() const
+{
+    QString text = txtDescription_->toPlainText();
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text;
+}
+
+// ------------------------------------------------------------ refreshing
+
+void TfrmApplicationGrid::RefreshList()
+{
+    Updating = true;
+    const int count = store_.Count();
+    std::vector<TAppListModel::Row> rows;
+    rows.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const ApplicationRecord& r = store_.Record(i);
+        const std::string_view title = r.TitleView();
+        rows.push_back({QString::fromLocal8Bit(title.data(), qsizetype(title.size())), r.GetIncludeInMenu()});
+    }
+    model_->Reset(std::move(rows));
+    // A dot for every 30 rows, as the list fills.
+    main_.SetStatusText(QStringLiteral("Sorting Data") + QString(count / 30, QLatin1Char('.')));
+
+    EnsureOneEntry();
+    SelectRow(0);
+    lstApps_->scrollToTop();
+    LoadCurrentEntry();
+    Updating = false;
+    UpdateCounts();
+}
+
+void TfrmApplicationGrid::LoadCurrentEntry()
+{
+    const ApplicationRecord* r = Current();
+    if (!r)
+        return;
+    Updating = true;
+    txtCDPath_->setText(FromBytes(r->GetCDPath()));
+    SetDescriptionText(FromBytes(r->GetDescription()));
+    txtFilePath_->setText(FromBytes(r->GetFilePath()));
+    chkInclude_->setChecked(r->GetIncludeInMenu());
+    txtTitle_->setText(FromBytes(r->GetTitle()));
+    txtPicture_->setText(FromBytes(r->GetPicture()));
+    chkbxInstallViewer_->setChecked(r->GetInstallViewer());
+    txtViewerName_->setText(FromBytes(r->GetViewerName()));
+    txtViewerPath_->setText(FromBytes(r->GetViewerPath()));
+
+    cbCategoryList_->setCurrentIndex(-1);
+    const corvane::SortedTextList& categories = project_.Categories();
+    cbCategoryList_->clear();
+    if (categories.Count() == 0) {
+        cbCategoryList_->setEnabled(false);
+        lblCatagory_->setEnabled(false);
+    } else {
+        cbCategoryList_->setEnabled(true);
+        lblCatagory_->setEnabled(true);
+        for (const std::string& c : categories.Items())
+            cbCategoryList_->addItem(FromBytes(c));
+        const std::string category = r->GetCategory();
+        int found = -1;
+        if (!category.empty())
+            for (int i = 0; i < categories.Count() && found < 0; ++i)
+                if (categories[i] == category)
+                    found = i;
+        cbCategoryList_->setCurrentIndex(found);
+    }
+    Updating = false;
+}
+
+void TfrmApplicationGrid::UpdateCounts()
+{
+    txtFileCount_->setText(QString::number(model_->rowCount()));
+    txtIncludeFileCount_->setText(QString::number(model_->CheckedCount()));
+}
+
+void TfrmApplicationGrid::EnsureOneEntry()
+{
+    if (store_.Count() == 0)
+        bttnAddClick();
+}
+
+// ------------------------------------------------------------- row change
+
+void TfrmApplicationGrid::lstAppsChange(int row)
+{
+    if (Updating || row < 0 || row >= model_->rowCount())
+        return;
+    Updating = true;
+    SelectRow(row);
+    LoadCurrentEntry();
+    if (ApplicationRecord* r = Current()) {
+        const bool ticked = model_->IsChecked(row);
+        chkInclude_->setChecked(ticked);
+        r->SetIncludeInMenu(ticked);
+        store_.SetModified();
+    }
+    Updating = false;
+}
+
+// -------------------------------------------------------------- write-back
+
+bool TfrmApplicationGrid::BeginWriteBack(QLineEdit* edit)
+{
+    const QString value = edit->text();
+    const int caret = edit->cursorPosition();
+    if (Updating)
+        return false;
+    EnsureOneEntry();
+    // An entry added just now has refilled the fields: the typed text and
+    // the caret go back as they were.
+    const bool was = Updating;
+    Updating = true;
+    if (edit->text() != value)
+        edit->setText(value);
+    edit->setCursorPosition(caret);
+    Updating = was;
+    return Current() != nullptr;
+}
+
+void TfrmApplicationGrid::FinishWriteBack() { store_.SetModified(); }
+
+void TfrmApplicationGrid::txtTitleChange()
+{
+    if (!BeginWriteBack(txtTitle_))
+        return;
+    Current()->SetTitle(ToBytes(txtTitle_->text()));
+    model_->SetTitle(CurrentRow(), txtTitle_->text());
+    FinishWriteBack();
+}
+
+void TfrmApplicationGrid::txtCDPathChange()
+{
+    if (!BeginWriteBack(txtCDPath_))
+        return;
+    Current()->SetCDPath(ToBytes(txtCDPath_->text()));
+    FinishWriteBack();
+}
+
+void TfrmApplicationGrid::txtPictureChange()
+{
+    const QString value = txtPicture_->text();
+    if (Updating)
+        return;
+    EnsureOneEntry();
+    Updating = true;
+    txtPicture_->setText(value);
+    Updating = false;
+    if (ApplicationRecord* r = Current()) {
+        r->SetPicture(ToBytes(value));
+        FinishWriteBack();
+    }
+}
+
+void TfrmApplicationGrid::txtViewerNameChange()
+{
+    if (!BeginWriteBack(txtViewerName_))
+        return;
+    Current()->SetViewerName(ToBytes(txtViewerName_->text()));
+    FinishWriteBack();
+}
+
+void TfrmApplicationGrid::txtViewerPathChange()
+{
+    if (!BeginWriteBack(txtViewerPath_))
+        return;
+    Current()->SetViewerPath(ToBytes(txtViewerPath_->text()));
+    FinishWriteBack();
+}
+
+void TfrmApplicationGrid::txtDescriptionChange()
+{
+    const QString value = txtDescription_->toPlainText();
+    const int caret = txtDescription_->textCursor().position();
+    if (Updating)
+        return;
+    EnsureOneEntry();
+    Updating = true;
+    if (txtDescription_->toPlainText() != value)
+        txtDescription_->setPlainText(value);
+    QTextCursor cursor = txtDescription_->textCursor();
+    cursor.setPosition(qMin(caret, int(value.size())));
+    txtDescription_->setTextCursor(cursor);
+    Updating = false;
+    if (ApplicationRecord* r = Current()) {
+        r->SetDescription(ToBytes(DescriptionText()));
+        FinishWriteBack();
+    }
+}
+
+void TfrmApplicationGrid::chkIncludeClick()
+{
+    const bool value = chkInclude_->isChecked();
+    if (Updating)
+        return;
+    EnsureOneEntry();
+    Updating = true;
+    chkInclude_->setChecked(value);
+    Updating = false;
+    if (ApplicationRecord* r = Current()) {
+        r->SetIncludeInMenu(value);
+        model_->SetChecked(CurrentRow(), value);
+        FinishWriteBack();
+        UpdateCounts();
+    }
+}
+
+void TfrmApplicationGrid::chkbxInstallViewerClick()
+{
+    const bool value = chkbxInstallViewer_->isChecked();
+    if (Updating)
+        return;
+    EnsureOneEntry();
+    Updating = true;
+    chkbxInstallViewer_->setChecked(value);
+    Updating = false;
+    if (ApplicationRecord* r = Current()) {
+        r->SetInstallViewer(value);
+        FinishWriteBack();
+    }
+}
+
+void TfrmApplicationGrid::cbCategoryListChange(int)
+{
+    // A choice of the user's own: it is stored even while the page fills.
+    const int index = cbCategoryList_->currentIndex();
+    EnsureOneEntry();
+    if (index >= 0) {
+        const bool was = Updating;
+        Updating = true;
+        cbCategoryList_->setCurrentIndex(index);
+        Updating = was;
+        if (ApplicationRecord* r = Current())
+            r->SetCategory(ToBytes(cbCategoryList_->itemText(index)));
+    }
+    store_.SetModified();
+}
+
+// --------------------------------------------------------------- file path
+
+void TfrmApplicationGrid::txtFilePathChange()
+{
+    const QString path = txtFilePath_->text();
+    if (!BeginWriteBack(txtFilePath_))
+        return;
+    ApplicationRecord* r = Current();
+    r->SetFilePath(ToBytes(path));
+
+    txtCDPath_->setText(CDPathOf(path));
+    store_.SetModified();
+
+    const QString title = FromBytes(r->GetTitle());
+    if (!title.isEmpty() && title != kNewItem)
+        return; // the user's own title stays
+    const QString name = FileNameOf(path);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot >= 0 ? name.mid(dot) : QString();
+    const QString bare = dot >= 0 ? name.left(dot) : name;
+
+    if (extension == QLatin1String(".exe")) {
+        corvane::TPemExeVersion version;
+        version.SetExeName(ToBytes(path));
+        const QString product = FromBytes(version.GetProductName());
+        const QString fileDescription = FromBytes(version.GetFileDescription());
+        txtTitle_->setText(bare);
+        SetDescriptionText(bare);
+        if (!product.isEmpty())
+            txtTitle_->setText(bare + QStringLiteral(" - ") + product);
+        if (!fileDescription.isEmpty() && !DescriptionText().isEmpty())
+            SetDescriptionText(fileDescription);
+    } else {
+        txtTitle_->setText(bare);
+        SetDescriptionText(bare);
+    }
+}
+
+void TfrmApplicationGrid::AddFileEntry(const QString& path)
+{
+    if (FileSearchThread::IsRunning())
+        return;
+    bttnAddClick();
+    txtFilePath_->setText(path);
+}
+
+// ------------------------------------------------------------------ browse
+
+void TfrmApplicationGrid::Browse(QLineEdit* target, const QString& pairs)
+{
+    const QString file =
+        Prompt::instance().openFileName(this, QString(), target->text(), DialogFilter(pairs));
+    if (file.isEmpty())
+        return;
+    EnsureOneEntry();
+    target->setText(QDir::toNativeSeparators(file));
+}
+
+void TfrmApplicationGrid::bttnBrowseClick()
+{
+    QString pairs = QStringLiteral("all files (*.*)|*.*|");
+    for (const std::string& type : project_.FileTypes().Items()) {
+        const QString t = FromBytes(type);
+        pairs += t + QStringLiteral(" files (*.") + t + QStringLiteral(")|*.") + t + QLatin1Char('|');
+    }
+    Browse(txtFilePath_, pairs);
+}
+
+void TfrmApplicationGrid::bttnPictureBrowseClick() { Browse(txtPicture_, kPictureFilter); }
+
+void TfrmApplicationGrid::bttnViewerBrowseClick() { Browse(txtViewerPath_, kViewerFilter); }
+
+void TfrmApplicationGrid::bttnClearClick() { txtPicture_->clear(); }
+
+// ------------------------------------------------------------- add, delete
+
+void TfrmApplicationGrid::bttnAddClick()
+{
+    lstApps_->clearSelection();
+    store_.AddRecord("", "", ToBytes(kNewItem), "", "", true, "", false, "", "");
+    Updating = true;
+    model_->Append({kNewItem, true});
+    Updating = false;
+    const int last = model_->rowCount() - 1;
+    SelectRow(last);
+    lstApps_->scrollTo(model_->index(last, 0));
+    UpdateCounts();
+}
+
+void TfrmApplicationGrid::bttnDeleteClick()
+{
+    const int row = CurrentRow();
+    if (row < 0) {
+        Prompt::instance().message(this, Prompt::Kind::Error,
+                                   QStringLiteral("Please select an item in the grid to delete."));
+        return;
+    }
+    // Row and entry go together, so no handler sees one without the other.
+    const bool was = Updating;
+    Updating = true;
+    model_->Remove(row);
+    store_.DeleteRecord(row);
+    // The list may have moved its selection on by itself; the neighbour is
+    // chosen below, and its selection must reach the row change handler.
+    lstApps_->clearSelection();
+    Updating = was;
+
+    if (model_->rowCount() == 0) {
+        Updating = true;
+        txtCDPath_->clear();
+        txtDescription_->clear();
+        txtFilePath_->clear();
+        txtTitle_->clear();
+        txtPicture_->clear();
+        chkInclude_->setChecked(true);
+        Updating = false;
+    } else {
+        const int next = row == 0 ? 0 : row - 1;
+        SelectRow(next);
+        lstApps_->scrollTo(model_->index(next, 0));
+    }
+    UpdateCounts();
+}
+
+void TfrmApplicationGrid::bttnSearchClick() { main_.mnuSearchForFilesClick(); }
+
+void TfrmApplicationGrid::bttnSortClick() { main_.mnuSortFilesClick(); }

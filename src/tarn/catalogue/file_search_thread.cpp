@@ -1,0 +1,203 @@
+#include "catalogue/file_search_thread.h"
+
+#include "catalogue/file_search.h"
+#include "catalogue/file_search_window.h"
+#include "catalogue/storage_window.h"
+#include "shell/main_window.h"
+#include "shell/qt_text.h"
+#include "util/progress.h"
+
+#include <QThread>
+
+namespace {
+FileSearchThread* g_running = nullptr;
+std::function<void()> g_startHook;
+} // namespace
+
+// The engine's reports, turned into queued window updates.
+class FileSearchThread::Reporter : public corvane::FileSearchReport, public corvane::ProgressSink {
+public:
+    explicit Reporter(FileSearchThread& owner) : owner_(owner) {}
+
+    void ShowProgress(const std::string& folder, int count) override
+    {
+        owner_.Post({Update::Progress, FromBytes(folder), count});
+    }
+    void WalkEnded(bool cancelled) override { owner_.Post({Update::WalkEnded, {}, cancelled ? 1 : 0}); }
+    void ProcessingEnded() override { owner_.Post({Update::ProcessingEnded}); }
+
+    void SetCaption(const std::string& caption) override { owner_.Post({Update::Caption, FromBytes(caption)}); }
+    void SetRange(int minimum, int maximum) override { owner_.Post({Update::Range, {}, minimum, maximum}); }
+    void SetPosition(int position) override { owner_.Post({Update::Position, {}, position}); }
+    void Close() override { owner_.Post({Update::CloseProcessing}); }
+
+private:
+    FileSearchThread& owner_;
+};
+
+FileSearchMonitor& FileSearchThread::Monitor()
+{
+    static FileSearchMonitor monitor;
+    return monitor;
+}
+
+FileSearchThread* FileSearchThread::Running() { return g_running; }
+
+void FileSearchThread::SetWorkerStartHook(std::function<void()> hook) { g_startHook = std::move(hook); }
+
+FileSearchThread* FileSearchThread::Start(TfrmMain& main, std::function<void()> completion)
+{
+    if (g_running)
+        return nullptr;
+    return new FileSearchThread(main, main.Project(), main.Store(), std::move(completion));
+}
+
+FileSearchThread::FileSearchThread(TfrmMain& main, corvane::ProjectConfig& project, corvane::DataStore& catalogue,
+                                   std::function<void()> completion)
+    : QObject(&main), main_(main), project_(project), catalogue_(catalogue), completion_(std::move(completion))
+{
+    frmFileSearch_ = new TfrmFileSearch(&main);
+    frmStorage_ = new TfrmStorage(&main, false);
+
+    g_running = this;
+    main_.UpdateCommandStates();
+    emit Monitor().RunningChanged(true);
+
+    worker_ = QThread::create([this, hook = g_startHook] {
+        if (hook)
+            hook();
+        Execute();
+    });
+    worker_->start(QThread::NormalPriority);
+}
+
+FileSearchThread::~FileSearchThread()
+{
+    if (worker_) {
+        frmFileSearch_->Cancelled.store(true);
+        worker_->wait();
+        delete worker_;
+    }
+    delete frmFileSearch_;
+    delete frmStorage_;
+    if (g_running == this)
+        g_running = nullptr;
+}
+
+void FileSearchThread::Execute()
+{
+    Reporter reporter(*this);
+    corvane::FileSearch search(project_, catalogue_);
+    search.SetReport(&reporter);
+    search.SetProcessing(&reporter);
+    search.SetCancelFlag(&frmFileSearch_->Cancelled);
+    search.Execute();
+    Post({Update::Done});
+}
+
+void FileSearchThread::Post(Update update)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!queue_.empty()) {
+        Update& last = queue_.back();
+        // Merging a report into the one still waiting leaves the window as
+        // showing both in turn would.
+        if (update.kind == Update::Progress && last.kind == Update::Progress) {
+            if (!update.text.isEmpty())
+                last.text = update.text;
+            if (update.a > 0)
+                last.a = update.a;
+            return;
+        }
+        if (update.kind == Update::Position && last.kind == Update::Position) {
+            last.a = update.a;
+            return;
+        }
+    }
+    queue_.push_back(std::move(update));
+    if (!drainPosted_) {
+        drainPosted_ = true;
+        QMetaObject::invokeMethod(this, &FileSearchThread::Drain, Qt::QueuedConnection);
+    }
+}
+
+void FileSearchThread::Drain()
+{
+    std::deque<Update> updates;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        updates.swap(queue_);
+        drainPosted_ = false;
+    }
+    for (const Update& u : updates)
+        Apply(u);
+}
+
+void FileSearchThread::Apply(const Update& u)
+{
+    switch (u.kind) {
+    case Update::Progress:
+        frmFileSearch_->ShowProgress(u.text, u.a);
+        break;
+    case Update::WalkEnded:
+        frmFileSearch_->hide();
+        break;
+    case Update::Caption:
+        frmStorage_->SetCaption(ToBytes(u.text));
+        break;
+    case Update::Range:
+        frmStorage_->SetRange(u.a, u.b);
+        if (!frmStorage_->isVisible()) {
+            const QRect frame = main_.frameGeometry();
+            frmStorage_->move(frame.center() - frmStorage_->rect().center());
+            frmStorage_->show();
+        }
+        break;
+    case Update::Position:
+        frmStorage_->SetPosition(u.a);
+        break;
+    case Update::CloseProcessing:
+        frmStorage_->hide();
+        break;
+    case Update::ProcessingEnded:
+        // The project name and command states are refreshed at Done, once
+        // the search no longer counts as running.
+        processed_ = true;
+        break;
+    case Update::Done:
+        if (done_)
+            break;
+        done_ = true;
+        worker_->wait();
+        delete worker_;
+        worker_ = nullptr;
+        g_running = nullptr;
+        frmFileSearch_->hide();
+        frmStorage_->hide();
+        emit Monitor().RunningChanged(false);
+        if (runCompletion_) {
+            if (processed_)
+                main_.ShowProjectName();
+            main_.UpdateCommandStates();
+            if (completion_)
+                completion_();
+        }
+        deleteLater();
+        break;
+    }
+}
+
+void FileSearchThread::FinishRunning(bool runCompletion)
+{
+    FileSearchThread* search = g_running;
+    if (!search)
+        return;
+    search->runCompletion_ = runCompletion;
+    search->frmFileSearch_->Cancelled.store(true);
+    search->worker_->wait();
+    search->Drain();
+    if (!runCompletion) {
+        g_running = nullptr;
+        delete search;
+    }
+}

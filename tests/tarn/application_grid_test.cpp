@@ -1,0 +1,671 @@
+// The catalogue page driven offscreen inside the main window: editing the
+// entries, browsing, adding and deleting, ticking, sorting, a dropped file,
+// and the file search started from the page.
+#include "project_fixture.h"
+#include "scripted_prompt.h"
+
+#include "catalogue/application_grid.h"
+#include "catalogue/file_search_thread.h"
+#include "catalogue/file_search_window.h"
+#include "catalogue/sort_files.h"
+#include "catalogue/storage_window.h"
+#include "project/data_store.h"
+#include "project/project_config.h"
+#include "shell/main_window.h"
+#include "shell/qt_text.h"
+#include "shell/settings_store.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <semaphore>
+#include <thread>
+
+using corvane::DataStore;
+using corvane::ProjectConfig;
+
+namespace {
+
+const QString kExeDir = QStringLiteral(CORVANE_TEST_DATA "/exe/");
+
+struct Entry {
+    Entry(const char* t, bool in = true, const char* c = "") : title(t), include(in), category(c) {}
+    QString title;
+    bool include;
+    QString category;
+};
+
+// Answers the next modal dialog once it is up.
+void WhenModal(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+void ClickModalButton(const QString& name)
+{
+    WhenModal([name](QWidget* dialog) { dialog->findChild<QPushButton*>(name)->click(); });
+}
+
+} // namespace
+
+class ApplicationGridTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir temp_;
+    std::unique_ptr<ScriptedPrompt> prompt_;
+    std::unique_ptr<TfrmMain> main_;
+    int projects_ = 0;
+
+    // A project whose catalogue holds the entries, opened in a main window
+    // started with it, as from the command line: the catalogue page opens.
+    TfrmApplicationGrid* Open(const QList<Entry>& entries, const QStringList& categories = {},
+                              const QStringList& types = {"exe", "txt"}, const QString& searchFolder = {})
+    {
+        const QString name = QStringLiteral("P%1").arg(++projects_);
+        const QString dir = QDir::toNativeSeparators(temp_.filePath(name)) + QDir::separator();
+        QDir().mkpath(dir);
+        ProjectConfig project;
+        project.SetName(ToBytes(name));
+        project.SetProjectFolder(ToBytes(dir));
+        project.SetMenuType("List");
+        corvane::SortedTextList list;
+        for (const QString& c : categories)
+            list.Add(ToBytes(c));
+        project.SetCategories(list);
+        list.Clear();
+        for (const QString& t : types)
+            list.Add(ToBytes(t));
+        project.SetFileTypes(list);
+        if (!searchFolder.isEmpty())
+            project.SetSearchDirectory(ToBytes(QDir::toNativeSeparators(searchFolder) + QDir::separator()));
+        const QString file = dir + name + ".cdprj";
+        if (!project.Save(ToFsPath(file)))
+            qFatal("cannot write the project");
+        DataStore store;
+        for (const Entry& e : entries)
+            store.AddRecord("C:\\" + ToBytes(e.title) + ".exe", "..\\" + ToBytes(e.title) + ".exe", ToBytes(e.title),
+                            ToBytes(e.title) + " description", ToBytes(e.category), e.include, "", false, "", "");
+        if (!store.Save(ToFsPath(dir + name + ".cdc")))
+            qFatal("cannot write the catalogue");
+        fixture::WriteAll(dir + "Menu.cfg", "object frmDesign: TfrmDesignClassic\r\nend\r\n");
+
+        TfrmMain::Options options;
+        options.arguments = {file};
+        options.showSplash = false;
+        options.programFolder = temp_.path();
+        main_ = std::make_unique<TfrmMain>(options);
+        main_->show();
+        TfrmApplicationGrid* page = nullptr;
+        [&] { QTRY_VERIFY((page = Page()) && page->isVisible()); }();
+        return page;
+    }
+
+    TfrmApplicationGrid* Page() const { return qobject_cast<TfrmApplicationGrid*>(main_->Page(PageKind::FileList)); }
+    DataStore& Store() const { return main_->Store(); }
+    template <class T> T* Find(const char* name) const
+    {
+        T* w = Page()->findChild<T*>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    QLineEdit* Edit(const char* name) const { return Find<QLineEdit>(name); }
+    QString Description() const { return Find<QPlainTextEdit>("txtDescription")->toPlainText(); }
+    QString Title(int i) const { return FromBytes(Store().Record(i).GetTitle()); }
+
+    void Close()
+    {
+        if (!main_)
+            return;
+        // Leave without the save question.
+        prompt_->answers.enqueue(Prompt::Answer::No);
+        main_->close();
+        main_.reset();
+        prompt_->answers.clear();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(temp_.isValid());
+        SettingsStore::redirect(temp_.filePath("settings.ini"));
+        prompt_ = std::make_unique<ScriptedPrompt>();
+    }
+
+    void cleanup()
+    {
+        FileSearchThread::SetWorkerStartHook({});
+        Close();
+        prompt_->clear();
+        prompt_->fileNames.clear();
+    }
+
+    void opensWithTheFirstEntryCurrentAndCounts()
+    {
+        QList<Entry> entries;
+        for (int i = 0; i < 65; ++i)
+            entries << Entry(qPrintable(QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0'))), i % 5 != 0, "Games");
+        auto* page = Open(entries, {"Tools", "Games"});
+        QCOMPARE(page->Model()->rowCount(), 65);
+        QCOMPARE(page->CurrentRow(), 0);
+        QCOMPARE(Edit("txtTitle")->text(), QString("Item 00"));
+        QCOMPARE(Edit("txtFileCount")->text(), QString("65"));
+        QCOMPARE(Edit("txtIncludeFileCount")->text(), QString("52"));
+        QVERIFY(!Find<QCheckBox>("chkInclude")->isChecked());
+        auto* categories = Find<QComboBox>("cbCategoryList");
+        QVERIFY(categories->isEnabled());
+        QCOMPARE(categories->count(), 2);
+        QCOMPARE(categories->currentText(), QString("Games"));
+        QCOMPARE(main_->StatusText(), QString("Sorting Data.."));
+        // Opening reads; it changes nothing.
+        QVERIFY(!Store().IsModified());
+    }
+
+    void aProjectWithoutCategoriesDisablesTheBox()
+    {
+        Open({{"A", true, "Games"}});
+        QVERIFY(!Find<QComboBox>("cbCategoryList")->isEnabled());
+        QVERIFY(!Find<QLabel>("lblCatagory")->isEnabled());
+    }
+
+    void anEmptyCatalogueOpensWithANewItem()
+    {
+        auto* page = Open({});
+        QCOMPARE(Store().Count(), 1);
+        QCOMPARE(Title(0), QString("New Item"));
+        QCOMPARE(page->Model()->Title(0), QString("New Item"));
+        QCOMPARE(Edit("txtTitle")->text(), QString("New Item"));
+    }
+
+    void typingIntoAnEmptyCatalogueCreatesTheEntryFirst()
+    {
+        auto* page = Open({{"Only"}});
+        Find<QPushButton>("bttnDelete")->click();
+        QCOMPARE(Store().Count(), 0);
+        QCOMPARE(page->Model()->rowCount(), 0);
+        QCOMPARE(Edit("txtTitle")->text(), QString());
+        QCOMPARE(Edit("txtFileCount")->text(), QString("0"));
+
+        QLineEdit* title = Edit("txtTitle");
+        title->setFocus();
+        QTest::keyClicks(title, "Hello");
+        QCOMPARE(Store().Count(), 1);
+        QCOMPARE(Title(0), QString("Hello"));
+        QCOMPARE(page->Model()->Title(0), QString("Hello"));
+        QCOMPARE(title->text(), QString("Hello"));
+        QCOMPARE(title->cursorPosition(), 5);
+        QCOMPARE(page->CurrentRow(), 0);
+        QVERIFY(Store().IsModified());
+
+        // The caret stays where the user typed.
+        title->setCursorPosition(1);
+        QTest::keyClicks(title, "X");
+        QCOMPARE(Title(0), QString("HXello"));
+        QCOMPARE(title->cursorPosition(), 2);
+    }
+
+    void everyFieldIsWrittenBack()
+    {
+        Open({{"A"}, {"B"}}, {"Games", "Tools"});
+        Find<QTableView>("lstApps")->selectRow(1);
+        QTest::keyClicks(Edit("txtCDPath"), "x");
+        QTest::keyClicks(Edit("txtViewerName"), "Viewer");
+        auto* description = Find<QPlainTextEdit>("txtDescription");
+        description->setPlainText("line one\nline two");
+        Find<QCheckBox>("chkbxInstallViewer")->click();
+        auto* categories = Find<QComboBox>("cbCategoryList");
+        categories->setCurrentIndex(1);
+        emit categories->activated(1);
+        const auto& r = Store().Record(1);
+        QCOMPARE(FromBytes(r.GetCDPath()), QString("..\\B.exex"));
+        QCOMPARE(FromBytes(r.GetViewerName()), QString("Viewer"));
+        QCOMPARE(r.GetDescription(), std::string("line one\r\nline two"));
+        QVERIFY(r.GetInstallViewer());
+        QCOMPARE(r.GetCategory(), std::string("Tools"));
+        QCOMPARE(Store().Record(0).GetCDPath(), std::string("..\\A.exe"));
+
+        Find<QCheckBox>("chkInclude")->click();
+        QVERIFY(!r.GetIncludeInMenu());
+        QVERIFY(!Page()->Model()->IsChecked(1));
+        QCOMPARE(Edit("txtIncludeFileCount")->text(), QString("1"));
+    }
+
+    void cdPathIsThePathBelowTheDriveRoot_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("cdPath");
+        QTest::newRow("windows") << "C:\\Tools\\setup.exe" << "..\\Tools\\setup.exe";
+        QTest::newRow("root file") << "D:\\SETUP.EXE" << "..\\SETUP.EXE";
+        QTest::newRow("linux") << "/home/ann/Disc/setup.exe" << "..\\home\\ann\\Disc\\setup.exe";
+    }
+    void cdPathIsThePathBelowTheDriveRoot()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, cdPath);
+        QCOMPARE(TfrmApplicationGrid::CDPathOf(path), cdPath);
+    }
+
+    void browsingToAFileDerivesTitleAndDescription_data()
+    {
+        QTest::addColumn<QString>("title");      // of the entry before browsing
+        QTest::addColumn<QString>("source");     // fixture copied under the name
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("newTitle");
+        QTest::addColumn<QString>("newDescription");
+        QTest::newRow("new item, version information")
+            << "New Item" << "english32.exe" << "setup.exe" << "setup - Foo" << "Foo Setup";
+        QTest::newRow("empty title, no version information")
+            << "" << "noversion.exe" << "tool.exe" << "tool" << "tool";
+        QTest::newRow("upper-case extension reads no version")
+            << "New Item" << "english32.exe" << "SETUP.EXE" << "SETUP" << "SETUP";
+        QTest::newRow("other file") << "New Item" << "noversion.exe" << "readme.txt" << "readme" << "readme";
+        QTest::newRow("user title stays")
+            << "My Setup" << "english32.exe" << "setup.exe" << "My Setup" << "My Setup description";
+    }
+    void browsingToAFileDerivesTitleAndDescription()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, source);
+        QFETCH(QString, name);
+        QFETCH(QString, newTitle);
+        QFETCH(QString, newDescription);
+        Open({{"My Setup"}});
+        if (title != "My Setup") {
+            Edit("txtTitle")->setText(title);
+            Find<QPlainTextEdit>("txtDescription")->setPlainText("My Setup description");
+        }
+        const QString folder = temp_.filePath("Tools" + QString::number(projects_));
+        QDir().mkpath(folder);
+        const QString file = QDir::toNativeSeparators(folder + "/" + name);
+        QVERIFY(QFile::copy(kExeDir + source, file));
+
+        prompt_->fileNames.enqueue(file);
+        Find<QPushButton>("bttnBrowse")->click();
+        const auto& r = Store().Record(0);
+        QCOMPARE(FromBytes(r.GetFilePath()), file);
+        QCOMPARE(Edit("txtFilePath")->text(), file);
+        QCOMPARE(FromBytes(r.GetCDPath()), TfrmApplicationGrid::CDPathOf(file));
+        QCOMPARE(FromBytes(r.GetTitle()), newTitle);
+        QCOMPARE(Page()->Model()->Title(0), newTitle);
+        QCOMPARE(FromBytes(r.GetDescription()), newDescription);
+        QCOMPARE(Store().Count(), 1);
+    }
+
+    void browseDialogsOfferTheirFilters_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("file") << "bttnBrowse" << "txtFilePath"
+                              << "all files (*.*);;exe files (*.exe);;txt files (*.txt)";
+        QTest::newRow("picture") << "bttnPictureBrowse" << "txtPicture"
+                                 << "All (*.gif *.jpg *.jpeg *.bmp *.emf *.wmf);;GIF Image File (*.gif);;"
+                                    "JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;"
+                                    "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)";
+        QTest::newRow("viewer") << "bttnViewerBrowse" << "txtViewerPath" << "All Files (*.*)";
+    }
+    void browseDialogsOfferTheirFilters()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, target);
+        QFETCH(QString, filter);
+        Open({{"A"}}, {}, {"txt", "exe"});
+        QLineEdit* edit = Edit(qPrintable(target));
+        Store().Record(0).SetPicture("/pics/old.jpg");
+        Page()->LoadCurrentEntry();
+        const QString before = edit->text();
+
+        // Cancelled: nothing changes.
+        prompt_->fileNames.enqueue(QString());
+        Find<QPushButton>(qPrintable(button))->click();
+        QCOMPARE(prompt_->lastFilter, filter);
+        QCOMPARE(prompt_->lastFolder, before);
+        QCOMPARE(edit->text(), before);
+        QVERIFY(!Store().IsModified());
+
+        prompt_->fileNames.enqueue("/pics/new.jpg");
+        Find<QPushButton>(qPrintable(button))->click();
+        QCOMPARE(edit->text(), QString("/pics/new.jpg"));
+        QVERIFY(Store().IsModified());
+    }
+
+    void clearEmptiesThePicture()
+    {
+        Open({{"A"}});
+        Store().Record(0).SetPicture("/pics/a.jpg");
+        Page()->LoadCurrentEntry();
+        Find<QPushButton>("bttnClear")->click();
+        QCOMPARE(Store().Record(0).GetPicture(), std::string());
+    }
+
+    void addAppendsANewCurrentItem()
+    {
+        auto* page = Open({{"A"}, {"B"}});
+        Find<QPushButton>("bttnAdd")->click();
+        QCOMPARE(Store().Count(), 3);
+        QCOMPARE(Title(2), QString("New Item"));
+        QCOMPARE(page->CurrentRow(), 2);
+        QCOMPARE(Edit("txtTitle")->text(), QString("New Item"));
+        QCOMPARE(Edit("txtFileCount")->text(), QString("3"));
+        QCOMPARE(Edit("txtIncludeFileCount")->text(), QString("3"));
+    }
+
+    void deleteMakesTheNeighbourCurrent_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("currentTitle");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("first") << 0 << 0 << "B" << QStringList{"B", "C"};
+        QTest::newRow("middle") << 1 << 0 << "A" << QStringList{"A", "C"};
+        QTest::newRow("last") << 2 << 1 << "B" << QStringList{"A", "B"};
+    }
+    void deleteMakesTheNeighbourCurrent()
+    {
+        QFETCH(int, row);
+        QFETCH(int, current);
+        QFETCH(QString, currentTitle);
+        QFETCH(QStringList, left);
+        auto* page = Open({{"A"}, {"B"}, {"C"}});
+        Find<QTableView>("lstApps")->selectRow(row);
+        QCOMPARE(page->CurrentRow(), row);
+        Find<QPushButton>("bttnDelete")->click();
+        QStringList titles;
+        for (int i = 0; i < Store().Count(); ++i) {
+            titles << Title(i);
+            QCOMPARE(page->Model()->Title(i), Title(i));
+        }
+        QCOMPARE(titles, left);
+        QCOMPARE(page->CurrentRow(), current);
+        QCOMPARE(Edit("txtTitle")->text(), currentTitle);
+        QCOMPARE(Edit("txtFileCount")->text(), QString("2"));
+    }
+
+    void deletingTheOnlyEntryEmptiesTheFields()
+    {
+        auto* page = Open({{"Only", false, "Games"}}, {"Games"});
+        Store().Record(0).SetPicture("/p.jpg");
+        page->LoadCurrentEntry();
+        Find<QPushButton>("bttnDelete")->click();
+        QCOMPARE(Store().Count(), 0);
+        QCOMPARE(page->Model()->rowCount(), 0);
+        for (const char* name : {"txtCDPath", "txtFilePath", "txtTitle", "txtPicture"})
+            QVERIFY2(Edit(name)->text().isEmpty(), name);
+        QVERIFY(Description().isEmpty());
+        QVERIFY(Find<QCheckBox>("chkInclude")->isChecked());
+        QCOMPARE(Edit("txtFileCount")->text(), QString("0"));
+
+        // With nothing selected Delete only says so.
+        Find<QPushButton>("bttnDelete")->click();
+        QCOMPARE(prompt_->messages(), QStringList{"Please select an item in the grid to delete."});
+        QCOMPARE(prompt_->asked.last().kind, Prompt::Kind::Error);
+    }
+
+    void tickingARowThatIsNotCurrentMakesItCurrent()
+    {
+        auto* page = Open({{"A"}, {"B"}, {"C"}});
+        QCOMPARE(page->CurrentRow(), 0);
+        // What the list does when its tick box is clicked.
+        auto* list = Find<QTableView>("lstApps");
+        QVERIFY(list->model()->setData(list->model()->index(2, 0), Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(page->CurrentRow(), 2);
+        QCOMPARE(Edit("txtTitle")->text(), QString("C"));
+        QVERIFY(!Find<QCheckBox>("chkInclude")->isChecked());
+        QVERIFY(!Store().Record(2).GetIncludeInMenu());
+        QVERIFY(Store().Record(0).GetIncludeInMenu());
+        QCOMPARE(Edit("txtIncludeFileCount")->text(), QString("2"));
+        QVERIFY(Store().IsModified());
+    }
+
+    void sortDialogNeedsADirection_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("ascending") << "optAscend" << QStringList{"alpha", "Beta", "gamma"};
+        QTest::newRow("descending") << "optDescend" << QStringList{"gamma", "Beta", "alpha"};
+    }
+    void sortDialogNeedsADirection()
+    {
+        QFETCH(QString, option);
+        QFETCH(QStringList, order);
+        auto* page = Open({{"gamma"}, {"alpha"}, {"Beta"}});
+        bool okAtFirst = true;
+        bool okAfterChoice = false;
+        WhenModal([&](QWidget* dialog) {
+            QVERIFY(qobject_cast<TfrmSortFiles*>(dialog));
+            QCOMPARE(dialog->windowTitle(), QString("Sort files"));
+            auto* ok = dialog->findChild<QPushButton*>("bttnOK");
+            okAtFirst = ok->isEnabled();
+            dialog->findChild<QRadioButton*>(option)->click();
+            okAfterChoice = ok->isEnabled();
+            ok->click();
+        });
+        Find<QPushButton>("bttnSort")->click();
+        QVERIFY(!okAtFirst);
+        QVERIFY(okAfterChoice);
+        QStringList titles;
+        for (int i = 0; i < 3; ++i) {
+            titles << Title(i);
+            QCOMPARE(page->Model()->Title(i), Title(i));
+        }
+        QCOMPARE(titles, order);
+        QCOMPARE(page->CurrentRow(), 0);
+
+        // Cancel sorts nothing.
+        ClickModalButton("bttnCancel");
+        Find<QPushButton>("bttnSort")->click();
+        QCOMPARE(Title(0), order.first());
+    }
+
+    void aDroppedFileBecomesANewEntry()
+    {
+        auto* page = Open({{"A"}});
+        const QString file = QDir::toNativeSeparators(temp_.filePath("Docs/readme.txt"));
+        QDir().mkpath(temp_.filePath("Docs"));
+        fixture::WriteAll(file, "read me");
+        main_->WMDropFiles({file});
+        QCOMPARE(Store().Count(), 2);
+        QCOMPARE(page->CurrentRow(), 1);
+        const auto& r = Store().Record(1);
+        QCOMPARE(FromBytes(r.GetFilePath()), file);
+        QCOMPARE(FromBytes(r.GetCDPath()), TfrmApplicationGrid::CDPathOf(file));
+        QCOMPARE(r.GetTitle(), std::string("readme"));
+        QCOMPARE(r.GetDescription(), std::string("readme"));
+    }
+
+    void searchFromThePageAddsTheFoundFiles()
+    {
+        const QString disc = temp_.filePath("Disc1");
+        QDir().mkpath(disc + "/Tools");
+        fixture::WriteAll(disc + "/Tools/readme.txt", "Read me\r\nfirst");
+        fixture::WriteAll(disc + "/a.txt", "A");
+        fixture::WriteAll(disc + "/skip.doc", "no");
+        auto* page = Open({{"Old"}}, {}, {"txt"}, disc);
+
+        ClickModalButton("bttn2"); // "&Append"
+        Find<QPushButton>("bttnSearch")->click();
+        QVERIFY(FileSearchThread::IsRunning());
+        QTRY_VERIFY(!FileSearchThread::IsRunning());
+        QCOMPARE(Store().Count(), 3);
+        QCOMPARE(Title(0), QString("Old"));
+        QCOMPARE(Store().Record(1).GetCDPath(), std::string("..\\a.txt"));
+        QCOMPARE(Store().Record(2).GetCDPath(), std::string("..\\Tools\\readme.txt"));
+        QCOMPARE(Store().Record(2).GetDescription(), std::string("Read me\r\nfirst"));
+        // The completion refreshed the page.
+        QCOMPARE(page->Model()->rowCount(), 3);
+        QCOMPARE(Edit("txtFileCount")->text(), QString("3"));
+        QVERIFY(page->isEnabled());
+    }
+
+    void searchCancelledFromThePage_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("append keeps the old entries") << "bttn2" << QStringList{"Old", "Older"};
+        QTest::newRow("delete leaves a new item") << "bttn1" << QStringList{"New Item"};
+    }
+    void searchCancelledFromThePage()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, titles);
+        const QString disc = temp_.filePath("Disc2");
+        QDir().mkpath(disc);
+        fixture::WriteAll(disc + "/a.txt", "A");
+        auto* page = Open({{"Old"}, {"Older"}}, {}, {"txt"}, disc);
+
+        std::binary_semaphore gate(0);
+        FileSearchThread::SetWorkerStartHook([&gate] { gate.acquire(); });
+        QString question;
+        WhenModal([&](QWidget* dialog) {
+            question = dialog->findChild<QLabel*>("lblText")->text();
+            QCOMPARE(dialog->windowTitle(), QString("Search for files"));
+            dialog->findChild<QPushButton*>(answer)->click();
+        });
+        Find<QPushButton>("bttnSearch")->click();
+        QCOMPARE(question, QString("This will search for files to add to the list from the\r\nSearch Folder\r\n\r\n"
+                                   "Do you want to Delete the existing file list and recreate it,\r\n"
+                                   "or just Append to the existing file list?"));
+
+        // While it runs, nothing can change the catalogue or the project.
+        FileSearchThread* search = FileSearchThread::Running();
+        QVERIFY(search);
+        QVERIFY(search->SearchWindow()->isVisible());
+        QCOMPARE(search->SearchWindow()->windowTitle(), QString("Searching..."));
+        QVERIFY(!search->ProcessingWindow()->isVisible());
+        QVERIFY(!page->isEnabled());
+        for (const char* name : {"mnuSaveProject", "mnuCloseProject", "mnuOpenProject", "mnuNewProject",
+                                 "mnuBuildProject", "mnuRecentFile0"})
+            QVERIFY2(!main_->findChild<QAction*>(name)->isEnabled(), name);
+        QVERIFY(!main_->findChild<QTreeWidget*>("tvProjectExplorer")->isEnabled());
+        const int before = Store().Count();
+        main_->WMDropFiles({temp_.filePath("dropped.txt")});
+        QCOMPARE(Store().Count(), before);
+
+        search->SearchWindow()->findChild<QPushButton*>("bttnCancel")->click();
+        gate.release();
+        QTRY_VERIFY(!FileSearchThread::IsRunning());
+        QStringList now;
+        for (int i = 0; i < Store().Count(); ++i)
+            now << Title(i);
+        QCOMPARE(now, titles);
+        QCOMPARE(page->Model()->rowCount(), titles.size());
+        QVERIFY(page->isEnabled());
+        QVERIFY(main_->findChild<QAction*>("mnuSaveProject")->isEnabled());
+        QVERIFY(main_->findChild<QTreeWidget*>("tvProjectExplorer")->isEnabled());
+    }
+
+    void cancelOnTheQuestionStartsNothing()
+    {
+        Open({{"Old"}}, {}, {"txt"}, temp_.path());
+        ClickModalButton("bttnCancel");
+        Find<QPushButton>("bttnSearch")->click();
+        QVERIFY(!FileSearchThread::IsRunning());
+        QCOMPARE(Store().Count(), 1);
+    }
+
+    void aCompletionWhosePageIsGoneRefreshesNothing()
+    {
+        const QString disc = temp_.filePath("Disc3");
+        QDir().mkpath(disc);
+        fixture::WriteAll(disc + "/a.txt", "A");
+        Open({{"Old"}}, {}, {"txt"}, disc);
+        std::binary_semaphore gate(0);
+        FileSearchThread::SetWorkerStartHook([&gate] { gate.acquire(); });
+        ClickModalButton("bttn2");
+        Find<QPushButton>("bttnSearch")->click();
+        QPointer<TfrmApplicationGrid> page = Page();
+        main_->CloseAllPages();
+        QTRY_VERIFY(!page);
+        gate.release();
+        QTRY_VERIFY(!FileSearchThread::IsRunning());
+        QCOMPARE(Store().Count(), 2);
+    }
+
+    void closingTheProgramEndsTheSearchFirst()
+    {
+        const QString disc = temp_.filePath("Disc4");
+        QDir().mkpath(disc);
+        fixture::WriteAll(disc + "/a.txt", "A");
+        Open({{"Old"}}, {}, {"txt"}, disc);
+        std::binary_semaphore gate(0);
+        FileSearchThread::SetWorkerStartHook([&gate] { gate.acquire(); });
+        ClickModalButton("bttn2");
+        Find<QPushButton>("bttnSearch")->click();
+        QVERIFY(FileSearchThread::IsRunning());
+        // The worker is let go while the window waits for it.
+        std::thread release([&gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            gate.release();
+        });
+        prompt_->answers.enqueue(Prompt::Answer::No);
+        main_->close();
+        release.join();
+        QVERIFY(!FileSearchThread::IsRunning());
+        // Closing cancelled the walk: nothing was added.
+        QCOMPARE(Store().Count(), 1);
+        main_.reset();
+    }
+
+    void storageWindowShowsProgress()
+    {
+        TfrmStorage storage(nullptr);
+        QVERIFY(storage.isVisible());
+        QCOMPARE(storage.windowTitle(), QString("Storing"));
+        storage.SetCaption("Loading Data");
+        storage.SetRange(0, 40);
+        storage.SetPosition(10);
+        storage.ProcessMessages();
+        QCOMPARE(storage.windowTitle(), QString("Loading Data"));
+        QCOMPARE(storage.ProgressBar1()->maximum(), 40);
+        QCOMPARE(storage.ProgressBar1()->value(), 10);
+        storage.Close();
+        QVERIFY(!storage.isVisible());
+    }
+
+    void searchWindowShowsFolderAndCount()
+    {
+        TfrmFileSearch window(nullptr);
+        auto* folder = window.findChild<QLineEdit*>("txtFilePath");
+        auto* count = window.findChild<QLineEdit*>("txtNoOfFiles");
+        QCOMPARE(count->text(), QString("0"));
+        window.ShowProgress("C:\\Disc\\Tools\\", 0);
+        QCOMPARE(folder->text(), QString("C:\\Disc\\Tools\\"));
+        QCOMPARE(count->text(), QString("0"));
+        window.ShowProgress(QString(), 7);
+        QCOMPARE(folder->text(), QString("C:\\Disc\\Tools\\"));
+        QCOMPARE(count->text(), QString("7"));
+        QVERIFY(window.Animate1()->IsPlaying());
+        QVERIFY(!window.Cancelled.load());
+        window.findChild<QPushButton*>("bttnCancel")->click();
+        QVERIFY(window.Cancelled.load());
+        window.hide();
+        QVERIFY(!window.Animate1()->IsPlaying());
+    }
+};
+
+QTEST_MAIN(ApplicationGridTest)
+#include "application_grid_test.moc"
