@@ -1,6 +1,7 @@
 // corvane-cli search PROJECT.cdprj [--delete]
 #include "cli_support.h"
 #include "command.h"
+#include "project/project_save.h"
 
 #include "catalogue/file_search.h"
 #include "project/data_store.h"
@@ -63,30 +64,15 @@ std::string CataloguePathOf(const std::string& projectFile)
     return FromPath(ToPath(projectFile).replace_extension(".cdc"));
 }
 
-// Writes the project file and the catalogue as the program's Save does:
-// into the project folder under the project's name, with the project's
-// switches copied into the catalogue.
+// Writes the project file and the catalogue as the program's Save does,
+// leaving the design's working copy alone.
 bool SaveProjectFiles(ProjectConfig& project, DataStore& catalogue, std::ostream& err)
 {
-    const std::string folder = project.GetProjectFolder();
-    const std::string name = project.GetName();
-    std::error_code ec;
-    if (!folder.empty() && !std::filesystem::exists(ToPath(folder), ec))
-        std::filesystem::create_directory(ToPath(folder), ec);
-    if (!project.Save(ToPath(folder + name + ".cdprj"))) {
-        err << "corvane-cli: cannot save the project: " << errorText(project.Error()) << "\n";
-        return false;
-    }
-    catalogue.SetHasCategories(project.Categories().Count() > 0);
-    catalogue.SetHasZipSupport(project.GetHasZipSupport());
-    catalogue.SetHasRarSupport(project.GetHasRarSupport());
-    catalogue.SetIconFile(project.GetIconFile());
-    catalogue.SetBR(true);
-    if (!catalogue.Save(ToPath(folder + name + ".cdc"))) {
-        err << "corvane-cli: cannot save the catalogue: " << errorText(catalogue.Error()) << "\n";
-        return false;
-    }
-    return true;
+    if (corvane::SaveProjectFiles(project, catalogue, nullptr, false))
+        return true;
+    const CustomError* why = project.Error() && !project.Error()->Text().empty() ? project.Error() : catalogue.Error();
+    err << "corvane-cli: cannot save the project: " << errorText(why) << "\n";
+    return false;
 }
 
 int runSearch(const std::vector<std::string>& args, std::istream&, std::ostream&, std::ostream& err)

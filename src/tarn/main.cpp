@@ -101,6 +101,7 @@ int main(int argc, char* argv[])
         TfrmMain::Options options;
         options.arguments = QApplication::arguments().mid(1);
         options.splash = &splash;
+        options.registerFileType = true;
         TfrmMain main(options);
         if (tracing)
             StartTrace::print("mark", QStringLiteral("constructed"));

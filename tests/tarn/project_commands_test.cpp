@@ -5,6 +5,7 @@
 
 #include "project/data_store.h"
 #include "project/project_config.h"
+#include "shell/editor_settings.h"
 #include "shell/main_window.h"
 #include "shell/qt_text.h"
 #include "shell/settings_store.h"
@@ -41,6 +42,15 @@ class ProjectCommandsTest : public QObject {
 
     static QAction* Action(QWidget* w, const char* name) { return w->findChild<QAction*>(name); }
     static QTreeWidgetItem* Root(QWidget* w) { return w->findChild<QTreeWidget*>("tvProjectExplorer")->topLevelItem(0); }
+
+    // Settings whose recent list is the entries, most recent first.
+    static EditorSettings Recent(const QStringList& entries)
+    {
+        EditorSettings settings{QString()};
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+            settings.AddRecentFile(*it);
+        return settings;
+    }
 
     static void VerifyNoProjectState(TfrmMain& w)
     {
@@ -183,13 +193,13 @@ private slots:
     {
         auto w = Start();
         auto* recent = w->findChild<QMenu*>("mnuRecentProjects");
-        w->RefreshRecentMenu({});
+        w->RefreshRecentMenu(Recent({}));
         QVERIFY(!recent->menuAction()->isEnabled());
 
         fixture::MakeProject(Path("R1"), "R1");
         fixture::MakeProject(Path("R & D"), "R & D");
         const QStringList entries = {Folder("R1") + "R1", Folder("R & D") + "R & D", Folder("Gone") + "Gone"};
-        w->RefreshRecentMenu(entries);
+        w->RefreshRecentMenu(Recent(entries));
         QVERIFY(recent->menuAction()->isEnabled());
         QCOMPARE(Action(w.get(), "mnuRecentFile0")->text(), "&1 " + entries[0]);
         QCOMPARE(Action(w.get(), "mnuRecentFile2")->text(), "&3 " + entries[2]);
@@ -208,7 +218,7 @@ private slots:
         VerifyNoProjectState(*w);
 
         // A shorter list hides the items beyond it.
-        w->RefreshRecentMenu({entries[0]});
+        w->RefreshRecentMenu(Recent({entries[0]}));
         QVERIFY(Action(w.get(), "mnuRecentFile0")->isVisible());
         QVERIFY(!Action(w.get(), "mnuRecentFile1")->isVisible());
         Action(w.get(), "mnuRecentFile0")->trigger();

@@ -6,7 +6,7 @@
 
 namespace corvane {
 
-bool SaveProjectFiles(ProjectConfig& config, DataStore& store)
+bool SaveProjectFiles(ProjectConfig& config, DataStore& store, ProgressSink* progress, bool promoteDesign)
 {
     const std::string folder = config.GetProjectFolder();
     const std::string name = config.GetName();
@@ -20,12 +20,12 @@ bool SaveProjectFiles(ProjectConfig& config, DataStore& store)
     store.SetHasRarSupport(config.GetHasRarSupport());
     store.SetIconFile(config.GetIconFile());
     store.SetBR(true);
-    if (!store.Save(ToPath(folder + name + ".cdc")))
+    if (!store.Save(ToPath(folder + name + ".cdc"), progress))
         return false;
     // Renaming over "Menu.cfg" replaces it in one step, so a failed rename
     // keeps the saved design.
     const fs::path working = ToPath(folder + "Menutemp.cfg");
-    if (fs::exists(working, ec))
+    if (promoteDesign && fs::exists(working, ec))
         fs::rename(working, ToPath(folder + "Menu.cfg"), ec);
     return true;
 }

@@ -9,6 +9,10 @@ namespace corvane {
 
 // False when the project file or the catalogue could not be written (the
 // reason is in the object's Error()); the working copy is then left alone.
-bool SaveProjectFiles(ProjectConfig& config, DataStore& store);
+// progress, when given, shows the catalogue's save. Without promoteDesign
+// the working copy of the menu window stays as it is (a headless search
+// does not commit the design).
+bool SaveProjectFiles(ProjectConfig& config, DataStore& store, ProgressSink* progress = nullptr,
+                      bool promoteDesign = true);
 
 } // namespace corvane

@@ -155,8 +155,10 @@ void CreateRecentFileItems(QMenu* mnuRecentProjects, const std::function<void(co
         auto* item = mnuRecentProjects->addAction(QStringLiteral("&%1 RecentFile%1").arg(i + 1));
         item->setObjectName(QStringLiteral("mnuRecentFile%1").arg(i));
         QObject::connect(item, &QAction::triggered, item, [item, onChosen] {
+            // The entry travels as the item's data once filled (see
+            // RefreshRecentMenu); the caption serves before that.
             if (onChosen)
-                onChosen(item->text().mid(3));
+                onChosen(item->data().isValid() ? item->data().toString() : item->text().mid(3));
         });
     }
 }
@@ -175,7 +177,11 @@ void RefreshRecentMenu(QMenu* mnuRecentProjects, const EditorSettings& settings)
             item->setVisible(false);
     for (int i = 0; i < recent.size() && i < EditorSettings::MaxRecentFiles; ++i) {
         if (QAction* item = recentItem(mnuRecentProjects, i)) {
-            item->setText(QStringLiteral("&%1 ").arg(i + 1) + recent[i]);
+            // A "&" in a path would otherwise become an accelerator mark.
+            QString shown = recent[i];
+            shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+            item->setText(QStringLiteral("&%1 ").arg(i + 1) + shown);
+            item->setData(recent[i]);
             item->setVisible(true);
         }
     }

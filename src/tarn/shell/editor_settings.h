@@ -67,7 +67,7 @@ private:
 // The "&Recent Projects" submenu. CreateRecentFileItems adds its five items
 // mnuRecentFile0..mnuRecentFile4 (captions "&1 RecentFile1".."&5 RecentFile5"
 // until filled); choosing one calls onChosen with its entry, the caption
-// without its leading "&n ".
+// without its leading "&n " (a "&" of the entry is doubled in the caption).
 void CreateRecentFileItems(QMenu* mnuRecentProjects, const std::function<void(const QString& entry)>& onChosen);
 // Fills the items from the settings' recent list: disabled submenu when the
 // list is empty, otherwise one visible item "&n entry" per entry.

@@ -1,10 +1,12 @@
 #include "shell/main_window.h"
 
 #include "auxiliary/about.h"
+#include "auxiliary/registry_association_store.h"
 #include "auxiliary/splash_screen.h"
 #include "catalogue/file_search_thread.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
+#include "shell/editor_settings.h"
 #include "shell/glyphs.h"
 #include "shell/prompt.h"
 #include "shell/qt_text.h"
@@ -174,6 +176,8 @@ TfrmMain::TfrmMain(const Options& options, QWidget* parent) : QMainWindow(parent
     Identity_ = ProgramIdentity::Read();
     LetPendingMessagesRun();
 
+    if (options.registerFileType)
+        RegisterFileAssociation(); // silently: a failure changes nothing here
     setAcceptDrops(true);
 
     LoadToolbarState();
@@ -186,6 +190,9 @@ TfrmMain::TfrmMain(const Options& options, QWidget* parent) : QMainWindow(parent
     tbObjProperties_->hide();
     mnuControls_->setVisible(false);
     LetPendingMessagesRun();
+
+    ConnectToolCommands();
+    StartCloseListener();
 }
 
 TfrmMain::~TfrmMain()
@@ -219,11 +226,6 @@ void TfrmMain::CreateActions()
     mnuSaveProject_->setIcon(Glyphs::Icon(Glyph::SaveProject));
     mnuSaveProject_->setShortcut(QKeySequence::Save);
     mnuCloseProject_ = NewAction("mnuCloseProject", "&Close Project", "Closes the current project.");
-    for (int i = 0; i < 5; ++i) {
-        const QByteArray name = "mnuRecentFile" + QByteArray::number(i);
-        mnuRecentFile_[size_t(i)] =
-            NewAction(name.constData(), QStringLiteral("&%1 RecentFile%1").arg(i + 1));
-    }
     mnuExit_ = NewAction("mnuExit", "E&xit", "Quit the application.");
 
     mnuToolBar_ = NewAction("mnuToolBar", "&Tool Bar", "Show or hide the toolbar");
@@ -279,8 +281,6 @@ void TfrmMain::CreateActions()
     connect(mnuSaveProject_, &QAction::triggered, this, &TfrmMain::mnuSaveProjectClick);
     connect(ToolBttnSaveProject_, &QAction::triggered, this, &TfrmMain::mnuSaveProjectClick);
     connect(mnuCloseProject_, &QAction::triggered, this, &TfrmMain::mnuCloseProjectClick);
-    for (int i = 0; i < 5; ++i)
-        connect(mnuRecentFile_[size_t(i)], &QAction::triggered, this, [this, i] { mnuRecentFileClick(i); });
     connect(mnuExit_, &QAction::triggered, this, &TfrmMain::mnuExitClick);
 
     for (QAction* a : {mnuToolBar_, mnuPopUpToolBar_})
@@ -316,8 +316,9 @@ void TfrmMain::CreateMenus()
     mnuFile_->addAction(mnuCloseProject_);
     mnuFile_->addSeparator();
     mnuRecentProjects_ = newMenu(mnuFile_, "mnuRecentProjects", "&Recent Projects");
-    for (QAction* a : mnuRecentFile_)
-        mnuRecentProjects_->addAction(a);
+    CreateRecentFileItems(mnuRecentProjects_, [this](const QString& entry) { OpenRecentProject(entry); });
+    for (size_t i = 0; i < mnuRecentFile_.size(); ++i)
+        mnuRecentFile_[i] = mnuRecentProjects_->findChild<QAction*>(QStringLiteral("mnuRecentFile%1").arg(i));
     mnuFile_->addMenu(mnuRecentProjects_);
     mnuFile_->addSeparator();
     mnuFile_->addAction(mnuExit_);
@@ -860,27 +861,6 @@ void TfrmMain::CloseDesignWindow()
     LetPendingMessagesRun();
     ControlBar_->hide();
     FreePage(DesignWindow_);
-}
-
-void TfrmMain::RefreshRecentMenu(const QStringList& recentFiles)
-{
-    if (recentFiles.isEmpty()) {
-        mnuRecentProjects_->menuAction()->setEnabled(false);
-        return;
-    }
-    mnuRecentProjects_->menuAction()->setEnabled(true);
-    for (QAction* a : mnuRecentFile_)
-        a->setVisible(false);
-    for (int i = 0; i < recentFiles.size() && i < 5; ++i) {
-        QAction* item = mnuRecentFile_[size_t(i)];
-        // The entry itself travels as the item's data: a "&" in a path
-        // would otherwise turn into an accelerator mark.
-        QString shown = recentFiles[i];
-        shown.replace(QLatin1Char('&'), QLatin1String("&&"));
-        item->setText(QStringLiteral("&%1 ").arg(i + 1) + shown);
-        item->setData(recentFiles[i]);
-        item->setVisible(true);
-    }
 }
 
 // ------------------------------------------------------------ drag and drop

@@ -19,7 +19,10 @@ class QSplitter;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class EditorSettings;
+class TarnCloseListener;
 class TfrmSplashScreen;
+enum class WebLink;
 
 namespace corvane {
 class ProjectConfig;
@@ -36,6 +39,9 @@ public:
         // A splash the program put on screen before building the window, so
         // it appears at once; the window waits for it instead of making one.
         TfrmSplashScreen* splash = nullptr;
+        // Register ".cdprj" with the desktop. The program does at every
+        // start; tests leave the user's desktop alone.
+        bool registerFileType = false;
     };
 
     explicit TfrmMain(const Options& options, QWidget* parent = nullptr);
@@ -87,8 +93,12 @@ public:
     // The pop-up menu of the tool bars and docks.
     QMenu* createPopupMenu() override;
 
-    // Fills "&Recent Projects" from the recent list, most recent first.
-    void RefreshRecentMenu(const QStringList& recentFiles);
+    // Fills "&Recent Projects" from the settings' recent list, most recent
+    // first.
+    void RefreshRecentMenu(const EditorSettings& settings);
+    // The folder the Open dialog starts in: the default project folder of
+    // the editor settings.
+    QString DefaultProjectFolder() const;
 
     // Steps shared by the project commands. AskToSaveChanges returns false
     // when the user wanted to save and the save failed: the command stops
@@ -103,6 +113,9 @@ public:
     // What the window shows when no project is open.
     void ShowNoProject();
 
+    // The five "&Halvern Web" items and the suggestion item.
+    void OpenWebLinkClick(WebLink link);
+
     // The catalogue file of a project file: ".cdprj" replaced by ".cdc".
     static QString CataloguePath(const QString& projectFile);
 
@@ -112,6 +125,8 @@ public slots:
     bool mnuSaveProjectClick();
     void mnuCloseProjectClick();
     void mnuRecentFileClick(int index);
+    // Opens a recent-list entry (project folder + name, no extension).
+    void OpenRecentProject(const QString& entry);
     void mnuExitClick();
     void mnuToolBarClick();
     void mnuControlsClick();
@@ -124,6 +139,10 @@ public slots:
     // The catalogue commands (catalogue/catalogue_commands.cpp).
     void mnuSearchForFilesClick();
     void mnuSortFilesClick();
+    void mnuSettingsClick();
+    void mnuGarnetsExportClick();
+    void mnuBuildProjectClick();
+    void mnuHalvernCheckForUpdatesClick();
     void tvProjectExplorerChange(QTreeWidgetItem* node);
 
 protected:
@@ -152,6 +171,12 @@ private:
     void ApplyEditorSettings();
     void StoreEditorSettings();
     void AddToRecentProjects(const QString& entry);
+
+    // The Tools, Project and web commands, and the updater's close request.
+    void ConnectToolCommands();
+    void StartCloseListener();
+    // The save command without its "saved to" announcement.
+    bool SaveProjectSilently();
 
     void ApplicationHelp();
     void HideDesignerBars();
@@ -182,6 +207,7 @@ private:
     bool HelpRequested_ = false;
     bool Closing_ = false;
     bool SettingsStored_ = false;
+    TarnCloseListener* CloseListener_ = nullptr;
     QString PendingControlKind_;
     QString HelpFile_;
 

@@ -1,21 +1,49 @@
 // The link between the main window and the editor settings: what the window
 // applies when it is first shown, stores when it goes, and records after a
-// save. Until the settings are stored, the window starts as it would after a
-// failed settings load.
+// save.
 #include "shell/main_window.h"
 
-#include <QCoreApplication>
+#include "project/project_config.h"
+#include "shell/editor_settings.h"
+#include "shell/qt_text.h"
+
+#include <QAction>
+#include <QDir>
 
 void TfrmMain::ApplyEditorSettings()
 {
-    // The placement of a first run; the wizard switch and the lock keep
-    // their start values.
-    move(0, 0);
-    resize(705, 496);
-    QCoreApplication::processEvents();
-    RefreshRecentMenu(QStringList());
+    ShowSettingsHooks hooks;
+    hooks.setNewProjectAtStart = [this](bool show) { NewProjectAtStart_ = show; };
+    hooks.applyToolbarLock = [this](bool locked) {
+        mnuPopUpLock_->setChecked(locked);
+        mnuPopUpLockClick(mnuPopUpLock_);
+    };
+    ApplyEditorSettingsAtShow(this, mnuRecentProjects_, ProgramFolder_, hooks);
 }
 
-void TfrmMain::StoreEditorSettings() {}
+void TfrmMain::StoreEditorSettings()
+{
+    const QString folder = FromBytes(ProjectConfig_->GetProjectFolder());
+    const QString entry = folder.isEmpty() ? QString() : folder + FromBytes(ProjectConfig_->GetName());
+    StoreEditorSettingsAtHide(this, ProgramFolder_, entry, mnuPopUpLock_->isChecked());
+}
 
-void TfrmMain::AddToRecentProjects(const QString& entry) { Q_UNUSED(entry); }
+void TfrmMain::AddToRecentProjects(const QString& entry)
+{
+    EditorSettings settings(ProgramFolder_);
+    settings.Load();
+    settings.AddRecentFile(entry);
+    settings.Save();
+    RefreshRecentMenu(settings);
+}
+
+void TfrmMain::RefreshRecentMenu(const EditorSettings& settings) { ::RefreshRecentMenu(mnuRecentProjects_, settings); }
+
+QString TfrmMain::DefaultProjectFolder() const
+{
+    EditorSettings settings(ProgramFolder_);
+    settings.Load();
+    // A stored folder that is gone would leave the dialog somewhere random.
+    const QString folder = settings.GetDefaultProjectPath();
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : ProgramFolder_;
+}

@@ -5,7 +5,9 @@
 #include "catalogue/file_search_thread.h"
 #include "catalogue/storage_window.h"
 #include "project/data_store.h"
+#include "project/menu_list.h"
 #include "project/project_config.h"
+#include "project/project_save.h"
 #include "shell/prompt.h"
 #include "shell/qt_text.h"
 
@@ -14,9 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTreeWidget>
-
-#include <filesystem>
-#include <system_error>
 
 using corvane::DataStore;
 using corvane::ProjectConfig;
@@ -70,14 +69,15 @@ void TfrmMain::CheckDesignFiles(const QString& folder)
 {
     QFile::remove(folder + QStringLiteral("Menutemp.cfg"));
     if (!QFileInfo::exists(folder + QStringLiteral("Menu.cfg"))) {
-        // A project from before format 5: its design cannot be carried over.
-        // The project's menu template is copied into place here once the
-        // template list exists.
+        // A project from before format 5: its design cannot be carried over,
+        // so it starts again from its template (a missing one is not
+        // reported; the designer then has nothing to open).
         Prompt::instance().message(
             this, Prompt::Kind::Notice,
             QStringLiteral("Do to major changes in the Menu Designer, the design layout of the menu doesn't upgrade to "
                            "version 5, but all of the rest of the menu information does upgrade. So you will have to "
                            "change the menu design."));
+        corvane::MenuList(ToBytes(ProgramFolder_)).ApplyTemplate(*ProjectConfig_);
     }
 }
 
@@ -129,7 +129,7 @@ void TfrmMain::mnuOpenProjectClick()
     if (!AskToSaveChanges())
         return;
     SetStatusText(QStringLiteral("Open Existing Project"));
-    const QString file = Prompt::instance().openFileName(this, QStringLiteral("Open Project"), ProgramFolder_,
+    const QString file = Prompt::instance().openFileName(this, QStringLiteral("Open Project"), DefaultProjectFolder(),
                                                          QStringLiteral("Menu Project Files (*.cdprj)"));
     if (file.isEmpty())
         return;
@@ -141,7 +141,11 @@ void TfrmMain::mnuRecentFileClick(int index)
     if (index < 0 || index >= int(mnuRecentFile_.size()))
         return;
     QAction* item = mnuRecentFile_[size_t(index)];
-    const QString entry = item->data().isValid() ? item->data().toString() : item->text().mid(3);
+    OpenRecentProject(item->data().isValid() ? item->data().toString() : item->text().mid(3));
+}
+
+void TfrmMain::OpenRecentProject(const QString& entry)
+{
     CloseDesignWindow();
     if (!AskToSaveChanges())
         return;
@@ -172,38 +176,25 @@ bool TfrmMain::mnuSaveProjectClick()
     const QString name = FromBytes(ProjectConfig_->GetName());
     SetStatusText(QStringLiteral("Saving Project"));
 
-    std::error_code ec;
-    if (!folder.isEmpty() && !std::filesystem::exists(ToFsPath(folder), ec))
-        std::filesystem::create_directory(ToFsPath(folder), ec);
-
-    bool saved = ProjectConfig_->Save(ToFsPath(folder + name + QStringLiteral(".cdprj")));
-    QString reason = saved ? QString() : ErrorText(ProjectConfig_->Error());
-    if (saved) {
-        DataStore_->SetHasCategories(ProjectConfig_->Categories().Count() > 0);
-        DataStore_->SetHasZipSupport(ProjectConfig_->GetHasZipSupport());
-        DataStore_->SetHasRarSupport(ProjectConfig_->GetHasRarSupport());
-        DataStore_->SetIconFile(ProjectConfig_->GetIconFile());
-        DataStore_->SetBR(true);
+    // The folder, the two files and the working copy's promotion to
+    // "Menu.cfg" are the core's, shared with the build.
+    bool saved;
+    {
         TfrmStorage progress(this);
-        saved = DataStore_->Save(ToFsPath(folder + name + QStringLiteral(".cdc")), &progress);
-        if (!saved)
-            reason = ErrorText(DataStore_->Error());
+        saved = corvane::SaveProjectFiles(*ProjectConfig_, *DataStore_, &progress);
     }
-
     if (saved) {
-        const QString working = folder + QStringLiteral("Menutemp.cfg");
-        if (QFileInfo::exists(working)) {
-            const QString menu = folder + QStringLiteral("Menu.cfg");
-            QFile::remove(menu);
-            QFile::rename(working, menu);
-        }
         if (AnnounceSave_)
             Prompt::instance().message(this, Prompt::Kind::Notice,
                                        QStringLiteral("The project files were saved to:\n") + folder);
         AddToRecentProjects(folder + name);
     } else {
         // Said out loud: a silent failure here would lose the work when the
-        // project is closed or replaced next.
+        // project is closed or replaced next. The project file is written
+        // first, so its reason, when there is one, is the failure's.
+        QString reason = ErrorText(ProjectConfig_->Error());
+        if (reason.isEmpty())
+            reason = ErrorText(DataStore_->Error());
         QString text = QStringLiteral("There was an error saving the project.");
         if (!reason.isEmpty())
             text += QStringLiteral("\n\n") + reason;
