@@ -23,10 +23,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSplitter>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -174,6 +176,30 @@ private slots:
         QVERIFY(Editor<QLineEdit>("BackgroundColor")->text().isEmpty());
         QCOMPARE(Editor<QLineEdit>("BackgroundColor")->palette().color(QPalette::Base),
                  ToQColor(Doc().Window().GetColor("Color")));
+    }
+
+    void movableBorderResizesBothColumns()
+    {
+        auto* splitter = main_->findChild<QSplitter*>("Splitter1");
+        QVERIFY(splitter);
+        main_->PropertiesPanel()->show();
+        splitter->resize(300, 400);
+        splitter->setSizes({140, 159});
+        QCoreApplication::processEvents();
+        QWidget* p2 = main_->PropertyCaptions();
+        QWidget* p3 = main_->PropertyEditors();
+        QVERIFY(p2->width() > 0 && p3->width() > 0);
+        for (QLabel* caption : p2->findChildren<QLabel*>())
+            QCOMPARE(caption->width(), p2->width());
+        QCOMPARE(Editor<QLineEdit>("GridSize")->width(), p3->width() - 4);
+        // A browse row: the edit leaves 17 pixels, the button sits at its right.
+        QLineEdit* sound = Editor<QLineEdit>("SoundFile");
+        QPushButton* browse = Button("SoundFilebttn");
+        QWidget* row = sound->parentWidget();
+        QCOMPARE(row->width(), p3->width() - 4);
+        QCOMPARE(sound->width(), row->width() - 17);
+        QCOMPARE(browse->x(), sound->width());
+        QCOMPARE(browse->width(), row->width() - sound->width() - 1);
     }
 
     void buttonRowsInOrder()
@@ -363,6 +389,9 @@ private slots:
         Button("BackgroundColorbttn")->click();
         QCOMPARE(Doc().Window().GetColor("Color"), corvane::RgbColor(0x12, 0x34, 0x56));
         QCOMPARE(Editor<QLineEdit>("BackgroundColor")->palette().color(QPalette::Base), QColor(0x12, 0x34, 0x56));
+        // Repainted at once: a client pixel off the grid shows the colour.
+        const QImage shot = Window()->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(At(3, 3))), QColor(0x12, 0x34, 0x56));
         // Cancel gives the button face.
         prompt_->colors << QColor();
         Button("TransparentColorbttn")->click();
