@@ -264,6 +264,67 @@ private slots:
         QCOMPARE(Panel()->Captions(), rows);
     }
 
+    void dropDownEffects_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("stored"); // in text-form notation
+        QTest::newRow("label transparent") << "Label" << "Transparent" << "True" << "Transparent" << "True";
+        QTest::newRow("label right") << "Label" << "TextAlignment" << "Right" << "Alignment" << "taRightJustify";
+        QTest::newRow("edit centre") << "Edit" << "TextAlignment" << "Center" << "TextAlign" << "taCenter";
+        QTest::newRow("memo description") << "Memo" << "ShowFile" << "Description" << "ShowFileTitle"
+                                          << "'Description'";
+        QTest::newRow("edit transparent") << "Edit" << "Transparent" << "True" << "Options"
+                                          << "[ocPaintTransparently]";
+        QTest::newRow("button round") << "Button" << "RoundBorder" << "True" << "Options" << "[ocRoundedForm]";
+        QTest::newRow("player controls") << "AVIPlayer" << "ShowControls" << "False" << "ShowControls" << "False";
+        QTest::newRow("player start") << "AVIPlayer" << "PlayOnStart" << "True" << "AutoStart" << "True";
+        QTest::newRow("player loop") << "AVIPlayer" << "PlayContinious" << "True" << "Loop" << "True";
+    }
+    void dropDownEffects()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, row);
+        QFETCH(QString, item);
+        QFETCH(QString, property);
+        QFETCH(QString, stored);
+        FormComponent* c = Place(kind.toLatin1().constData(), At(20, 20));
+        QVERIFY(c);
+        Select(c);
+        Pick(row.toLatin1().constData(), item);
+        QCOMPARE(QString::fromStdString(c->GetValueText(property.toStdString())), stored);
+        // Shown again as chosen.
+        Select(nullptr);
+        Select(c);
+        QCOMPARE(Editor<QComboBox>(row.toLatin1().constData())->currentText(), item);
+    }
+
+    void browseRowsOfControls()
+    {
+        FormComponent* tree = Place("TreeView", At(20, 20));
+        Select(tree);
+        prompt_->fileNames << "D:\\click.wav";
+        Button("SoundFilebttn")->click();
+        QCOMPARE(tree->GetString("SoundFile"), std::string("D:\\click.wav"));
+        QCOMPARE(Editor<QLineEdit>("SoundFile")->text(), QString("D:\\click.wav"));
+        // The dialog starts at the current file; cancelling removes it.
+        prompt_->fileNames << QString();
+        Button("SoundFilebttn")->click();
+        QCOMPARE(prompt_->lastFolder, QString("D:\\click.wav"));
+        QVERIFY(tree->GetString("SoundFile").empty());
+        prompt_->colors << QColor(Qt::red);
+        Button("BackgroundColorbttn")->click();
+        QCOMPARE(tree->GetColor("Color"), corvane::Colors::clRed);
+        FormComponent* picture = Place("Image", At(150, 150));
+        Select(picture);
+        prompt_->fileNames << WriteFile("p.bmp", QByteArray::fromStdString(corvane::MakeSolidBitmap(2, 2, 0x0000FF)));
+        Button("BackgroundImagebttn")->click();
+        QCOMPARE(picture->GetPicture(), corvane::MakeSolidBitmap(2, 2, 0x0000FF));
+        QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(Picture)"));
+    }
+
     void typingIntoWidthResizesWithEveryKeystroke()
     {
         FormComponent* b = Place("Button", At(40, 60));
