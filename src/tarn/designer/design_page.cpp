@@ -2,6 +2,7 @@
 
 #include "designer/control_palette.h"
 #include "designer/design_window.h"
+#include "designer/property_panel.h"
 #include "designer/menu_form_file.h"
 #include "project/project_config.h"
 #include "shell/main_window.h"
@@ -116,6 +117,9 @@ void ReloadDesignWindow(TfrmMain& main)
 
 void RegisterDesignPage()
 {
+    // A panel registered before (a test's) stays.
+    if (!PropertyPanels::Registered())
+        RegisterPropertyPanel();
     ProjectPages::Register(PageKind::MenuDesigner, [](const PageContext& context, QWidget* parent) -> ProjectPage* {
         return new TfrmDesignPage(context, parent);
     });

@@ -10,6 +10,8 @@ PropertyPanelFactory& Factory()
 
 void PropertyPanels::Register(PropertyPanelFactory factory) { Factory() = std::move(factory); }
 
+bool PropertyPanels::Registered() { return bool(Factory()); }
+
 std::unique_ptr<PropertyPanel> PropertyPanels::Create(TfrmMain* main, TfrmDesignClassic& window)
 {
     if (Factory())

@@ -35,6 +35,8 @@ using PropertyPanelFactory = std::function<std::unique_ptr<PropertyPanel>(TfrmMa
 namespace PropertyPanels {
 // Registers (or, with an empty factory, removes) the panel's factory.
 void Register(PropertyPanelFactory factory);
+// Whether a factory is registered.
+bool Registered();
 // The registered panel for a design window, or one that shows nothing.
 std::unique_ptr<PropertyPanel> Create(TfrmMain* main, TfrmDesignClassic& window);
 } // namespace PropertyPanels

@@ -1,0 +1,837 @@
+#include "designer/property_panel.h"
+
+#include "designer/action_dialog.h"
+#include "designer/design_window.h"
+#include "designer/form_binary.h"
+#include "designer/tab_order_dialog.h"
+#include "project/data_store.h"
+#include "shell/main_window.h"
+#include "shell/prompt.h"
+#include "shell/qt_text.h"
+#include "util/text.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+
+#include <vector>
+
+using namespace corvane;
+
+namespace {
+
+constexpr int RowHeight = 21;
+constexpr char RowPanelTag[] = "propertyRowPanel";
+
+const char* const True = "True";
+
+// A filter in the platform's notation ("Text|*.ext|...") as Qt's file dialog
+// takes it ("Text (*.ext);;...").
+QString QtFilter(const QString& vcl)
+{
+    const QStringList parts = vcl.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        if (!parts[i].isEmpty())
+            out << parts[i] + " (" + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + ")";
+    return out.join(QStringLiteral(";;"));
+}
+
+bool IsMarker(const QString& text) { return text == "(None)" || text == "(Picture)"; }
+
+QString BrowseFile(QWidget* parent, const QString& current, const QString& filter)
+{
+    // The picture row's markers are no place to start from.
+    const QString folder = current.isEmpty() || IsMarker(current) ? QCoreApplication::applicationDirPath() : current;
+    return Prompt::instance().openFileName(parent, QString(), folder, filter);
+}
+
+QString NoBlanks(const QString& caption)
+{
+    QString s = caption;
+    return s.remove(QLatin1Char(' '));
+}
+
+QString BoolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// The whole-number rule of the size, position and grid rows.
+std::optional<int> WholeNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return TryStrToInt(ToBytes(text));
+}
+
+bool Is(const FormComponent& c, const char* cls) { return c.ClassName() == cls; }
+bool IsAnyOf(const FormComponent& c, std::initializer_list<const char*> classes)
+{
+    for (const char* cls : classes)
+        if (c.ClassName() == cls)
+            return true;
+    return false;
+}
+
+// The property holding a kind's text alignment, nullptr for none.
+const char* AlignmentProperty(const FormComponent& c)
+{
+    if (IsAnyOf(c, {"TCoolLabel", "TKyLink", "TdxfGroupBox"}))
+        return "Alignment";
+    if (IsAnyOf(c, {"TKyEdit", "TKyMemo"}))
+        return "TextAlign";
+    return nullptr;
+}
+
+// The panel's alignment texts in enumeration order.
+const QStringList& PanelAlignmentByValue()
+{
+    static const QStringList texts = {"Top Left",    "Top Center",    "Top Right",    "Bottom Left",
+                                      "Bottom Center", "Bottom Right", "Left Top",     "Left Center",
+                                      "Left Bottom", "Right Top",     "Right Center", "Right Bottom"};
+    return texts;
+}
+
+void SetEditColor(QLineEdit* edit, int32_t color)
+{
+    edit->setProperty("tcolor", color);
+    QPalette pal = edit->palette();
+    pal.setColor(QPalette::Base, ToQColor(color));
+    edit->setPalette(pal);
+    edit->setAutoFillBackground(true);
+}
+
+int32_t EditColor(const QWidget* edit) { return edit->property("tcolor").toInt(); }
+
+} // namespace
+
+// ------------------------------------------------------------ choice lists
+
+QStringList PropertyChoices::Boolean() { return {"True", "False"}; }
+QStringList PropertyChoices::Border() { return {"Sizable", "None"}; }
+QStringList PropertyChoices::ShowFile() { return {"Title", "Description"}; }
+QStringList PropertyChoices::TextAlignment() { return {"Left", "Center", "Right"}; }
+QStringList PropertyChoices::PanelAlignment()
+{
+    return {"Top Left",   "Top Center",   "Top Right",   "Left Top",    "Left Center",   "Left Bottom",
+            "Right Top",  "Right Center", "Right Bottom", "Bottom Left", "Bottom Center", "Bottom Right"};
+}
+
+// ------------------------------------------------------------- alignment
+
+QString AlignmentText(const FormComponent& c)
+{
+    const char* prop = AlignmentProperty(c);
+    if (!prop)
+        return QString();
+    const std::string v = c.GetString(prop);
+    if (Is(c, "TdxfGroupBox")) {
+        const PropertyDef* def = c.Definition(prop);
+        for (size_t i = 0; def && i < def->domain.size(); ++i)
+            if (def->domain[i] == v)
+                return PanelAlignmentByValue().value(int(i));
+        return QString();
+    }
+    if (v == "taLeftJustify")
+        return QStringLiteral("Left");
+    if (v == "taRightJustify")
+        return QStringLiteral("Right");
+    if (v == "taCenter")
+        return QStringLiteral("Center");
+    return QString();
+}
+
+void ApplyAlignment(FormComponent& c, const QString& text)
+{
+    const char* prop = AlignmentProperty(c);
+    if (!prop)
+        return;
+    if (Is(c, "TdxfGroupBox")) {
+        const PropertyDef* def = c.Definition(prop);
+        c.SetString(prop, "alTopLeft");
+        const int i = PanelAlignmentByValue().indexOf(text);
+        if (def && i >= 0 && size_t(i) < def->domain.size())
+            c.SetString(prop, def->domain[size_t(i)]);
+        return;
+    }
+    c.SetString(prop, "taLeftJustify");
+    if (text == "Center")
+        c.SetString(prop, "taCenter");
+    else if (text == "Right")
+        c.SetString(prop, "taRightJustify");
+}
+
+// ------------------------------------------------------- pictures, pickers
+
+std::optional<std::string> LoadPictureFile(const QString& path, QWidget* parent)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    QImageReader reader(path, QFileInfo(path).suffix() == "gif" ? QByteArray("gif") : QByteArray());
+    if (QFileInfo(path).suffix() != "gif")
+        reader.setDecideFormatFromContent(false);
+    QImage image = reader.read();
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+        Prompt::instance().message(parent, Prompt::Kind::Notice, QStringLiteral("Unable to Load Image"));
+        return std::nullopt;
+    }
+    // The file keeps pictures as 24-bit Windows bitmaps.
+    image = image.convertToFormat(QImage::Format_RGB32);
+    std::vector<uint32_t> pixels;
+    pixels.reserve(size_t(image.width()) * size_t(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            pixels.push_back(line[x] & 0xFFFFFFu);
+    }
+    return MakeBitmapFile(image.width(), image.height(), pixels);
+}
+
+QString PictureFilter() { return QtFilter("All(*.gif;*.bmp)|*.gif;*.bmp|GIF Image File(*.gif)|*.gif|Bitmaps(*.bmp)|*.bmp|"); }
+QString SoundFilter() { return QtFilter("Wav Files(*.wav)|*.wav|"); }
+QString MovieFilter() { return QtFilter("Avi Files(*.avi)|*.avi|"); }
+
+QString BrowsePicture(QWidget* parent, const QString& current) { return BrowseFile(parent, current, PictureFilter()); }
+QString BrowseSound(QWidget* parent, const QString& current) { return BrowseFile(parent, current, SoundFilter()); }
+QString BrowseMovie(QWidget* parent, const QString& current) { return BrowseFile(parent, current, MovieFilter()); }
+
+int32_t PickColor(QWidget* parent, int32_t current)
+{
+    const QColor c = Prompt::instance().color(parent, ToQColor(current));
+    return c.isValid() ? RgbColor(c.red(), c.green(), c.blue()) : Colors::clBtnFace;
+}
+
+QFont ToQFont(const FontInfo& f)
+{
+    QFont q(FromBytes(f.name));
+    q.setPointSize(qMax(1, f.PointSize()));
+    q.setBold(f.style & FontInfo::Bold);
+    q.setItalic(f.style & FontInfo::Italic);
+    q.setUnderline(f.style & FontInfo::Underline);
+    q.setStrikeOut(f.style & FontInfo::StrikeOut);
+    return q;
+}
+
+FontInfo PickFont(QWidget* parent, const FontInfo& current)
+{
+    FontInfo result = current;
+    QFont q = ToQFont(current);
+    if (!Prompt::instance().font(parent, q))
+        return result;
+    result.name = ToBytes(q.family());
+    if (q.pointSize() > 0)
+        result.SetPointSize(q.pointSize());
+    else if (q.pixelSize() > 0)
+        result.height = -q.pixelSize();
+    result.style = (q.bold() ? FontInfo::Bold : 0) | (q.italic() ? FontInfo::Italic : 0)
+                   | (q.underline() ? FontInfo::Underline : 0) | (q.strikeOut() ? FontInfo::StrikeOut : 0);
+    return result;
+}
+
+// ================================================================ the panel
+
+TPropertyPanel::TPropertyPanel(TfrmMain* main, TfrmDesignClassic& window) : Main_(main), Window_(window)
+{
+    if (main) {
+        Panel2_ = main->PropertyCaptions();
+        Panel3_ = main->PropertyEditors();
+    }
+    if (!Panel2_ || !Panel3_) {
+        OwnColumns_ = std::make_unique<QSplitter>(Qt::Horizontal);
+        OwnColumns_->setHandleWidth(1);
+        Panel2_ = new QWidget(OwnColumns_.get());
+        Panel2_->setObjectName(QStringLiteral("Panel2"));
+        Panel3_ = new QWidget(OwnColumns_.get());
+        Panel3_->setObjectName(QStringLiteral("Panel3"));
+        OwnColumns_->addWidget(Panel2_);
+        OwnColumns_->addWidget(Panel3_);
+        OwnColumns_->resize(220, 400);
+        OwnColumns_->setSizes({104, 115});
+    }
+    Panel2_->installEventFilter(this);
+    Panel3_->installEventFilter(this);
+}
+
+TPropertyPanel::~TPropertyPanel()
+{
+    ClearProperties();
+    if (Panel2_)
+        Panel2_->removeEventFilter(this);
+    if (Panel3_)
+        Panel3_->removeEventFilter(this);
+}
+
+bool TPropertyPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == Panel2_)
+            Panel2Resize();
+        else if (watched == Panel3_)
+            Panel3Resize();
+        else if (auto* row = qobject_cast<QWidget*>(watched); row && row->property(RowPanelTag).toBool()) {
+            // PanelResize: the edit, then the button at its right.
+            auto* edit = row->findChild<QLineEdit*>();
+            auto* button = row->findChild<QPushButton*>();
+            if (edit && button) {
+                edit->setGeometry(0, 0, qMax(0, row->width() - 17), RowHeight);
+                button->setGeometry(edit->width(), 1, qMax(0, row->width() - edit->width() - 1), 19);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TPropertyPanel::Panel2Resize()
+{
+    for (const auto& p : CaptionPanels_)
+        if (p)
+            p->resize(Panel2_->width(), p->height());
+}
+
+void TPropertyPanel::Panel3Resize()
+{
+    for (const auto& e : Editors_)
+        if (e)
+            e->resize(qMax(0, Panel3_->width() - 4), e->height());
+}
+
+void TPropertyPanel::ClearProperties()
+{
+    // A handler may clear the rows from inside one of them (a dialog that
+    // changes the selection); the editor then goes when the handler is done.
+    auto drop = [this](QPointer<QWidget>& w) {
+        if (!w)
+            return;
+        if (Depth_ > 0) {
+            w->hide();
+            w->setObjectName(QString());
+            for (QObject* child : w->children())
+                child->setObjectName(QString());
+            w->deleteLater();
+        } else {
+            delete w.data();
+        }
+    };
+    for (auto& p : CaptionPanels_)
+        drop(p);
+    for (auto& e : Editors_)
+        drop(e);
+    CaptionPanels_.clear();
+    Editors_.clear();
+    Control_ = nullptr;
+}
+
+QStringList TPropertyPanel::Captions() const
+{
+    QStringList out;
+    for (const auto& p : CaptionPanels_)
+        if (auto* label = qobject_cast<QLabel*>(p.data()))
+            out << label->text();
+    return out;
+}
+
+QWidget* TPropertyPanel::Editor(const QString& name) const
+{
+    for (const auto& e : Editors_) {
+        if (!e)
+            continue;
+        if (e->objectName() == name)
+            return e;
+        if (e->property(RowPanelTag).toBool())
+            for (QWidget* child : e->findChildren<QWidget*>(name, Qt::FindDirectChildrenOnly))
+                return child;
+    }
+    return nullptr;
+}
+
+QString TPropertyPanel::EditorText(const QWidget* editor)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(editor))
+        return edit->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(editor))
+        return combo->currentIndex() >= 0 ? combo->currentText() : QString();
+    return QString();
+}
+
+void TPropertyPanel::SetEditorText(QWidget* editor, const QString& text)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        edit->setText(text); // runs the row's handler when the text differs
+    else if (auto* combo = qobject_cast<QComboBox*>(editor))
+        combo->setCurrentIndex(combo->findText(text));
+}
+
+void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& value, EditorKind kind,
+                                    const QStringList& choices, Handler handler)
+{
+    if (!Panel2_ || !Panel3_)
+        return;
+    int top = 0;
+    if (!CaptionPanels_.isEmpty() && CaptionPanels_.last())
+        top = CaptionPanels_.last()->geometry().bottom() + 1;
+
+    auto* captionPanel = new QLabel(caption, Panel2_);
+    captionPanel->setAlignment(Qt::AlignCenter);
+    captionPanel->setFrameStyle(QFrame::Panel | QFrame::Plain);
+    captionPanel->setLineWidth(0);
+    captionPanel->setGeometry(Panel2_->x() - 2, top, Panel2_->width(), RowHeight);
+    captionPanel->show();
+    CaptionPanels_ << captionPanel;
+
+    const QString name = NoBlanks(caption);
+    const int width = qMax(0, Panel3_->width() - 4);
+    QWidget* editor = nullptr;
+    switch (kind) {
+    case EditorKind::Text: {
+        auto* edit = new QLineEdit(Panel3_);
+        edit->setObjectName(name);
+        edit->setGeometry(0, top, width, qMax(10, edit->sizeHint().height()));
+        edit->setText(value);
+        connect(edit, &QLineEdit::textChanged, this, [this, handler, edit] { RunHandler(handler, edit); });
+        editor = edit;
+        break;
+    }
+    case EditorKind::Browse: {
+        auto* row = new QWidget(Panel3_);
+        row->setProperty(RowPanelTag, true);
+        auto* edit = new QLineEdit(row);
+        edit->setObjectName(name);
+        edit->setReadOnly(true);
+        auto* button = new QPushButton(QStringLiteral("..."), row);
+        button->setObjectName(name + "bttn");
+        if (caption.endsWith(QLatin1String("Color"))) {
+            int32_t color = 0;
+            if (!ColorFromName(ToBytes(value), color))
+                color = int32_t(value.toLongLong());
+            SetEditColor(edit, color);
+        } else if (caption == "Font") {
+            edit->setText(value);
+            edit->setFont(ToQFont(EditFont_));
+        } else {
+            edit->setText(value);
+        }
+        row->installEventFilter(this);
+        row->setGeometry(0, top, width, RowHeight);
+        edit->setGeometry(0, 0, qMax(0, width - 17), RowHeight);
+        button->setGeometry(edit->width(), 1, qMax(0, width - edit->width() - 1), 19);
+        connect(edit, &QLineEdit::textChanged, this, [this, handler, edit] { RunHandler(handler, edit); });
+        connect(button, &QPushButton::clicked, this, [this, handler, button] {
+            if (handler == Handler::DesignFormControlPropertiesChange)
+                DesignFormControlBrowseClick(button);
+            else
+                DesignFormBrowseClick(button);
+        });
+        editor = row;
+        break;
+    }
+    case EditorKind::DropDown: {
+        auto* combo = new QComboBox(Panel3_);
+        combo->setObjectName(name);
+        combo->setEditable(false);
+        combo->addItems(choices);
+        combo->setCurrentIndex(choices.indexOf(value));
+        combo->setGeometry(0, top, width, RowHeight);
+        connect(combo, &QComboBox::activated, this, [this, handler, combo] { RunHandler(handler, combo); });
+        editor = combo;
+        break;
+    }
+    case EditorKind::Button: {
+        auto* button = new QPushButton(QStringLiteral("..."), Panel3_);
+        button->setObjectName(name);
+        button->setGeometry(0, top, width, 19);
+        connect(button, &QPushButton::clicked, this, [this, handler, button] { RunHandler(handler, button); });
+        editor = button;
+        break;
+    }
+    }
+    editor->show();
+    Editors_ << editor;
+}
+
+void TPropertyPanel::RunHandler(Handler handler, QWidget* editor)
+{
+    switch (handler) {
+    case Handler::ChangeDesignCaption: ChangeDesignCaption(editor); break;
+    case Handler::DesignFormPropertiesChange: DesignFormPropertiesChange(editor); break;
+    case Handler::DesignFormControlPropertiesChange: DesignFormControlPropertiesChange(editor); break;
+    }
+}
+
+// The colour rows carry their value as a colour name or a number.
+static QString ColorValue(int32_t color)
+{
+    const std::string name = ColorName(color);
+    return name.empty() ? QString::number(color) : FromBytes(name);
+}
+
+void TPropertyPanel::ShowProperties(FormComponent* control)
+{
+    Control_ = control;
+    if (!control)
+        AddWindowRows();
+    else
+        AddControlRows(*control);
+    QApplication::processEvents();
+}
+
+void TPropertyPanel::AddWindowRows()
+{
+    using K = EditorKind;
+    const Handler h = Handler::DesignFormPropertiesChange;
+    const QStringList yesNo = PropertyChoices::Boolean();
+    FormComponent& w = Window_.Document().Window();
+    const std::string border = w.GetString("BorderStyle");
+    AddPropertyRow("Text", FromBytes(w.Caption()), K::Text, {}, Handler::ChangeDesignCaption);
+    AddPropertyRow("Show Text", BoolText(Window_.IsShowCaption()), K::DropDown, yesNo, h);
+    AddPropertyRow("Background Image", Window_.IsBackGround() ? "(Picture)" : "(None)", K::Browse, {}, h);
+    AddPropertyRow("Background Color", ColorValue(w.GetColor("Color")), K::Browse, {}, h);
+    AddPropertyRow("Shaped", BoolText(Window_.Shaped()), K::DropDown, yesNo, h);
+    AddPropertyRow("Transparent Color", ColorValue(Window_.GetIgnoreColor()), K::Browse, {}, h);
+    AddPropertyRow("Border Style", border == "bsSizeable" ? "Sizable" : border == "bsNone" ? "None" : "", K::DropDown,
+                   PropertyChoices::Border(), h);
+    AddPropertyRow("Round Border", BoolText(!Window_.IsSquare()), K::DropDown, yesNo, h);
+    AddPropertyRow("Sound File", FromBytes(Window_.SoundFile()), K::Browse, {}, h);
+    AddPropertyRow("Show Grid", BoolText(Window_.ShowGrid), K::DropDown, yesNo, h);
+    AddPropertyRow("Snap To Grid", BoolText(Window_.SnapToGrid), K::DropDown, yesNo, h);
+    AddPropertyRow("Grid Size", QString::number(Window_.GridSize), K::Text, {}, h);
+    AddPropertyRow("Width", QString::number(w.Width()), K::Text, {}, h);
+    AddPropertyRow("Height", QString::number(w.Height()), K::Text, {}, h);
+    // The menu's repeat switch has no other place to be set.
+    AddPropertyRow("Repeat Sound", BoolText(Window_.RepeatSoundFile()), K::DropDown, yesNo, h);
+}
+
+void TPropertyPanel::AddControlRows(FormComponent& c)
+{
+    using K = EditorKind;
+    const Handler h = Handler::DesignFormControlPropertiesChange;
+    const QStringList yesNo = PropertyChoices::Boolean();
+    const auto option = [&c](const char* element) { return BoolText(c.HasElement("Options", element)); };
+
+    const auto text = [&] { AddPropertyRow("Text", FromBytes(c.Caption()), K::Text, {}, h); };
+    const auto font = [&] {
+        EditFont_ = c.EffectiveFont();
+        AddPropertyRow("Font", FromBytes(EditFont_.name), K::Browse, {}, h);
+    };
+    const auto alignment = [&] {
+        AddPropertyRow("Text Alignment", AlignmentText(c), K::DropDown,
+                       Is(c, "TdxfGroupBox") ? PropertyChoices::PanelAlignment() : PropertyChoices::TextAlignment(), h);
+    };
+    const auto picture = [&] {
+        const bool has = Is(c, "TKyImage") ? !c.GetPicture().empty() : !c.GetBitmap("Wallpaper.Data").empty();
+        AddPropertyRow("Background Image", has ? "(Picture)" : "(None)", K::Browse, {}, h);
+    };
+    const auto color = [&] { AddPropertyRow("Background Color", ColorValue(c.GetColor("Color")), K::Browse, {}, h); };
+    const auto transparent = [&] {
+        AddPropertyRow("Transparent",
+                       Is(c, "TCoolLabel") ? BoolText(c.GetBool("Transparent")) : option("ocPaintTransparently"),
+                       K::DropDown, yesNo, h);
+    };
+    const auto round = [&] { AddPropertyRow("Round Border", option("ocRoundedForm"), K::DropDown, yesNo, h); };
+    const auto flat = [&] { AddPropertyRow("Flat Border", option("ocFlatBorder"), K::DropDown, yesNo, h); };
+    const auto sound = [&] { AddPropertyRow("Sound File", FromBytes(c.GetString("SoundFile")), K::Browse, {}, h); };
+    const auto showFile = [&] {
+        AddPropertyRow("Show File", FromBytes(c.GetString("ShowFileTitle")), K::DropDown, PropertyChoices::ShowFile(), h);
+    };
+    const auto bounds = [&] {
+        AddPropertyRow("Left", QString::number(c.Left()), K::Text, {}, h);
+        AddPropertyRow("Top", QString::number(c.Top()), K::Text, {}, h);
+        AddPropertyRow("Width", QString::number(c.Width()), K::Text, {}, h);
+        AddPropertyRow("Height", QString::number(c.Height()), K::Text, {}, h);
+    };
+    const auto action = [&] { AddPropertyRow("Action", QString(), K::Button, {}, h); };
+    const auto tabOrder = [&] { AddPropertyRow("Tab Order", QString(), K::Button, {}, h); };
+
+    const std::string& cls = c.ClassName();
+    if (cls == "TCoolLabel") {
+        text(), font(), alignment(), picture(), color(), transparent(), bounds();
+    } else if (cls == "TKyLink") {
+        text(), font(), alignment(), color(), sound(), bounds(), action(), tabOrder();
+    } else if (cls == "TKyButton") {
+        text(), font(), picture(), color(), round(), transparent(), flat(), sound(), bounds(), action(), tabOrder();
+    } else if (cls == "TdxfGroupBox") {
+        text(), font(), alignment(), color(), bounds(), tabOrder();
+    } else if (cls == "TKyTreeView") {
+        font(), color(), sound(), bounds(), tabOrder();
+    } else if (cls == "TKyListBox") {
+        font(), picture(), color(), transparent(), flat(), sound(), bounds(), tabOrder();
+    } else if (cls == "TKyImage") {
+        picture(), bounds();
+    } else if (cls == "TKyFileImage") {
+        bounds();
+    } else if (cls == "TKyEdit" || cls == "TKyMemo") {
+        font(), alignment(), picture(), color(), showFile(), transparent(), flat(), bounds(), tabOrder();
+    } else if (cls == "TActiveMovie") {
+        color();
+        AddPropertyRow("Show Controls", BoolText(c.GetBool("ShowControls")), K::DropDown, yesNo, h);
+        AddPropertyRow("Play On Start", BoolText(c.GetBool("AutoStart")), K::DropDown, yesNo, h);
+        AddPropertyRow("Play Continious", BoolText(c.GetBool("Loop")), K::DropDown, yesNo, h);
+        AddPropertyRow("AVI File", FromBytes(c.GetString("FileName")), K::Browse, {}, h);
+        bounds(), tabOrder();
+    }
+}
+
+void TPropertyPanel::SetPropertyText(const QString& row, const QString& text)
+{
+    const QList<QPointer<QWidget>> editors = Editors_;
+    for (const auto& e : editors) {
+        if (!e)
+            continue;
+        if (e->objectName() == row) {
+            if (auto* combo = qobject_cast<QComboBox*>(e.data())) {
+                if (EditorText(combo) != text) {
+                    SetEditorText(combo, text);
+                    emit combo->activated(combo->currentIndex());
+                }
+            } else {
+                SetEditorText(e, text);
+            }
+        } else if (e->property(RowPanelTag).toBool()) {
+            for (QWidget* child : e->findChildren<QWidget*>(row, Qt::FindDirectChildrenOnly))
+                SetEditorText(child, text);
+        }
+        QApplication::processEvents();
+    }
+}
+
+void TPropertyPanel::Repaint()
+{
+    Window_.RefreshDesign();
+    Window_.update();
+}
+
+QWidget* TPropertyPanel::DialogOwner() const
+{
+    return Main_ ? static_cast<QWidget*>(Main_) : static_cast<QWidget*>(&Window_);
+}
+
+// ------------------------------------------------------------- the window
+
+void TPropertyPanel::ChangeDesignCaption(QWidget* editor)
+{
+    Window_.Document().Window().SetString("Caption", ToBytes(EditorText(editor)));
+    Repaint();
+}
+
+void TPropertyPanel::DesignFormPropertiesChange(QWidget* editor)
+{
+    if (!editor)
+        return;
+    const QString name = editor->objectName();
+    const QString text = EditorText(editor);
+    const bool yes = text == True;
+    FormComponent& w = Window_.Document().Window();
+
+    // Resizing the window while a change is applied must not write back into
+    // the rows; only the outermost run unlocks them again.
+    ++Depth_;
+    Window_.RowsLocked = true;
+    if (name == "ShowText") {
+        Window_.ShowCaption(yes);
+    } else if (name == "BackgroundImage") {
+        if (!IsMarker(text)) {
+            auto* edit = qobject_cast<QLineEdit*>(editor);
+            QWidget* grid = Editor(QStringLiteral("ShowGrid"));
+            if (text.isEmpty()) {
+                Window_.ShowBackGround(std::string());
+                edit->setText(QStringLiteral("(None)"));
+                if (auto* combo = qobject_cast<QComboBox*>(grid)) {
+                    combo->setCurrentIndex(0);
+                    DesignFormPropertiesChange(combo);
+                }
+            } else {
+                const auto picture = LoadPictureFile(text, DialogOwner());
+                Window_.ShowBackGround(picture.value_or(std::string()));
+                edit->setText(QStringLiteral("(Picture)"));
+                if (auto* combo = qobject_cast<QComboBox*>(grid)) {
+                    combo->setCurrentIndex(1);
+                    DesignFormPropertiesChange(combo);
+                }
+            }
+        }
+    } else if (name == "BackgroundColor") {
+        w.SetColor("Color", EditColor(editor));
+    } else if (name == "Shaped") {
+        Window_.SetShaped(yes);
+    } else if (name == "TransparentColor") {
+        Window_.SetIgnoreColor(EditColor(editor));
+    } else if (name == "BorderStyle") {
+        const int i = qobject_cast<QComboBox*>(editor) ? qobject_cast<QComboBox*>(editor)->currentIndex() : -1;
+        if (i == 0)
+            w.SetString("BorderStyle", "bsSizeable");
+        else if (i == 1)
+            w.SetString("BorderStyle", "bsNone");
+    } else if (name == "RoundBorder") {
+        Window_.ShowSquare(!yes);
+    } else if (name == "SoundFile") {
+        Window_.SetSoundFile(ToBytes(text));
+    } else if (name == "RepeatSound") {
+        Window_.SetRepeatSoundFile(yes);
+    } else if (name == "ShowGrid") {
+        Window_.ShowGrid = yes;
+    } else if (name == "SnapToGrid") {
+        Window_.SnapToGrid = yes;
+    } else if (name == "GridSize") {
+        if (auto v = WholeNumber(text))
+            Window_.GridSize = *v;
+    } else if (name == "Width" || name == "Height") {
+        if (auto v = WholeNumber(text))
+            w.SetInt(ToBytes(name), *v);
+    }
+    if (--Depth_ == 0)
+        Window_.RowsLocked = false;
+    Repaint();
+    QApplication::processEvents();
+}
+
+void TPropertyPanel::DesignFormBrowseClick(QWidget* button)
+{
+    const QString name = button->objectName();
+    auto* edit = button->parentWidget()->findChild<QLineEdit*>(name.left(name.size() - 4));
+    if (!edit)
+        return;
+    if (name == "BackgroundImagebttn") {
+        edit->setText(BrowsePicture(DialogOwner(), edit->text()));
+    } else if (name == "BackgroundColorbttn" || name == "TransparentColorbttn") {
+        SetEditColor(edit, PickColor(DialogOwner(), EditColor(edit)));
+        DesignFormPropertiesChange(edit);
+    } else if (name == "SoundFilebttn") {
+        edit->setText(BrowseSound(DialogOwner(), edit->text()));
+    }
+}
+
+// ----------------------------------------------------------- the controls
+
+void TPropertyPanel::ApplyControlPicture(FormComponent& c, QLineEdit* edit)
+{
+    const QString text = edit->text();
+    const std::string picture = LoadPictureFile(text, DialogOwner()).value_or(std::string());
+    if (Is(c, "TCoolLabel")) {
+        c.SetBitmap("Wallpaper.Data", picture);
+    } else if (IsAnyOf(c, {"TKyButton", "TKyListBox", "TKyEdit", "TKyMemo"})) {
+        c.SetBitmap("Wallpaper.Data", picture);
+        c.SetElement("Options", "ocPaintWallpaper", !text.isEmpty());
+    } else if (Is(c, "TKyImage")) {
+        c.SetPicture(picture);
+    }
+    edit->setText(text.isEmpty() ? QStringLiteral("(None)") : QStringLiteral("(Picture)"));
+}
+
+void TPropertyPanel::DesignFormControlPropertiesChange(QWidget* editor)
+{
+    FormComponent* c = Control_;
+    if (!editor || !c)
+        return;
+    const QString name = editor->objectName();
+    const QString text = EditorText(editor);
+    const bool yes = text == True;
+    ++Depth_;
+    if (name == "Text") {
+        c->SetString("Caption", ToBytes(text));
+    } else if (name == "Font") {
+        c->SetFont(EditFont_);
+    } else if (name == "TextAlignment") {
+        ApplyAlignment(*c, text);
+    } else if (name == "BackgroundImage") {
+        if (!IsMarker(text))
+            ApplyControlPicture(*c, qobject_cast<QLineEdit*>(editor));
+    } else if (name == "BackgroundColor") {
+        c->SetColor("Color", EditColor(editor));
+    } else if (name == "SoundFile") {
+        c->SetString("SoundFile", ToBytes(text));
+    } else if (name == "ShowFile") {
+        c->SetString("ShowFileTitle", ToBytes(text));
+    } else if (name == "RoundBorder") {
+        c->SetElement("Options", "ocRoundedForm", yes);
+    } else if (name == "FlatBorder") {
+        c->SetElement("Options", "ocFlatBorder", yes);
+    } else if (name == "Transparent") {
+        if (Is(*c, "TCoolLabel"))
+            c->SetBool("Transparent", yes);
+        else
+            c->SetElement("Options", "ocPaintTransparently", yes);
+    } else if (name == "ShowControls") {
+        c->SetBool("ShowControls", yes);
+    } else if (name == "PlayOnStart") {
+        c->SetBool("AutoStart", yes);
+    } else if (name == "PlayContinious") {
+        c->SetBool("Loop", yes);
+    } else if (name == "AVIFile") {
+        c->SetString("FileName", ToBytes(text));
+    } else if (name == "Left" || name == "Top" || name == "Width" || name == "Height") {
+        if (auto v = WholeNumber(text))
+            c->SetInt(ToBytes(name), *v);
+    } else if (name == "Action") {
+        ActionRow(*c);
+    } else if (name == "TabOrder") {
+        TabOrderRow(*c);
+    }
+    --Depth_;
+    QApplication::processEvents();
+    Repaint();
+    QApplication::processEvents();
+}
+
+void TPropertyPanel::DesignFormControlBrowseClick(QWidget* button)
+{
+    const QString name = button->objectName();
+    auto* edit = button->parentWidget()->findChild<QLineEdit*>(name.left(name.size() - 4));
+    if (!edit)
+        return;
+    if (name == "BackgroundImagebttn") {
+        edit->setText(BrowsePicture(DialogOwner(), edit->text()));
+    } else if (name == "BackgroundColorbttn") {
+        SetEditColor(edit, PickColor(DialogOwner(), EditColor(edit)));
+        DesignFormControlPropertiesChange(edit);
+    } else if (name == "SoundFilebttn") {
+        edit->setText(BrowseSound(DialogOwner(), edit->text()));
+    } else if (name == "AVIFilebttn") {
+        edit->setText(BrowseMovie(DialogOwner(), edit->text()));
+    } else if (name == "Fontbttn") {
+        EditFont_ = PickFont(DialogOwner(), EditFont_);
+        edit->setFont(ToQFont(EditFont_));
+        edit->setText(FromBytes(EditFont_.name));
+        DesignFormControlPropertiesChange(edit);
+    }
+}
+
+void TPropertyPanel::ActionRow(FormComponent& c)
+{
+    QStringList titles;
+    if (Main_) {
+        const DataStore& store = Main_->Store();
+        for (int i = 0; i < store.Count(); ++i)
+            if (store.Record(i).GetIncludeInMenu())
+                titles << FromBytes(store.Record(i).GetTitle());
+    }
+    const bool acts = IsAnyOf(c, {"TKyLink", "TKyButton"});
+    TfrmAction dialog(DialogOwner(), titles);
+    dialog.SetActionCode(acts ? c.GetInt("DoAction") : 0);
+    dialog.SelectSpecificFile(acts ? c.GetInt("SpecificFile") : 0);
+    dialog.SetUrlText(acts ? FromBytes(c.GetString("URL")) : QString());
+    if (dialog.exec() == QDialog::Accepted && acts) {
+        c.SetInt("DoAction", dialog.ChosenActionCode());
+        c.SetInt("SpecificFile", dialog.ChosenSpecificFile());
+        c.SetString("URL", ToBytes(dialog.ChosenUrl()));
+    }
+}
+
+void TPropertyPanel::TabOrderRow(FormComponent& c)
+{
+    if (!c.Parent())
+        return;
+    TfrmTabOrder dialog(DialogOwner(), Window_.Document(), &c, *c.Parent());
+    dialog.exec();
+}
+
+void RegisterPropertyPanel()
+{
+    PropertyPanels::Register([](TfrmMain* main, TfrmDesignClassic& window) -> std::unique_ptr<PropertyPanel> {
+        return std::make_unique<TPropertyPanel>(main, window);
+    });
+}

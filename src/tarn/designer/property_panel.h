@@ -1,0 +1,127 @@
+#pragma once
+// The property panel: the two-column grid of the Properties dock. One row per
+// setting of the selected control (or of the menu window when none is
+// selected), each with its own caption, editor and effect on the document.
+#include "designer/menu_document.h"
+#include "designer/menu_painter.h"
+#include "designer/property_panel_link.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class QLineEdit;
+class QSplitter;
+class QWidget;
+class TfrmMain;
+class TfrmDesignClassic;
+
+// The choice lists of the drop-down rows.
+namespace PropertyChoices {
+QStringList Boolean();
+QStringList Border();
+QStringList ShowFile();
+QStringList TextAlignment();
+// In the panel's order (which is not the enumeration's).
+QStringList PanelAlignment();
+} // namespace PropertyChoices
+
+// The panel's text of a control's alignment ("" for kinds without one).
+QString AlignmentText(const corvane::FormComponent& control);
+void ApplyAlignment(corvane::FormComponent& control, const QString& text);
+
+// A picture file as a Windows BMP file; none (after "Unable to Load Image")
+// when it cannot be read, none without a message for an empty path.
+std::optional<std::string> LoadPictureFile(const QString& path, QWidget* parent = nullptr);
+
+// The pickers of the browse buttons. A cancelled file dialog gives "", a
+// cancelled colour dialog clBtnFace; the font is the current one when the
+// font dialog is cancelled.
+QString BrowsePicture(QWidget* parent, const QString& current);
+QString BrowseSound(QWidget* parent, const QString& current);
+QString BrowseMovie(QWidget* parent, const QString& current);
+int32_t PickColor(QWidget* parent, int32_t current);
+corvane::FontInfo PickFont(QWidget* parent, const corvane::FontInfo& current);
+
+// The file filters of the three file pickers, as the dialog shows them.
+QString PictureFilter();
+QString SoundFilter();
+QString MovieFilter();
+
+// A font of the model as the font dialog takes it (ToQColor: menu_painter.h).
+QFont ToQFont(const corvane::FontInfo& font);
+
+class TPropertyPanel : public QObject, public PropertyPanel {
+    Q_OBJECT
+public:
+    // Without a main window the panel makes its own two columns (tests,
+    // tools); Columns() then holds them.
+    TPropertyPanel(TfrmMain* main, TfrmDesignClassic& window);
+    ~TPropertyPanel() override;
+
+    void ClearProperties() override;
+    void ShowProperties(corvane::FormComponent* control) override;
+    void SetPropertyText(const QString& row, const QString& text) override;
+
+    enum class EditorKind { Text, Browse, DropDown, Button };
+    enum class Handler { ChangeDesignCaption, DesignFormPropertiesChange, DesignFormControlPropertiesChange };
+    void AddPropertyRow(const QString& caption, const QString& value, EditorKind kind, const QStringList& choices,
+                        Handler handler);
+
+    // The change handlers, called with the editor of the row that changed.
+    void DesignFormPropertiesChange(QWidget* editor);
+    void DesignFormControlPropertiesChange(QWidget* editor);
+    void ChangeDesignCaption(QWidget* editor);
+    // The browse buttons ("...") of the window's and the controls' rows.
+    void DesignFormBrowseClick(QWidget* button);
+    void DesignFormControlBrowseClick(QWidget* button);
+
+    QWidget* Panel2() const { return Panel2_; }
+    QWidget* Panel3() const { return Panel3_; }
+    QSplitter* Columns() const { return OwnColumns_.get(); }
+    // The row captions, top to bottom.
+    QStringList Captions() const;
+    // The editor of a row by its name ("GridSize", "SoundFile"...).
+    QWidget* Editor(const QString& name) const;
+    // The text an editor shows (a drop-down's selected item).
+    static QString EditorText(const QWidget* editor);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void AddWindowRows();
+    void AddControlRows(corvane::FormComponent& c);
+    void Panel2Resize();
+    void Panel3Resize();
+    void RunHandler(Handler handler, QWidget* editor);
+    void SetEditorText(QWidget* editor, const QString& text);
+    void ApplyControlPicture(corvane::FormComponent& c, QLineEdit* edit);
+    void ActionRow(corvane::FormComponent& c);
+    void TabOrderRow(corvane::FormComponent& c);
+    QWidget* DialogOwner() const;
+    void Repaint();
+
+    TfrmMain* Main_;
+    TfrmDesignClassic& Window_;
+    std::unique_ptr<QSplitter> OwnColumns_;
+    QPointer<QWidget> Panel2_;
+    QPointer<QWidget> Panel3_;
+    QList<QPointer<QWidget>> CaptionPanels_;
+    QList<QPointer<QWidget>> Editors_;
+    // The font the "Font" row's edit shows, with the parts Qt has no word for.
+    corvane::FontInfo EditFont_;
+    corvane::FormComponent* Control_ = nullptr; // whose rows are shown
+    int Depth_ = 0; // nested handler runs
+};
+
+// Makes the design windows use this panel.
+void RegisterPropertyPanel();

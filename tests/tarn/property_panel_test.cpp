@@ -1,0 +1,751 @@
+// The property panel driven offscreen through the main window's Properties
+// dock: the rows of the window and of each control kind, their effects on the
+// document, the browse buttons and pickers, the Action and Tab Order rows, and
+// a menu designed only through the panel, saved and read back.
+#include "project_fixture.h"
+#include "scripted_prompt.h"
+
+#include "designer/action_dialog.h"
+#include "designer/control_palette.h"
+#include "designer/design_page.h"
+#include "designer/design_window.h"
+#include "designer/form_binary.h"
+#include "designer/menu_controls.h"
+#include "designer/menu_document.h"
+#include "designer/menu_form_file.h"
+#include "designer/property_panel.h"
+#include "designer/tab_order_dialog.h"
+#include "project/data_store.h"
+#include "shell/main_window.h"
+#include "shell/qt_text.h"
+#include "shell/settings_store.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using corvane::FormComponent;
+
+namespace {
+
+// A 1 by 1 GIF whose only pixel is red.
+const QByteArray RedGif = QByteArray::fromHex("474946383961" "0100" "0100" "80" "00" "00" "ff0000" "000000"
+                                              "2c" "0000" "0000" "0100" "0100" "00" "02" "02" "4401" "00" "3b");
+
+// Runs the action on the next modal dialog once it is shown.
+void WhenModal(std::function<void(QWidget*)> action)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action, tries = 0]() mutable {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog || ++tries > 300) {
+            timer->stop();
+            timer->deleteLater();
+            if (dialog)
+                action(dialog);
+        }
+    });
+    timer->start();
+}
+
+class NullSink : public corvane::FormMessageSink {
+public:
+    void ShowMessage(const std::string& text) override { messages << QString::fromStdString(text); }
+    QStringList messages;
+};
+
+} // namespace
+
+class PropertyPanelTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir temp_;
+    std::unique_ptr<TfrmMain> main_;
+    std::unique_ptr<ScriptedPrompt> prompt_;
+    QString folder_;
+    int run_ = 0;
+
+    TfrmDesignClassic* Window() { return DesignWindowOf(*main_); }
+    corvane::MenuDocument& Doc() { return Window()->Document(); }
+    TPropertyPanel* Panel() { return dynamic_cast<TPropertyPanel*>(&Window()->Properties()); }
+    QPoint At(int x, int y) { return Window()->ClientOrigin() + QPoint(x, y); }
+
+    template <typename T> T* Editor(const char* name)
+    {
+        auto* w = qobject_cast<T*>(Panel()->Editor(QString::fromLatin1(name)));
+        return w;
+    }
+    QPushButton* Button(const char* name)
+    {
+        return main_->PropertyEditors()->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    // The user picks an item of a drop-down row.
+    void Pick(const char* row, const QString& item)
+    {
+        auto* combo = Editor<QComboBox>(row);
+        QVERIFY2(combo, row);
+        const int i = combo->findText(item);
+        QVERIFY(i >= 0);
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+    void Type(const char* row, const QString& text)
+    {
+        auto* edit = Editor<QLineEdit>(row);
+        QVERIFY2(edit, row);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    FormComponent* Place(const char* kind, QPoint windowPoint)
+    {
+        ControlPalette::Item(*main_, kind)->trigger();
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, windowPoint);
+        return Window()->LastControl;
+    }
+    void Select(FormComponent* c) { Window()->SelectControl(c); }
+    QString WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder_ + "/" + name;
+        fixture::WriteAll(path, bytes);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(temp_.isValid());
+        SettingsStore::redirect(temp_.filePath("settings.ini"));
+        PropertyPanels::Register({});
+        RegisterPropertyPanel();
+    }
+
+    void init()
+    {
+        prompt_ = std::make_unique<ScriptedPrompt>();
+        folder_ = temp_.path() + QStringLiteral("/p%1").arg(++run_);
+        const QString file = fixture::MakeProject(folder_, "Demo");
+        TfrmMain::Options options;
+        options.showSplash = false;
+        options.programFolder = temp_.path();
+        main_ = std::make_unique<TfrmMain>(options);
+        main_->show();
+        main_->WMDropFiles({file});
+        main_->OpenDesignWindow();
+        QVERIFY(Window());
+        QVERIFY(Panel());
+    }
+
+    void cleanup()
+    {
+        main_->CloseAllPages();
+        main_.reset();
+        prompt_.reset();
+    }
+
+    void windowRowsInOrder()
+    {
+        QCOMPARE(Panel()->Captions(),
+                 QStringList({"Text", "Show Text", "Background Image", "Background Color", "Shaped",
+                              "Transparent Color", "Border Style", "Round Border", "Sound File", "Show Grid",
+                              "Snap To Grid", "Grid Size", "Width", "Height", "Repeat Sound"}));
+        // Captions live in Panel2, editors in Panel3, 21 pixels apart.
+        QWidget* grid = main_->PropertyEditors()->findChild<QLineEdit*>("GridSize");
+        QVERIFY(grid);
+        QCOMPARE(grid->y(), 11 * 21);
+        QVERIFY(main_->PropertyEditors()->findChild<QPushButton*>("SoundFilebttn"));
+        QVERIFY(main_->PropertyEditors()->findChild<QComboBox*>("BorderStyle"));
+        QCOMPARE(main_->PropertyCaptions()->findChildren<QLabel*>().size(), 15);
+        QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(None)"));
+        QCOMPARE(Editor<QLineEdit>("Width")->text(), QString::number(Doc().Window().Width()));
+        QCOMPARE(Editor<QComboBox>("BorderStyle")->currentText(), QString("Sizable"));
+        // The colour rows show their value as the edit's colour, no text.
+        QVERIFY(Editor<QLineEdit>("BackgroundColor")->text().isEmpty());
+        QCOMPARE(Editor<QLineEdit>("BackgroundColor")->palette().color(QPalette::Base),
+                 ToQColor(Doc().Window().GetColor("Color")));
+    }
+
+    void movableBorderResizesBothColumns()
+    {
+        auto* splitter = main_->findChild<QSplitter*>("Splitter1");
+        QVERIFY(splitter);
+        main_->PropertiesPanel()->show();
+        splitter->resize(300, 400);
+        splitter->setSizes({140, 159});
+        QCoreApplication::processEvents();
+        QWidget* p2 = main_->PropertyCaptions();
+        QWidget* p3 = main_->PropertyEditors();
+        QVERIFY(p2->width() > 0 && p3->width() > 0);
+        for (QLabel* caption : p2->findChildren<QLabel*>())
+            QCOMPARE(caption->width(), p2->width());
+        QCOMPARE(Editor<QLineEdit>("GridSize")->width(), p3->width() - 4);
+        // A browse row: the edit leaves 17 pixels, the button sits at its right.
+        QLineEdit* sound = Editor<QLineEdit>("SoundFile");
+        QPushButton* browse = Button("SoundFilebttn");
+        QWidget* row = sound->parentWidget();
+        QCOMPARE(row->width(), p3->width() - 4);
+        QCOMPARE(sound->width(), row->width() - 17);
+        QCOMPARE(browse->x(), sound->width());
+        QCOMPARE(browse->width(), row->width() - sound->width() - 1);
+    }
+
+    void buttonRowsInOrder()
+    {
+        FormComponent* b = Place("Button", At(40, 60));
+        Select(b);
+        QCOMPARE(Panel()->Captions(),
+                 QStringList({"Text", "Font", "Background Image", "Background Color", "Round Border", "Transparent",
+                              "Flat Border", "Sound File", "Left", "Top", "Width", "Height", "Action", "Tab Order"}));
+        QCOMPARE(Editor<QLineEdit>("Text")->text(), QString("OK"));
+        QCOMPARE(Editor<QLineEdit>("Font")->text(), QString("MS Sans Serif"));
+        QCOMPARE(Editor<QLineEdit>("Font")->font().family(), QString("MS Sans Serif"));
+        QVERIFY(Button("Fontbttn"));
+        QVERIFY(Button("Action"));
+        // Back to the bare window.
+        Select(nullptr);
+        QCOMPARE(Panel()->Captions().size(), 15);
+        QCOMPARE(main_->PropertyCaptions()->findChildren<QLabel*>().size(), 15);
+    }
+
+    void rowsOfEveryKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList bounds = {"Left", "Top", "Width", "Height"};
+        QTest::newRow("label") << "Label"
+                               << QStringList({"Text", "Font", "Text Alignment", "Background Image", "Background Color",
+                                               "Transparent"}) + bounds;
+        QTest::newRow("hyperlink") << "HyperLink"
+                                   << QStringList({"Text", "Font", "Text Alignment", "Background Color", "Sound File"})
+                                          + bounds + QStringList({"Action", "Tab Order"});
+        QTest::newRow("panel") << "Panel"
+                               << QStringList({"Text", "Font", "Text Alignment", "Background Color"}) + bounds
+                                      + QStringList({"Tab Order"});
+        QTest::newRow("category list") << "TreeView"
+                                       << QStringList({"Font", "Background Color", "Sound File"}) + bounds
+                                              + QStringList({"Tab Order"});
+        QTest::newRow("file list") << "List"
+                                   << QStringList({"Font", "Background Image", "Background Color", "Transparent",
+                                                   "Flat Border", "Sound File"})
+                                          + bounds + QStringList({"Tab Order"});
+        QTest::newRow("picture") << "Image" << QStringList({"Background Image"}) + bounds;
+        QTest::newRow("file picture") << "FileImage" << bounds;
+        const QStringList description = QStringList({"Font", "Text Alignment", "Background Image", "Background Color",
+                                                     "Show File", "Transparent", "Flat Border"})
+                                        + bounds + QStringList({"Tab Order"});
+        QTest::newRow("short description") << "Edit" << description;
+        QTest::newRow("long description") << "Memo" << description;
+        QTest::newRow("avi player") << "AVIPlayer"
+                                    << QStringList({"Background Color", "Show Controls", "Play On Start",
+                                                    "Play Continious", "AVI File"})
+                                           + bounds + QStringList({"Tab Order"});
+    }
+    void rowsOfEveryKind()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, rows);
+        QVERIFY2(corvane::FindControlKind(kind.toStdString()), qPrintable(kind));
+        FormComponent* c = Place(kind.toLatin1().constData(), At(20, 20));
+        QVERIFY(c);
+        Select(c);
+        QCOMPARE(Panel()->Captions(), rows);
+    }
+
+    void dropDownEffects_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("stored"); // in text-form notation
+        QTest::newRow("label transparent") << "Label" << "Transparent" << "True" << "Transparent" << "True";
+        QTest::newRow("label right") << "Label" << "TextAlignment" << "Right" << "Alignment" << "taRightJustify";
+        QTest::newRow("edit centre") << "Edit" << "TextAlignment" << "Center" << "TextAlign" << "taCenter";
+        QTest::newRow("memo description") << "Memo" << "ShowFile" << "Description" << "ShowFileTitle"
+                                          << "'Description'";
+        QTest::newRow("edit transparent") << "Edit" << "Transparent" << "True" << "Options"
+                                          << "[ocPaintTransparently]";
+        QTest::newRow("button round") << "Button" << "RoundBorder" << "True" << "Options" << "[ocRoundedForm]";
+        QTest::newRow("player controls") << "AVIPlayer" << "ShowControls" << "False" << "ShowControls" << "False";
+        QTest::newRow("player start") << "AVIPlayer" << "PlayOnStart" << "True" << "AutoStart" << "True";
+        QTest::newRow("player loop") << "AVIPlayer" << "PlayContinious" << "True" << "Loop" << "True";
+    }
+    void dropDownEffects()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, row);
+        QFETCH(QString, item);
+        QFETCH(QString, property);
+        QFETCH(QString, stored);
+        FormComponent* c = Place(kind.toLatin1().constData(), At(20, 20));
+        QVERIFY(c);
+        Select(c);
+        Pick(row.toLatin1().constData(), item);
+        QCOMPARE(QString::fromStdString(c->GetValueText(property.toStdString())), stored);
+        // Shown again as chosen.
+        Select(nullptr);
+        Select(c);
+        QCOMPARE(Editor<QComboBox>(row.toLatin1().constData())->currentText(), item);
+    }
+
+    void browseRowsOfControls()
+    {
+        FormComponent* tree = Place("TreeView", At(20, 20));
+        Select(tree);
+        prompt_->fileNames << "D:\\click.wav";
+        Button("SoundFilebttn")->click();
+        QCOMPARE(tree->GetString("SoundFile"), std::string("D:\\click.wav"));
+        QCOMPARE(Editor<QLineEdit>("SoundFile")->text(), QString("D:\\click.wav"));
+        // The dialog starts at the current file; cancelling removes it.
+        prompt_->fileNames << QString();
+        Button("SoundFilebttn")->click();
+        QCOMPARE(prompt_->lastFolder, QString("D:\\click.wav"));
+        QVERIFY(tree->GetString("SoundFile").empty());
+        prompt_->colors << QColor(Qt::red);
+        Button("BackgroundColorbttn")->click();
+        QCOMPARE(tree->GetColor("Color"), corvane::Colors::clRed);
+        FormComponent* picture = Place("Image", At(150, 150));
+        Select(picture);
+        prompt_->fileNames << WriteFile("p.bmp", QByteArray::fromStdString(corvane::MakeSolidBitmap(2, 2, 0x0000FF)));
+        Button("BackgroundImagebttn")->click();
+        QCOMPARE(picture->GetPicture(), corvane::MakeSolidBitmap(2, 2, 0x0000FF));
+        QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(Picture)"));
+    }
+
+    void typingIntoWidthResizesWithEveryKeystroke()
+    {
+        FormComponent* b = Place("Button", At(40, 60));
+        Select(b);
+        auto* width = Editor<QLineEdit>("Width");
+        QList<int> seen;
+        connect(width, &QLineEdit::textChanged, this, [&] { seen << b->Width(); });
+        width->clear();
+        QCOMPARE(b->Width(), 50); // an empty text changes nothing
+        QTest::keyClicks(width, "120");
+        QCOMPARE(seen, QList<int>({50, 1, 12, 120}));
+        QCOMPARE(Window()->ControlRect(*b).width(), 120);
+        Type("Width", "12a");
+        QCOMPARE(b->Width(), 12);
+        // Blanks, a sign and "$" hexadecimal follow the integer rule.
+        Type("Left", " $1F");
+        QCOMPARE(b->Left(), 31);
+        Type("Top", "+7");
+        QCOMPARE(b->Top(), 7);
+    }
+
+    void windowSizeAndGridRows()
+    {
+        Type("Width", "400");
+        QCOMPARE(Doc().Window().Width(), 400);
+        QCOMPARE(Window()->width(), 400);
+        // The design window's resize does not write back while applying.
+        QCOMPARE(Editor<QLineEdit>("Width")->text(), QString("400"));
+        Type("GridSize", "12");
+        QCOMPARE(Window()->GridSize, 12);
+        Type("GridSize", "x");
+        QCOMPARE(Window()->GridSize, 12);
+        Pick("SnapToGrid", "False");
+        QVERIFY(!Window()->SnapToGrid);
+        Pick("BorderStyle", "None");
+        QCOMPARE(Doc().Window().GetString("BorderStyle"), std::string("bsNone"));
+        Pick("ShowText", "False");
+        QVERIFY(!Doc().IsShowCaption());
+        Pick("RoundBorder", "False");
+        QVERIFY(Doc().IsSquare());
+        Type("Text", "My Menu");
+        QCOMPARE(Doc().Window().Caption(), std::string("My Menu"));
+        // The design surface reports a window resize into the rows.
+        Window()->Properties().SetPropertyText("Height", "300");
+        QCOMPARE(Doc().Window().Height(), 300);
+    }
+
+    void gifBackgroundHidesTheGridAndCancelBringsItBack()
+    {
+        const QString gif = WriteFile("back.gif", RedGif);
+        QVERIFY(Window()->ShowGrid);
+        prompt_->fileNames << gif;
+        Button("BackgroundImagebttn")->click();
+        QCOMPARE(prompt_->lastFilter,
+                 QString("All(*.gif;*.bmp) (*.gif *.bmp);;GIF Image File(*.gif) (*.gif);;Bitmaps(*.bmp) (*.bmp)"));
+        QVERIFY(prompt_->messages().isEmpty());
+        QVERIFY(Doc().IsBackGround());
+        const std::string bmp = Doc().CoolFormHook()->GetBitmap("Wallpaper.Data");
+        QVERIFY(bmp.size() > 54);
+        QCOMPARE(bmp.substr(0, 2), std::string("BM"));
+        const QImage shown = QImage::fromData(QByteArray::fromStdString(bmp), "BMP");
+        QCOMPARE(shown.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+        QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(Picture)"));
+        QCOMPARE(Editor<QComboBox>("ShowGrid")->currentText(), QString("False"));
+        QVERIFY(!Window()->ShowGrid);
+        QVERIFY(!Window()->RowsLocked);
+        // The marker is no folder: the dialog starts in the program folder;
+        // cancelling removes the picture.
+        prompt_->fileNames << QString();
+        Button("BackgroundImagebttn")->click();
+        QCOMPARE(prompt_->lastFolder, QCoreApplication::applicationDirPath());
+        QVERIFY(!Doc().IsBackGround());
+        QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(None)"));
+        QCOMPARE(Editor<QComboBox>("ShowGrid")->currentText(), QString("True"));
+        QVERIFY(Window()->ShowGrid);
+    }
+
+    void unreadablePictureKeepsTheMarker()
+    {
+        FormComponent* b = Place("Button", At(40, 60));
+        Select(b);
+        prompt_->fileNames << WriteFile("broken.bmp", "not a bitmap");
+        Button("BackgroundImagebttn")->click();
+        QCOMPARE(prompt_->messages(), QStringList({"Unable to Load Image"}));
+        QVERIFY(b->GetBitmap("Wallpaper.Data").empty());
+        QVERIFY(b->HasElement("Options", "ocPaintWallpaper"));
+        QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(Picture)"));
+        // A BMP works, and cancelling removes it again with the option.
+        prompt_->fileNames << WriteFile("ok.bmp", QByteArray::fromStdString(corvane::MakeSolidBitmap(3, 2, 0x00FF00)));
+        Button("BackgroundImagebttn")->click();
+        QCOMPARE(b->GetBitmap("Wallpaper.Data"), corvane::MakeSolidBitmap(3, 2, 0x00FF00));
+        prompt_->fileNames << QString();
+        Button("BackgroundImagebttn")->click();
+        QVERIFY(b->GetBitmap("Wallpaper.Data").empty());
+        QVERIFY(!b->HasElement("Options", "ocPaintWallpaper"));
+        QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(None)"));
+    }
+
+    void fontOfAnotherSizeSameName()
+    {
+        FormComponent* label = Place("Label", At(40, 60));
+        Select(label);
+        const int before = label->EffectiveFont().height;
+        QFont bigger(QStringLiteral("MS Sans Serif"));
+        bigger.setPointSize(14);
+        bigger.setBold(true);
+        prompt_->fonts << bigger;
+        Button("Fontbttn")->click();
+        QCOMPARE(label->Font().name, std::string("MS Sans Serif"));
+        QCOMPARE(label->Font().PointSize(), 14);
+        QVERIFY(label->Font().height != before);
+        QCOMPARE(label->Font().style, int(corvane::FontInfo::Bold));
+        QVERIFY(!label->GetBool("ParentFont"));
+        // A cancelled font dialog leaves the font.
+        prompt_->fonts << QFont(QString());
+        Button("Fontbttn")->click();
+        QCOMPARE(label->Font().PointSize(), 14);
+    }
+
+    void colourRows()
+    {
+        prompt_->colors << QColor(0x12, 0x34, 0x56);
+        Button("BackgroundColorbttn")->click();
+        QCOMPARE(Doc().Window().GetColor("Color"), corvane::RgbColor(0x12, 0x34, 0x56));
+        QCOMPARE(Editor<QLineEdit>("BackgroundColor")->palette().color(QPalette::Base), QColor(0x12, 0x34, 0x56));
+        // Repainted at once: a client pixel off the grid shows the colour.
+        const QImage shot = Window()->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(At(3, 3))), QColor(0x12, 0x34, 0x56));
+        // Cancel gives the button face.
+        prompt_->colors << QColor();
+        Button("TransparentColorbttn")->click();
+        QCOMPARE(Doc().GetIgnoreColor(), corvane::Colors::clBtnFace);
+    }
+
+    void panelAlignmentTexts()
+    {
+        FormComponent* panel = Place("Panel", At(20, 20));
+        Select(panel);
+        QCOMPARE(Editor<QComboBox>("TextAlignment")->count(), 12);
+        QCOMPARE(Editor<QComboBox>("TextAlignment")->itemText(3), QString("Left Top"));
+        panel->SetString("Alignment", "alBottomLeft"); // the fourth value
+        QCOMPARE(AlignmentText(*panel), QString("Bottom Left"));
+        Pick("TextAlignment", "Left Top");
+        QCOMPARE(panel->GetString("Alignment"), std::string("alLeftTop"));
+        QCOMPARE(panel->Definition("Alignment")->domain[6], std::string("alLeftTop"));
+        ApplyAlignment(*panel, "nonsense");
+        QCOMPARE(panel->GetString("Alignment"), std::string("alTopLeft"));
+        // Labels and hyperlinks use their own alignment.
+        FormComponent* link = Place("HyperLink", At(150, 150));
+        Select(link);
+        QCOMPARE(Editor<QComboBox>("TextAlignment")->currentText(), QString("Left"));
+        Pick("TextAlignment", "Right");
+        QCOMPARE(link->GetString("Alignment"), std::string("taRightJustify"));
+        Select(nullptr);
+        Select(link);
+        QCOMPARE(Editor<QComboBox>("TextAlignment")->currentText(), QString("Right"));
+    }
+
+    void flatBorderKeepsOtherOptions()
+    {
+        FormComponent* list = Place("List", At(20, 20));
+        list->SetElements("Options", {"ocPaintTransparently", "ocRoundedForm"});
+        Select(list);
+        QCOMPARE(Editor<QComboBox>("Transparent")->currentText(), QString("True"));
+        Pick("FlatBorder", "True");
+        QCOMPARE(list->GetElements("Options"),
+                 std::vector<std::string>({"ocPaintTransparently", "ocRoundedForm", "ocFlatBorder"}));
+        Pick("Transparent", "False");
+        QCOMPARE(list->GetElements("Options"), std::vector<std::string>({"ocRoundedForm", "ocFlatBorder"}));
+    }
+
+    void actionDialogStates()
+    {
+        TfrmAction dialog(nullptr, {"One", "Two", "Three"});
+        QVERIFY(!dialog.cboFile->isEnabled());
+        QVERIFY(!dialog.txtURL->isEnabled());
+        dialog.SetActionCode(4);
+        dialog.SelectSpecificFile(2);
+        dialog.SetUrlText("ignored");
+        QVERIFY(dialog.optSpecificFile->isChecked());
+        QVERIFY(dialog.cboFile->isEnabled());
+        QCOMPARE(dialog.cboFile->currentText(), QString("Three"));
+        QVERIFY(dialog.txtURL->text().isEmpty());
+        QCOMPARE(dialog.ChosenActionCode(), 4);
+        QCOMPARE(dialog.ChosenSpecificFile(), 2);
+        QVERIFY(dialog.ChosenUrl().isEmpty());
+        // The URL option prefills the start of an address.
+        dialog.optURL->click();
+        QVERIFY(dialog.txtURL->isEnabled());
+        QCOMPARE(dialog.txtURL->text(), QString("http://www."));
+        QVERIFY(!dialog.cboFile->isEnabled());
+        QCOMPARE(dialog.cboFile->currentIndex(), -1);
+        dialog.optExit->click();
+        QVERIFY(dialog.txtURL->text().isEmpty());
+        QVERIFY(!dialog.txtURL->isEnabled());
+        QCOMPARE(dialog.ChosenActionCode(), 3);
+        QVERIFY(dialog.ChosenUrl().isEmpty());
+        QCOMPARE(dialog.ChosenSpecificFile(), -1);
+        // Unknown codes show "Do Nothing".
+        dialog.SetActionCode(9);
+        QVERIFY(dialog.optNothing->isChecked());
+        QCOMPARE(dialog.ChosenActionCode(), 0);
+    }
+
+    void actionRowStoresOnOkOnly_data()
+    {
+        QTest::addColumn<int>("code");       // stored before
+        QTest::addColumn<int>("file");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("step");   // what the user does
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("newCode");
+        QTest::addColumn<int>("newFile");
+        QTest::addColumn<QString>("newUrl");
+        QTest::newRow("specific file shown") << 4 << 1 << "" << "" << true << 4 << 1 << "";
+        QTest::newRow("address shown") << 5 << 0 << "http://a.example" << "" << true << 5 << -1 << "http://a.example";
+        QTest::newRow("specific without selection") << 0 << 0 << "" << "specific" << true << 4 << -1 << "";
+        QTest::newRow("url then exit") << 5 << 0 << "http://a.example" << "exit" << true << 3 << -1 << "";
+        QTest::newRow("cancel") << 5 << 0 << "http://a.example" << "exit" << false << 5 << 0 << "http://a.example";
+    }
+    void actionRowStoresOnOkOnly()
+    {
+        QFETCH(int, code);
+        QFETCH(int, file);
+        QFETCH(QString, url);
+        QFETCH(QString, step);
+        QFETCH(bool, ok);
+        QFETCH(int, newCode);
+        QFETCH(int, newFile);
+        QFETCH(QString, newUrl);
+        // Two of three catalogue entries are offered, in catalogue order.
+        corvane::DataStore& store = main_->Store();
+        store.Clear();
+        store.AddRecord("a.exe", "a.exe", "Alpha", "", "", true, "", false, "", "");
+        store.AddRecord("b.exe", "b.exe", "Beta", "", "", false, "", false, "", "");
+        store.AddRecord("c.exe", "c.exe", "Gamma", "", "", true, "", false, "", "");
+        FormComponent* b = Place("Button", At(40, 60));
+        b->SetInt("DoAction", code);
+        b->SetInt("SpecificFile", file);
+        b->SetString("URL", url.toStdString());
+        Select(b);
+        QStringList titles;
+        QString shownUrl;
+        int shownFile = -2;
+        WhenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<TfrmAction*>(w);
+            if (!dialog)
+                { w->close(); return; }
+            for (int i = 0; i < dialog->cboFile->count(); ++i)
+                titles << dialog->cboFile->itemText(i);
+            shownUrl = dialog->txtURL->text();
+            shownFile = dialog->cboFile->currentIndex();
+            if (step == "specific")
+                dialog->optSpecificFile->click();
+            else if (step == "exit")
+                dialog->optExit->click();
+            (ok ? dialog->bttnOK : dialog->bttnCancel)->click();
+        });
+        Button("Action")->click();
+        QCOMPARE(titles, QStringList({"Alpha", "Gamma"}));
+        QCOMPARE(shownUrl, code == 5 ? url : QString());
+        QCOMPARE(shownFile, code == 4 ? file : -1);
+        QCOMPARE(b->GetInt("DoAction"), newCode);
+        QCOMPARE(b->GetInt("SpecificFile"), newFile);
+        QCOMPARE(QString::fromStdString(b->GetString("URL")), newUrl);
+    }
+
+    void noIncludedEntryGivesAnEmptyList()
+    {
+        main_->Store().Clear();
+        main_->Store().AddRecord("a.exe", "a.exe", "Alpha", "", "", false, "", false, "", "");
+        FormComponent* link = Place("HyperLink", At(40, 60));
+        Select(link);
+        int count = -1;
+        WhenModal([&](QWidget* w) {
+            if (auto* dialog = qobject_cast<TfrmAction*>(w))
+                count = dialog->cboFile->count();
+            w->close();
+        });
+        Button("Action")->click();
+        QCOMPARE(count, 0);
+    }
+
+    void tabOrderList()
+    {
+        FormComponent* b0 = Place("Button", At(10, 10));
+        FormComponent* label = Place("Label", At(80, 10));
+        FormComponent* b1 = Place("Button", At(150, 10));
+        FormComponent* picture = Place("Image", At(10, 100));
+        FormComponent* panel = Place("Panel", At(80, 100));
+        QVERIFY(b0 && label && b1 && picture && panel);
+        b1->SetString("Caption", "Next >>");
+        panel->SetString("Caption", "Group_1");
+        TfrmTabOrder dialog(nullptr, Doc(), b1, Doc().Window());
+        QStringList texts;
+        for (int i = 0; i < dialog.lstControls->count(); ++i)
+            texts << dialog.lstControls->item(i)->text();
+        QCOMPARE(texts, QStringList({"Button0:OK", "Button1:Next ", "Panel0:Group1"}));
+        QCOMPARE(dialog.lstControls->currentRow(), 1);
+        QVERIFY(dialog.bttnUp->isEnabled());
+        QVERIFY(dialog.bttnDown->isEnabled());
+        dialog.bttnDownClick();
+        QCOMPARE(dialog.lstControls->currentRow(), 2);
+        QVERIFY(dialog.bttnUp->isEnabled());
+        QVERIFY(!dialog.bttnDown->isEnabled());
+        dialog.lstControls->setCurrentRow(0);
+        QVERIFY(!dialog.bttnUp->isEnabled());
+        QVERIFY(dialog.bttnDown->isEnabled());
+        dialog.lstControls->clearSelection();
+        dialog.lstControls->setCurrentItem(nullptr);
+        QVERIFY(!dialog.bttnUp->isEnabled());
+        QVERIFY(!dialog.bttnDown->isEnabled());
+        // Nothing changes before "&Close".
+        QCOMPARE(b1->GetInt("TabOrder"), 1);
+        dialog.bttnOK->click();
+        QCOMPARE(b0->GetInt("TabOrder"), 0);
+        QCOMPARE(panel->GetInt("TabOrder"), 1);
+        QCOMPARE(b1->GetInt("TabOrder"), 2);
+    }
+
+    void tabOrderRowMovesTheSecondButtonUp()
+    {
+        FormComponent* b0 = Place("Button", At(10, 10));
+        FormComponent* b1 = Place("Button", At(100, 10));
+        Select(b1);
+        QString caption;
+        WhenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<TfrmTabOrder*>(w);
+            if (!dialog)
+                { w->close(); return; }
+            caption = dialog->windowTitle();
+            dialog->bttnUp->click();
+            dialog->bttnOK->click();
+        });
+        Button("TabOrder")->click();
+        QCOMPARE(caption, QString("Tab Order"));
+        QCOMPARE(b1->GetInt("TabOrder"), 0);
+        QCOMPARE(b0->GetInt("TabOrder"), 1);
+    }
+
+    void menuDesignedThroughThePanelReadsBack()
+    {
+        // The window.
+        Type("Text", "Demo Menu");
+        Pick("ShowText", "False");
+        prompt_->colors << QColor(0, 0, 0x80);
+        Button("BackgroundColorbttn")->click();
+        prompt_->fileNames << "C:\\Sounds\\intro.wav";
+        Button("SoundFilebttn")->click();
+        QCOMPARE(prompt_->lastFilter, QString("Wav Files(*.wav) (*.wav)"));
+        Pick("RepeatSound", "True");
+        Pick("Shaped", "True");
+        // A button.
+        FormComponent* b = Place("Button", At(30, 40));
+        Select(b);
+        Type("Text", "Install");
+        Pick("FlatBorder", "True");
+        Pick("RoundBorder", "True");
+        Type("Left", "25");
+        Type("Width", "90");
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSize(12);
+        prompt_->fonts << font;
+        Button("Fontbttn")->click();
+        WhenModal([](QWidget* w) {
+            auto* dialog = qobject_cast<TfrmAction*>(w);
+            if (!dialog)
+                { w->close(); return; }
+            dialog->optURL->click();
+            dialog->txtURL->setText("http://www.example.com");
+            dialog->bttnOK->click();
+        });
+        Button("Action")->click();
+        // An AVI player.
+        FormComponent* movie = Place("AVIPlayer", At(30, 120));
+        Select(movie);
+        Pick("PlayOnStart", "True");
+        Pick("PlayContinious", "True");
+        Pick("ShowControls", "False");
+        prompt_->fileNames << "C:\\Movies\\intro.avi";
+        Button("AVIFilebttn")->click();
+        QCOMPARE(prompt_->lastFilter, QString("Avi Files(*.avi) (*.avi)"));
+        // The window's size last: placing the player grew it.
+        Select(nullptr);
+        Type("Width", "420");
+        Type("Height", "480");
+
+        const QString path = folder_ + "/Saved.cfg";
+        QVERIFY(Window()->SaveMenuForm(path));
+        corvane::MenuDocument back;
+        NullSink sink;
+        QVERIFY(corvane::LoadMenuForm(back, ToFsPath(path), sink));
+        QVERIFY(sink.messages.isEmpty());
+        const FormComponent& w = back.Window();
+        QCOMPARE(w.Caption(), std::string("Demo Menu"));
+        QVERIFY(!back.IsShowCaption());
+        QCOMPARE(w.GetColor("Color"), corvane::Colors::clNavy);
+        QCOMPARE(w.GetString("SoundFile"), std::string("C:\\Sounds\\intro.wav"));
+        QVERIFY(w.GetBool("RepeatSoundFile"));
+        QVERIFY(w.GetBool("Shaped"));
+        QCOMPARE(w.Width(), 420);
+        QCOMPARE(w.Height(), 480);
+        const FormComponent* rb = back.FindComponent(b->Name());
+        QVERIFY(rb);
+        QCOMPARE(rb->Caption(), std::string("Install"));
+        QCOMPARE(rb->GetElements("Options"), std::vector<std::string>({"ocRoundedForm", "ocFlatBorder"}));
+        QCOMPARE(rb->Left(), 25);
+        QCOMPARE(rb->Width(), 90);
+        QCOMPARE(rb->Font().name, std::string("Arial"));
+        QCOMPARE(rb->Font().PointSize(), 12);
+        QCOMPARE(rb->GetInt("DoAction"), 5);
+        QCOMPARE(rb->GetInt("SpecificFile"), -1);
+        QCOMPARE(rb->GetString("URL"), std::string("http://www.example.com"));
+        const FormComponent* rm = back.FindComponent(movie->Name());
+        QVERIFY(rm);
+        QVERIFY(rm->GetBool("AutoStart"));
+        QVERIFY(rm->GetBool("Loop"));
+        QVERIFY(!rm->GetBool("ShowControls"));
+        QCOMPARE(rm->GetString("FileName"), std::string("C:\\Movies\\intro.avi"));
+    }
+};
+
+QTEST_MAIN(PropertyPanelTest)
+#include "property_panel_test.moc"
