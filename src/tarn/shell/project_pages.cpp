@@ -4,6 +4,8 @@
 // that nothing refers to.
 #include "shell/project_page.h"
 
+#include "catalogue/project_settings_pages.h"
+
 void ProjectPages::RegisterProgramPages()
 {
     static bool done = false;
@@ -12,4 +14,5 @@ void ProjectPages::RegisterProgramPages()
     done = true;
     // One line per page window, e.g.
     //   Register(PageKind::FileList, [](const PageContext& c, QWidget* p) { return new TfrmApplicationGrid(...); });
+    RegisterSettingsPages();
 }
