@@ -493,6 +493,29 @@ private slots:
         QVERIFY(!QFileInfo::exists(temp_->filePath("Projects/Fresh")));
     }
 
+    void newProjectAsksToSaveAModifiedProjectFirst()
+    {
+        const QString file = fixture::MakeProject(temp_->filePath("Before"), "Before");
+        TfrmMain w(TfrmMain::Options{{}, false, program_});
+        w.WMDropFiles({file});
+        w.Project().SetIconFile("changed.ico");
+        ScriptedPrompt prompt;
+        prompt.answers << Prompt::Answer::Yes;
+        WizardDriver driver;
+        QString statusDuringWizard;
+        driver.actions << [&](WizardStep* s) {
+            statusDuringWizard = w.StatusText();
+            Cancel(s);
+        };
+        w.findChild<QAction*>("ToolBttnNewProject")->trigger();
+        QCOMPARE(prompt.questions(), QStringList{"Do you want to save changes to the existing Project?"});
+        QCOMPARE(statusDuringWizard, QString("New Project"));
+        ProjectConfig saved;
+        QVERIFY(saved.Load(ToFsPath(file)));
+        QCOMPARE(saved.GetIconFile(), std::string("changed.ico"));
+        QVERIFY(!w.IsProjectOpen());
+    }
+
     void firstActivationRunsTheWizard()
     {
         WizardDriver driver;
