@@ -70,8 +70,10 @@ bool SaveProjectFiles(ProjectConfig& project, DataStore& catalogue, std::ostream
 {
     if (corvane::SaveProjectFiles(project, catalogue, nullptr, false))
         return true;
-    const CustomError* why = project.Error() && !project.Error()->Text().empty() ? project.Error() : catalogue.Error();
-    err << "corvane-cli: cannot save the project: " << errorText(why) << "\n";
+    if (project.Error() && !project.Error()->Text().empty())
+        err << "corvane-cli: cannot save the project: " << errorText(project.Error()) << "\n";
+    else
+        err << "corvane-cli: cannot save the catalogue: " << errorText(catalogue.Error()) << "\n";
     return false;
 }
 

@@ -1,6 +1,7 @@
 // The authoring program.
 #include "auxiliary/splash_screen.h"
 #include "shell/main_window.h"
+#include "shell/project_page.h"
 #include "shell/prompt.h"
 
 #include <QApplication>
@@ -102,6 +103,7 @@ int main(int argc, char* argv[])
         options.arguments = QApplication::arguments().mid(1);
         options.splash = &splash;
         options.registerFileType = true;
+        ProjectPages::InstallProgramServices();
         TfrmMain main(options);
         if (tracing)
             StartTrace::print("mark", QStringLiteral("constructed"));

@@ -3,6 +3,7 @@
 // and the file search started from the page.
 #include "project_fixture.h"
 #include "scripted_prompt.h"
+#include "wizard_driver.h"
 
 #include "catalogue/application_grid.h"
 #include "catalogue/file_search_thread.h"
@@ -74,6 +75,8 @@ void ClickModalButton(const QString& name)
 
 class ApplicationGridTest : public QObject {
     Q_OBJECT
+    // The first activation opens the New Project wizard: cancel it.
+    WizardDriver wizards_{WizardDriver::CancelQuietly};
 
     QTemporaryDir temp_;
     std::unique_ptr<ScriptedPrompt> prompt_;

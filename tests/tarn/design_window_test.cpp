@@ -3,12 +3,14 @@
 // sizing, the popup commands, the working copy and the template preview.
 #include "project_fixture.h"
 #include "scripted_prompt.h"
+#include "wizard_driver.h"
 
 #include "designer/control_palette.h"
 #include "designer/design_page.h"
 #include "designer/design_window.h"
 #include "designer/menu_document.h"
 #include "shell/main_window.h"
+#include "shell/editor_settings.h"
 #include "shell/settings_store.h"
 
 #include <QAction>
@@ -45,6 +47,8 @@ public:
 
 class DesignWindowTest : public QObject {
     Q_OBJECT
+    // The first activation opens the New Project wizard: cancel it.
+    WizardDriver wizards_{WizardDriver::CancelQuietly};
 
     QTemporaryDir temp_;
     std::unique_ptr<TfrmMain> main_;
@@ -98,6 +102,10 @@ private slots:
     {
         QVERIFY(temp_.isValid());
         SettingsStore::redirect(temp_.filePath("settings.ini"));
+        // These tests open their projects themselves: no wizard at start.
+        EditorSettings settings(temp_.path());
+        settings.SetShowNewProject(false);
+        QVERIFY(settings.Save());
         PropertyPanels::Register([](TfrmMain*, TfrmDesignClassic&) { return std::make_unique<RecordingPanel>(); });
     }
 

@@ -2,6 +2,7 @@
 // the page switch, the tool bars and their stored layout, help and the start.
 #include "project_fixture.h"
 #include "scripted_prompt.h"
+#include "wizard_driver.h"
 
 #include "project/project_config.h"
 #include "auxiliary/splash_screen.h"
@@ -40,6 +41,8 @@ class MainWindowTest : public QObject {
     QTemporaryDir temp_;
     QString settingsFile_;
     int newProjectRuns_ = 0;
+    // The first activation runs New Project; its wizard is not under test here.
+    WizardDriver wizards_{WizardDriver::CancelQuietly};
 
     std::unique_ptr<TfrmMain> Start(const QStringList& args = {})
     {

@@ -4,6 +4,7 @@
 // update check, the web links and the updater's close request.
 #include "project_fixture.h"
 #include "scripted_prompt.h"
+#include "wizard_driver.h"
 
 #include "auxiliary/file_association.h"
 #include "auxiliary/garnets_export.h"
@@ -69,6 +70,8 @@ public slots:
 
 class MainWindowToolsTest : public QObject {
     Q_OBJECT
+    // The first activation opens the New Project wizard: cancel it.
+    WizardDriver wizards_{WizardDriver::CancelQuietly};
 
     std::unique_ptr<QTemporaryDir> temp_;
     QString program_; // the program folder of the windows under test

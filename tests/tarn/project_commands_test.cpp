@@ -2,6 +2,7 @@
 // files, save and close, with the save question and the load failure.
 #include "project_fixture.h"
 #include "scripted_prompt.h"
+#include "wizard_driver.h"
 
 #include "project/data_store.h"
 #include "project/project_config.h"
@@ -27,6 +28,8 @@ class ProjectCommandsTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> temp_;
     QString settingsFile_;
+    // The first activation runs New Project; its wizard is not under test here.
+    WizardDriver wizards_{WizardDriver::CancelQuietly};
 
     QString Path(const QString& relative) const { return temp_->filePath(relative); }
     QString Folder(const QString& name) const { return QDir::toNativeSeparators(Path(name)) + QDir::separator(); }

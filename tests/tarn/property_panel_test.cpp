@@ -4,6 +4,7 @@
 // a menu designed only through the panel, saved and read back.
 #include "project_fixture.h"
 #include "scripted_prompt.h"
+#include "wizard_driver.h"
 
 #include "designer/action_dialog.h"
 #include "designer/control_palette.h"
@@ -18,6 +19,7 @@
 #include "project/data_store.h"
 #include "shell/main_window.h"
 #include "shell/qt_text.h"
+#include "shell/editor_settings.h"
 #include "shell/settings_store.h"
 
 #include <QAction>
@@ -72,6 +74,8 @@ public:
 
 class PropertyPanelTest : public QObject {
     Q_OBJECT
+    // The first activation opens the New Project wizard: cancel it.
+    WizardDriver wizards_{WizardDriver::CancelQuietly};
 
     QTemporaryDir temp_;
     std::unique_ptr<TfrmMain> main_;
@@ -129,6 +133,10 @@ private slots:
     {
         QVERIFY(temp_.isValid());
         SettingsStore::redirect(temp_.filePath("settings.ini"));
+        // These tests open their projects themselves: no wizard at start.
+        EditorSettings settings(temp_.path());
+        settings.SetShowNewProject(false);
+        QVERIFY(settings.Save());
         PropertyPanels::Register({});
         RegisterPropertyPanel();
     }

@@ -12,6 +12,10 @@ TfrmStorage::TfrmStorage(QWidget* owner, bool showNow)
     setObjectName(QStringLiteral("frmStorage"));
     setWindowTitle(QStringLiteral("Storing"));
     setFixedSize(325, 17);
+    // A progress window only informs: it never takes the focus from the
+    // window the user works in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     ProgressBar1_ = new QProgressBar(this);
     ProgressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1_->setGeometry(0, 0, 321, 16);

@@ -276,6 +276,7 @@ void TfrmMain::CreateActions()
     connect(ToolBttnNewProject_, &QAction::triggered, mnuNewProject_, &QAction::trigger);
     connect(ToolBttnBuildProject_, &QAction::triggered, mnuBuildProject_, &QAction::trigger);
 
+    connect(mnuNewProject_, &QAction::triggered, this, &TfrmMain::mnuNewProjectClick);
     connect(mnuOpenProject_, &QAction::triggered, this, &TfrmMain::mnuOpenProjectClick);
     connect(ToolBttnOpenProject_, &QAction::triggered, this, &TfrmMain::mnuOpenProjectClick);
     connect(mnuSaveProject_, &QAction::triggered, this, &TfrmMain::mnuSaveProjectClick);

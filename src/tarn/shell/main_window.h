@@ -120,6 +120,7 @@ public:
     static QString CataloguePath(const QString& projectFile);
 
 public slots:
+    void mnuNewProjectClick();
     void mnuOpenProjectClick();
     // Returns false when the project files could not be written.
     bool mnuSaveProjectClick();

@@ -49,4 +49,10 @@ ProjectPage* Create(PageKind kind, const PageContext& context, QWidget* parent);
 // Registers the program's page windows; called once by the main window.
 void RegisterProgramPages();
 
+// Connects the New Project command to the program's own services: the file
+// search on its worker thread and the design window's template preview.
+// The program calls it at start; window tests that drive the wizard keep
+// the synchronous search unless they call it too.
+void InstallProgramServices();
+
 } // namespace ProjectPages

@@ -4,8 +4,16 @@
 // that nothing refers to.
 #include "shell/project_page.h"
 
+#include "catalogue/file_search_thread.h"
+#include "catalogue/new_project_wizard.h"
+#include "designer/design_window.h"
+#include "shell/new_project_command.h"
+
+#include <QPointer>
+
 #include "designer/design_page.h"
 #include "catalogue/application_grid.h"
+#include "catalogue/project_settings_pages.h"
 
 void ProjectPages::RegisterProgramPages()
 {
@@ -19,4 +27,19 @@ void ProjectPages::RegisterProgramPages()
     // One line per page window, e.g.
     //   Register(PageKind::FileList, [](const PageContext& c, QWidget* p) { return new TfrmApplicationGrid(...); });
     RegisterDesignPage();
+    RegisterSettingsPages();
+}
+
+void ProjectPages::InstallProgramServices()
+{
+    NewProjectSearch::SetStarter([](TfrmMain& window, std::function<void()> completion) {
+        FileSearchThread::Start(window, std::move(completion));
+    });
+    WizardStep::SetTemplatePreview([](QWidget* owner, const QString& cfgPath) {
+        // One preview at a time: a new choice replaces the one on screen.
+        static QPointer<TfrmDesignClassic> shown;
+        if (shown)
+            shown->close(), shown->deleteLater();
+        shown = ShowTemplatePreview(owner, cfgPath);
+    });
 }

@@ -1,0 +1,272 @@
+#include "catalogue/project_settings_pages.h"
+
+#include "catalogue/list_editor.h"
+#include "catalogue/search_folder_options.h"
+#include "project/project_config.h"
+#include "project/string_validation.h"
+#include "shell/main_window.h"
+#include "shell/prompt.h"
+#include "shell/qt_text.h"
+#include "util/sorted_text_list.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using corvane::ProjectConfig;
+
+namespace {
+
+QVBoxLayout* PageColumn(QWidget* page)
+{
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    return column;
+}
+
+} // namespace
+
+// ------------------------------------------------------------ project name
+
+TfrmProject::TfrmProject(TfrmMain& owner, ProjectConfig& project, QWidget* parent)
+    : ProjectPage(parent), Owner_(owner), Project_(project)
+{
+    setObjectName(QStringLiteral("frmProject"));
+    auto* column = PageColumn(this);
+    auto* label = new QLabel(QStringLiteral("Name of Project:"), this);
+    txtProjectName_ = new QLineEdit(this);
+    txtProjectName_->setObjectName(QStringLiteral("txtProjectName"));
+    label->setBuddy(txtProjectName_);
+    column->addWidget(label);
+    column->addWidget(txtProjectName_);
+    column->addStretch(1);
+    connect(txtProjectName_, &QLineEdit::textChanged, this, &TfrmProject::txtProjectNameChange);
+    FormShow();
+}
+
+void TfrmProject::FormShow()
+{
+    Updating_ = true;
+    txtProjectName_->setText(FromBytes(Project_.GetName()));
+    Updating_ = false;
+}
+
+void TfrmProject::txtProjectNameChange()
+{
+    if (Updating_)
+        return;
+    // The name becomes file and folder names: cut it before anything those
+    // cannot hold.
+    const QString text = txtProjectName_->text();
+    const QString valid = FromBytes(corvane::StringValidation::ForNames().Validate(ToBytes(text)));
+    if (valid != text) {
+        txtProjectName_->setText(valid); // runs this handler again with the valid name
+        return;
+    }
+    Project_.SetName(ToBytes(valid));
+    if (auto* explorer = Owner_.findChild<QTreeWidget*>(QStringLiteral("tvProjectExplorer")))
+        if (QTreeWidgetItem* top = explorer->topLevelItem(0))
+            top->setText(0, valid + QStringLiteral("-->"));
+}
+
+// --------------------------------------------------------------- CD icon
+
+const QString TfrmAppearance::IconFilter = QStringLiteral("Icon Files (*.ico)");
+
+TfrmAppearance::TfrmAppearance(TfrmMain& owner, ProjectConfig& project, corvane::DataStore& store, QWidget* parent)
+    : ProjectPage(parent), Owner_(owner), Project_(project)
+{
+    Q_UNUSED(store);
+    setObjectName(QStringLiteral("frmAppearance"));
+    auto* column = PageColumn(this);
+    auto* group = new QGroupBox(QStringLiteral("CD Icon:"), this);
+    auto* grid = new QGridLayout(group);
+    optHasIcon_ = new QRadioButton(QStringLiteral("Icon:"), group);
+    optHasIcon_->setObjectName(QStringLiteral("optHasIcon"));
+    txtIconFile_ = new QLineEdit(group);
+    txtIconFile_->setObjectName(QStringLiteral("txtIconFile"));
+    txtIconFile_->setReadOnly(true);
+    bttnIconFile_ = new QPushButton(QStringLiteral("&Browse..."), group);
+    bttnIconFile_->setObjectName(QStringLiteral("bttnIconFile"));
+    optNoIcon_ = new QRadioButton(QStringLiteral("No Icon"), group);
+    optNoIcon_->setObjectName(QStringLiteral("optNoIcon"));
+    optNoIcon_->setChecked(true);
+    grid->addWidget(optHasIcon_, 0, 0);
+    grid->addWidget(txtIconFile_, 0, 1);
+    grid->addWidget(bttnIconFile_, 0, 2);
+    grid->addWidget(optNoIcon_, 1, 0);
+    grid->setColumnStretch(1, 1);
+    column->addWidget(group);
+    column->addStretch(1);
+
+    connect(optHasIcon_, &QRadioButton::clicked, this, &TfrmAppearance::optHasIconClick);
+    connect(optNoIcon_, &QRadioButton::clicked, this, &TfrmAppearance::optNoIconClick);
+    connect(txtIconFile_, &QLineEdit::textChanged, this, &TfrmAppearance::txtIconFileChange);
+    connect(bttnIconFile_, &QPushButton::clicked, this, &TfrmAppearance::bttnIconFileClick);
+    bttnIconFile_->installEventFilter(this);
+    FormShow();
+}
+
+void TfrmAppearance::FormShow()
+{
+    Updating_ = true;
+    const QString icon = FromBytes(Project_.GetIconFile());
+    if (!icon.isEmpty()) {
+        optHasIcon_->setChecked(true);
+        txtIconFile_->setText(icon);
+    } else {
+        optNoIcon_->setChecked(true);
+    }
+    bttnIconFile_->setEnabled(optHasIcon_->isChecked());
+    Updating_ = false;
+}
+
+void TfrmAppearance::optHasIconClick()
+{
+    bttnIconFile_->setEnabled(true);
+    bttnIconFile_->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmAppearance::optNoIconClick()
+{
+    bttnIconFile_->setEnabled(false);
+    txtIconFile_->clear(); // its change handler stores the empty icon
+}
+
+void TfrmAppearance::txtIconFileChange()
+{
+    if (!Updating_)
+        Project_.SetIconFile(ToBytes(txtIconFile_->text()));
+}
+
+void TfrmAppearance::bttnIconFileClick()
+{
+    const QString current = txtIconFile_->text();
+    const QString folder = current.isEmpty() ? Owner_.ProgramFolder() : current;
+    const QString file =
+        Prompt::instance().openFileName(window(), QStringLiteral("Select the Icon File"), folder, IconFilter);
+    if (!file.isEmpty())
+        txtIconFile_->setText(QDir::toNativeSeparators(file));
+}
+
+void TfrmAppearance::bttnIconFileExit()
+{
+    if (Updating_ || !txtIconFile_->text().isEmpty())
+        return;
+    Prompt::instance().message(window(), Prompt::Kind::Error,
+                               QStringLiteral("The Icon can not be blank. Please select an Icon."));
+    // Given back once the focus change that led here has finished.
+    QPointer<QPushButton> button = bttnIconFile_;
+    QMetaObject::invokeMethod(
+        this,
+        [button] {
+            if (button && button->isVisible() && button->isEnabled())
+                button->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+bool TfrmAppearance::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == bttnIconFile_ && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Only a move to another control of this page leaves the button: not
+        // the icon dialog or another window taking over, not the page
+        // closing, and not the user turning to "No Icon", which needs none.
+        const bool leftWithinPage = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        if (leftWithinPage && isVisible() && QApplication::focusWidget() != optNoIcon_)
+            bttnIconFileExit();
+    }
+    return ProjectPage::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------ categories
+
+TfrmCategoriesForm::TfrmCategoriesForm(ProjectConfig& project, QWidget* parent)
+    : ProjectPage(parent), Project_(project)
+{
+    setObjectName(QStringLiteral("frmCategoriesForm"));
+    auto* column = PageColumn(this);
+    Editor_ = new SortedListEditor(
+        {"CategoriesList", QStringLiteral("Categories:"), "txtCategory", QStringLiteral("Category to Add:")}, this);
+    column->addWidget(Editor_, 1);
+    FormShow();
+}
+
+void TfrmCategoriesForm::FormShow() { Editor_->Fill(Project_.Categories()); }
+
+void TfrmCategoriesForm::FormClose() { Project_.SetCategories(Editor_->ToList()); }
+
+// ------------------------------------------------------------ file types
+
+TfrmFileTypesForm::TfrmFileTypesForm(ProjectConfig& project, QWidget* parent)
+    : ProjectPage(parent), Project_(project)
+{
+    setObjectName(QStringLiteral("frmFileTypesForm"));
+    auto* column = PageColumn(this);
+    Editor_ = new SortedListEditor({"FileTypeList", QStringLiteral("File types to search for:"), "txtFileType",
+                                    QStringLiteral("File type to add:")},
+                                   this);
+    Editor_->CanDelete = [this] {
+        if (Editor_->Count() >= 2)
+            return true;
+        Prompt::instance().message(window(), Prompt::Kind::Error,
+                                   QStringLiteral("There must be at least one file type to search for, deletion "
+                                                  "aborted."));
+        return false;
+    };
+    column->addWidget(Editor_, 1);
+    FormShow();
+}
+
+void TfrmFileTypesForm::FormShow() { Editor_->Fill(Project_.FileTypes()); }
+
+void TfrmFileTypesForm::FormClose() { Project_.SetFileTypes(Editor_->ToList()); }
+
+// --------------------------------------------------------- search folder
+
+TfrmRootDirForm::TfrmRootDirForm(ProjectConfig& project, QWidget* parent) : ProjectPage(parent), Project_(project)
+{
+    setObjectName(QStringLiteral("frmRootDirForm"));
+    auto* column = PageColumn(this);
+    Options_ = new SearchFolderOptions(QStringLiteral("If an about.txt file is found in that same directory as an exe "
+                                                      "file, use the contents of the \nabout file as the description "
+                                                      "of the exe file."),
+                                       this);
+    column->addWidget(Options_, 1);
+    FormShow();
+}
+
+void TfrmRootDirForm::FormShow() { Options_->Show(Project_, FromBytes(Project_.GetSearchDirectory())); }
+
+void TfrmRootDirForm::FormClose() { Options_->Store(Project_); }
+
+// ----------------------------------------------------------- registration
+
+void RegisterSettingsPages()
+{
+    ProjectPages::Register(PageKind::Project, [](const PageContext& c, QWidget* parent) -> ProjectPage* {
+        return new TfrmProject(c.main, c.project, parent);
+    });
+    ProjectPages::Register(PageKind::Appearance, [](const PageContext& c, QWidget* parent) -> ProjectPage* {
+        return new TfrmAppearance(c.main, c.project, c.store, parent);
+    });
+    ProjectPages::Register(PageKind::Categories, [](const PageContext& c, QWidget* parent) -> ProjectPage* {
+        return new TfrmCategoriesForm(c.project, parent);
+    });
+    ProjectPages::Register(PageKind::FileTypes, [](const PageContext& c, QWidget* parent) -> ProjectPage* {
+        return new TfrmFileTypesForm(c.project, parent);
+    });
+    ProjectPages::Register(PageKind::SearchFolder, [](const PageContext& c, QWidget* parent) -> ProjectPage* {
+        return new TfrmRootDirForm(c.project, parent);
+    });
+}

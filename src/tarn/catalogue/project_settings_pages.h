@@ -1,0 +1,105 @@
+#pragma once
+// The pages that change the settings of the open project: its name, its CD
+// icon, its categories, the file types searched for and the search folder.
+// The name and icon pages write each change at once; the list and option
+// pages write everything back when they close.
+#include "shell/project_page.h"
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class SearchFolderOptions;
+class SortedListEditor;
+
+namespace corvane {
+class ProjectConfig;
+class DataStore;
+} // namespace corvane
+
+// The explorer's root node: the project name.
+class TfrmProject : public ProjectPage {
+    Q_OBJECT
+public:
+    TfrmProject(TfrmMain& owner, corvane::ProjectConfig& project, QWidget* parent);
+
+    void FormShow();
+    void txtProjectNameChange();
+
+private:
+    TfrmMain& Owner_;
+    corvane::ProjectConfig& Project_;
+    bool Updating_ = true;
+    QLineEdit* txtProjectName_ = nullptr;
+};
+
+// "Appearance": the CD icon.
+class TfrmAppearance : public ProjectPage {
+    Q_OBJECT
+public:
+    TfrmAppearance(TfrmMain& owner, corvane::ProjectConfig& project, corvane::DataStore& store, QWidget* parent);
+
+    void FormShow();
+    void optHasIconClick();
+    void optNoIconClick();
+    void txtIconFileChange();
+    void bttnIconFileClick();
+    void bttnIconFileExit();
+
+    static const QString IconFilter;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TfrmMain& Owner_;
+    corvane::ProjectConfig& Project_;
+    bool Updating_ = true;
+    QRadioButton* optHasIcon_ = nullptr;
+    QRadioButton* optNoIcon_ = nullptr;
+    QLineEdit* txtIconFile_ = nullptr;
+    QPushButton* bttnIconFile_ = nullptr;
+};
+
+// "Categories" and "File Types": a sorted list each, written back on close.
+class TfrmCategoriesForm : public ProjectPage {
+    Q_OBJECT
+public:
+    TfrmCategoriesForm(corvane::ProjectConfig& project, QWidget* parent);
+    void FormShow();
+    void FormClose();
+    void ClosePage() override { FormClose(); }
+
+private:
+    corvane::ProjectConfig& Project_;
+    SortedListEditor* Editor_ = nullptr;
+};
+
+class TfrmFileTypesForm : public ProjectPage {
+    Q_OBJECT
+public:
+    TfrmFileTypesForm(corvane::ProjectConfig& project, QWidget* parent);
+    void FormShow();
+    void FormClose();
+    void ClosePage() override { FormClose(); }
+
+private:
+    corvane::ProjectConfig& Project_;
+    SortedListEditor* Editor_ = nullptr;
+};
+
+// "Search Folder": the folder and the search switches, written back on close.
+class TfrmRootDirForm : public ProjectPage {
+    Q_OBJECT
+public:
+    TfrmRootDirForm(corvane::ProjectConfig& project, QWidget* parent);
+    void FormShow();
+    void FormClose();
+    void ClosePage() override { FormClose(); }
+
+private:
+    corvane::ProjectConfig& Project_;
+    SearchFolderOptions* Options_ = nullptr;
+};
+
+// Registers the five pages for their explorer nodes.
+void RegisterSettingsPages();

@@ -1,0 +1,103 @@
+#include "catalogue/search_folder_options.h"
+
+#include "project/project_config.h"
+#include "shell/prompt.h"
+#include "shell/qt_text.h"
+#include "shell/settings_dialog.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+SearchFolderOptions::SearchFolderOptions(const QString& aboutTxtCaption, QWidget* parent) : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto* folderLabel = new QLabel(QStringLiteral("Please enter the folder of the files to be searched."), this);
+    txtSearchDir = new QLineEdit(this);
+    txtSearchDir->setObjectName(QStringLiteral("txtSearchDir"));
+    txtSearchDir->setReadOnly(true);
+    folderLabel->setBuddy(txtSearchDir);
+    bttnProjectDirBrowse = new QPushButton(QStringLiteral("&Browse..."), this);
+    bttnProjectDirBrowse->setObjectName(QStringLiteral("bttnProjectDirBrowse"));
+    bttnProjectDirBrowse->setAutoDefault(false);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(txtSearchDir, 1);
+    folderRow->addWidget(bttnProjectDirBrowse);
+    column->addWidget(folderLabel);
+    column->addLayout(folderRow);
+
+    auto check = [this](const char* name, const QString& caption) {
+        auto* box = new QCheckBox(caption, this);
+        box->setObjectName(QLatin1String(name));
+        return box;
+    };
+    chkBoxPicture = check("chkBoxPicture", QStringLiteral("Assign the first picture found in the same folder as the "
+                                                          "file, as the picture for the file.\n(For menus that will "
+                                                          "show a picture for each file);"));
+    chkBoxIncludeDirName = check("chkBoxIncludeDirName", QStringLiteral("Include the Folder Name in the File Name"));
+    chkBoxUseAbouttxt = check("chkBoxUseAbouttxt", aboutTxtCaption);
+    chkBoxDontShowAbouttxt = check("chkBoxDontShowAbouttxt", QStringLiteral("Do not list about.txt files in the menu."));
+    chkbxSub = check("chkbxSub", QStringLiteral("Search Sub Folders"));
+    chkbxSub->setChecked(true);
+    for (QCheckBox* box : {chkBoxPicture, chkBoxIncludeDirName, chkBoxUseAbouttxt, chkBoxDontShowAbouttxt, chkbxSub})
+        column->addWidget(box);
+
+    auto* fileOptions = new QGroupBox(QStringLiteral("File Options:"), this);
+    auto* groupColumn = new QVBoxLayout(fileOptions);
+    chkBoxZipSupport = new QCheckBox(QStringLiteral("Include Zip Extraction Support"), fileOptions);
+    chkBoxZipSupport->setObjectName(QStringLiteral("chkBoxZipSupport"));
+    chkBoxRARSupport = new QCheckBox(QStringLiteral("Include RAR Extraction Support"), fileOptions);
+    chkBoxRARSupport->setObjectName(QStringLiteral("chkBoxRARSupport"));
+    groupColumn->addWidget(chkBoxZipSupport);
+    groupColumn->addWidget(chkBoxRARSupport);
+    column->addWidget(fileOptions);
+    column->addStretch(1);
+
+    connect(bttnProjectDirBrowse, &QPushButton::clicked, this, &SearchFolderOptions::bttnProjectDirBrowseClick);
+}
+
+void SearchFolderOptions::Show(const corvane::ProjectConfig& project, const QString& folder)
+{
+    txtSearchDir->setText(folder);
+    chkBoxPicture->setChecked(project.GetAutoAssignPicture());
+    chkBoxIncludeDirName->setChecked(project.GetIncludeDirectoryInName());
+    chkBoxUseAbouttxt->setChecked(project.GetAboutTxtAsExeDescription());
+    chkBoxDontShowAbouttxt->setChecked(project.GetDoNotListAboutTxtFiles());
+    chkbxSub->setChecked(project.GetSearchSubDirectories());
+    chkBoxZipSupport->setChecked(project.GetHasZipSupport());
+    chkBoxRARSupport->setChecked(project.GetHasRarSupport());
+}
+
+void SearchFolderOptions::Store(corvane::ProjectConfig& project) const
+{
+    project.SetSearchDirectory(ToBytes(txtSearchDir->text()));
+    project.SetHasZipSupport(chkBoxZipSupport->isChecked());
+    project.SetHasRarSupport(chkBoxRARSupport->isChecked());
+    project.SetAutoAssignPicture(chkBoxPicture->isChecked());
+    project.SetIncludeDirectoryInName(chkBoxIncludeDirName->isChecked());
+    project.SetAboutTxtAsExeDescription(chkBoxUseAbouttxt->isChecked());
+    project.SetDoNotListAboutTxtFiles(chkBoxDontShowAbouttxt->isChecked());
+    project.SetSearchSubDirectories(chkbxSub->isChecked());
+}
+
+void SearchFolderOptions::bttnProjectDirBrowseClick()
+{
+    // A folder that is gone leaves the picker at its own start.
+    QString start = txtSearchDir->text();
+    if (!start.isEmpty())
+        start = WithTrailingSeparator(start);
+    if (!start.isEmpty() && !QFileInfo(start).isDir())
+        start.clear();
+    const QString chosen =
+        Prompt::instance().folder(window(), QStringLiteral("Select the Search Directory"), start);
+    if (!chosen.isEmpty())
+        txtSearchDir->setText(WithTrailingSeparator(QDir::toNativeSeparators(chosen)));
+}

@@ -1,0 +1,123 @@
+// The New Project command: closes the open project, runs the New Project
+// wizard on a fresh project and creates the project it describes.
+#include "shell/new_project_command.h"
+
+#include "catalogue/file_search.h"
+#include "catalogue/new_project_wizard.h"
+#include "project/data_store.h"
+#include "project/menu_list.h"
+#include "project/project_config.h"
+#include "shell/editor_settings.h"
+#include "shell/main_window.h"
+#include "shell/qt_text.h"
+#include "util/progress.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QTreeWidget>
+
+using corvane::ProjectConfig;
+
+namespace {
+
+// Lets the windows repaint while the search runs on this thread.
+class PendingMessages : public corvane::ProgressSink {
+public:
+    void SetCaption(const std::string&) override {}
+    void SetRange(int, int) override {}
+    void SetPosition(int) override {}
+    void ProcessMessages() override { QCoreApplication::processEvents(); }
+};
+
+void RunSearchHere(TfrmMain& window, std::function<void()> completion)
+{
+    corvane::FileSearch search(window.Project(), window.Store());
+    PendingMessages progress;
+    search.SetProcessing(&progress);
+    search.Execute();
+    window.UpdateCommandStates();
+    window.ShowProjectName();
+    // As a worker's completion would, it arrives after the command is over.
+    QPointer<TfrmMain> alive(&window);
+    QMetaObject::invokeMethod(
+        &window,
+        [alive, completion = std::move(completion)] {
+            if (alive && completion)
+                completion();
+        },
+        Qt::QueuedConnection);
+}
+
+NewProjectSearch::Starter& CurrentStarter()
+{
+    static NewProjectSearch::Starter starter;
+    return starter;
+}
+
+} // namespace
+
+void NewProjectSearch::SetStarter(Starter starter) { CurrentStarter() = std::move(starter); }
+
+void NewProjectSearch::Start(TfrmMain& window, std::function<void()> completion)
+{
+    if (CurrentStarter())
+        CurrentStarter()(window, std::move(completion));
+    else
+        RunSearchHere(window, std::move(completion));
+}
+
+void TfrmMain::mnuNewProjectClick()
+{
+    CloseDesignWindow();
+    if (!AskToSaveChanges())
+        return;
+    SetStatusText(QStringLiteral("New Project"));
+    const WizardContext context{ProgramFolder_, [this] { RequestHelp(); }};
+
+    ExplorerChangeEnabled_ = false;
+    tvProjectExplorer_->setCurrentItem(tvProjectExplorer_->topLevelItem(0));
+    CloseProjectWindows();
+
+    EditorSettings settings(ProgramFolder_);
+    settings.Load();
+
+    ReplaceProject();
+    UpdateCommandStates();
+    ProjectConfig_->SetProjectFolder(ToBytes(settings.GetDefaultProjectPath()));
+    ProjectConfig_->SetLanguage(ToBytes(settings.GetDefaultLanguage()));
+
+    TfrmNewProject wizard(this, context, *ProjectConfig_);
+    const bool created = wizard.Execute() == mrOk;
+    if (created) {
+        const QString folder = FromBytes(ProjectConfig_->GetProjectFolder());
+        QFile::remove(folder + QStringLiteral("Menu.cfg"));
+        QFile::remove(folder + QStringLiteral("Menutemp.cfg"));
+        QCoreApplication::processEvents();
+
+        // Saved before the search starts, so the save reads the catalogue
+        // while it is still empty and never while the search adds to it.
+        AnnounceSave_ = false;
+        mnuSaveProjectClick();
+        AnnounceSave_ = true;
+
+        corvane::MenuList(ToBytes(ProgramFolder_)).ApplyTemplate(*ProjectConfig_);
+        QCoreApplication::processEvents();
+    } else {
+        SetStatusText(QString());
+        ReplaceProject();
+    }
+    ExplorerChangeEnabled_ = true;
+    // The wizard had the focus; the window takes it back.
+    activateWindow();
+    // Started last: its completion opens the catalogue page, which only
+    // happens while the explorer follows its selection again.
+    if (created)
+        NewProjectSearch::Start(*this, [this] {
+            // The catalogue file was written before the search; what it found
+            // is not in it yet, so closing must offer to save it.
+            if (DataStore_->Count() > 0)
+                DataStore_->SetModified();
+            SelectFileList();
+        });
+}

@@ -1,0 +1,359 @@
+// The five settings pages of an open project, driven through the project
+// explorer of a real main window: what each shows, checks and writes back.
+#include "project_fixture.h"
+#include "scripted_prompt.h"
+#include "wizard_driver.h"
+
+#include "project/project_config.h"
+#include "shell/main_window.h"
+#include "shell/qt_text.h"
+#include "shell/settings_store.h"
+#include "util/sorted_text_list.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList Texts(const corvane::SortedTextList& list)
+{
+    QStringList out;
+    for (const auto& item : list.Items())
+        out << FromBytes(item);
+    return out;
+}
+
+QStringList Items(QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+} // namespace
+
+class ProjectSettingsPagesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> temp_;
+    WizardDriver wizards_{WizardDriver::CancelQuietly};
+
+    // A shown main window with the fixture project "Demo" open and saved.
+    std::unique_ptr<TfrmMain> StartWithProject()
+    {
+        const QString file = fixture::MakeProject(temp_->filePath("Demo"), "Demo");
+        auto w = std::make_unique<TfrmMain>(TfrmMain::Options{{}, false, temp_->path()});
+        w->show();
+        // The first activation runs the New Project wizard, cancelled here.
+        if (!QTest::qWaitFor([&] { return !wizards_.shown.isEmpty() && w->findChildren<QDialog*>().isEmpty(); }))
+            qWarning("the New Project wizard did not come and go");
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("the main window did not become active");
+        w->WMDropFiles({file});
+        // The catalogue's progress window came and went; offscreen there is
+        // no window manager to hand the activation back.
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("the main window did not become active again");
+        return w;
+    }
+
+    static QTreeWidgetItem* Root(TfrmMain& w) { return w.findChild<QTreeWidget*>("tvProjectExplorer")->topLevelItem(0); }
+    static ProjectPage* Open(TfrmMain& w, PageKind kind)
+    {
+        auto* tree = w.findChild<QTreeWidget*>("tvProjectExplorer");
+        tree->setCurrentItem(kind == PageKind::Project ? Root(w) : Root(w)->child(int(kind)));
+        return w.Page(kind);
+    }
+    // Selecting another node closes the page, which writes back.
+    static void Leave(TfrmMain& w) { Open(w, PageKind::FileList); }
+
+    static void Select(QListWidget* list, const QString& text)
+    {
+        const auto found = list->findItems(text, Qt::MatchExactly);
+        QVERIFY2(!found.isEmpty(), qPrintable(text));
+        list->setCurrentItem(found.first());
+        found.first()->setSelected(true);
+    }
+
+private slots:
+    void init()
+    {
+        temp_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(temp_->isValid());
+        SettingsStore::redirect(temp_->filePath("settings.ini"));
+    }
+
+    void projectNameIsCutBeforeAForbiddenCharacter_data()
+    {
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("full stop") << "My.Menu" << "My";
+        QTest::newRow("colon, not in the default set") << "Disc:One" << "Disc";
+        QTest::newRow("backslash, not in the default set") << "Disc\\One" << "Disc";
+        QTest::newRow("first in the name, not in the set") << "A;b!c" << "A";
+        QTest::newRow("spaces and apostrophes pass") << "Bob's Disc 2" << "Bob's Disc 2";
+    }
+    void projectNameIsCutBeforeAForbiddenCharacter()
+    {
+        QFETCH(QString, entered);
+        QFETCH(QString, kept);
+        auto w = StartWithProject();
+        ProjectPage* page = Open(*w, PageKind::Project);
+        QVERIFY(page);
+        auto* edit = page->findChild<QLineEdit*>("txtProjectName");
+        QCOMPARE(edit->text(), QString("Demo"));
+        QVERIFY(!w->Project().IsModified()); // showing the name writes nothing
+
+        edit->selectAll();
+        edit->insert(entered); // as pasted: one change
+        QCOMPARE(edit->text(), kept);
+        QCOMPARE(FromBytes(w->Project().GetName()), kept);
+        QVERIFY(w->Project().IsModified());
+        QCOMPARE(Root(*w)->text(0), kept + "-->");
+    }
+
+    void typedNameLosesTheRestAfterAForbiddenCharacter()
+    {
+        auto w = StartWithProject();
+        auto* edit = Open(*w, PageKind::Project)->findChild<QLineEdit*>("txtProjectName");
+        edit->setFocus();
+        edit->setCursorPosition(2); // "De|mo"
+        QTest::keyClicks(edit, "/");
+        QCOMPARE(edit->text(), QString("De"));
+        QCOMPARE(FromBytes(w->Project().GetName()), QString("De"));
+    }
+
+    void noIconEmptiesTheIconAtOnce()
+    {
+        auto w = StartWithProject();
+        w->Project().SetIconFile("C:\\Icons\\disc.ico");
+        auto* page = Open(*w, PageKind::Appearance);
+        auto* hasIcon = page->findChild<QRadioButton*>("optHasIcon");
+        auto* noIcon = page->findChild<QRadioButton*>("optNoIcon");
+        auto* file = page->findChild<QLineEdit*>("txtIconFile");
+        auto* browse = page->findChild<QPushButton*>("bttnIconFile");
+        QVERIFY(hasIcon->isChecked());
+        QCOMPARE(file->text(), QString("C:\\Icons\\disc.ico"));
+        QVERIFY(browse->isEnabled());
+
+        ScriptedPrompt prompt;
+        QTest::mouseClick(noIcon, Qt::LeftButton);
+        QVERIFY(noIcon->isChecked());
+        QVERIFY(!browse->isEnabled());
+        QCOMPARE(file->text(), QString());
+        QCOMPARE(w->Project().GetIconFile(), std::string());
+        // Turning to "No Icon" is no reason to ask for an icon.
+        QVERIFY(prompt.messages().isEmpty());
+    }
+
+    void appearanceWithoutIcon()
+    {
+        auto w = StartWithProject();
+        auto* page = Open(*w, PageKind::Appearance);
+        QVERIFY(page->findChild<QRadioButton*>("optNoIcon")->isChecked());
+        QVERIFY(!page->findChild<QPushButton*>("bttnIconFile")->isEnabled());
+        QVERIFY(!w->Project().IsModified());
+    }
+
+    void browsingForAnIconStoresIt()
+    {
+        auto w = StartWithProject();
+        auto* page = Open(*w, PageKind::Appearance);
+        auto* browse = page->findChild<QPushButton*>("bttnIconFile");
+        QTest::mouseClick(page->findChild<QRadioButton*>("optHasIcon"), Qt::LeftButton);
+        QVERIFY(browse->isEnabled());
+        QVERIFY(browse->hasFocus());
+
+        ScriptedPrompt prompt;
+        prompt.fileNames << temp_->filePath("disc.ico");
+        browse->click();
+        QCOMPARE(prompt.asked.last().text, QString("Select the Icon File"));
+        QCOMPARE(prompt.lastFolder, w->ProgramFolder()); // no icon yet
+        QCOMPARE(prompt.lastFilter, QString("Icon Files (*.ico)"));
+        const QString chosen = QDir::toNativeSeparators(temp_->filePath("disc.ico"));
+        QCOMPARE(FromBytes(w->Project().GetIconFile()), chosen);
+
+        // With an icon the dialog starts at it; a cancelled dialog keeps it.
+        prompt.fileNames << QString();
+        browse->click();
+        QCOMPARE(prompt.lastFolder, chosen);
+        QCOMPARE(FromBytes(w->Project().GetIconFile()), chosen);
+    }
+
+    void leavingBrowseWithoutAnIconAsksForOne()
+    {
+        auto w = StartWithProject();
+        auto* page = Open(*w, PageKind::Appearance);
+        auto* browse = page->findChild<QPushButton*>("bttnIconFile");
+        auto* hasIcon = page->findChild<QRadioButton*>("optHasIcon");
+        QTest::mouseClick(hasIcon, Qt::LeftButton);
+        QVERIFY(browse->hasFocus());
+
+        ScriptedPrompt prompt;
+        hasIcon->setFocus(Qt::TabFocusReason);
+        QCOMPARE(prompt.messages(), QStringList{"The Icon can not be blank. Please select an Icon."});
+        QCOMPARE(prompt.asked.last().kind, Prompt::Kind::Error);
+        QTRY_VERIFY(browse->hasFocus());
+    }
+
+    void lastFileTypeCannotBeDeleted()
+    {
+        auto w = StartWithProject();
+        corvane::SortedTextList two{"exe", "txt"};
+        w->Project().SetFileTypes(two);
+        auto* page = Open(*w, PageKind::FileTypes);
+        auto* list = page->findChild<QListWidget*>("FileTypeList");
+        auto* remove = page->findChild<QPushButton*>("bttnDelete");
+        QCOMPARE(Items(list), QStringList({"exe", "txt"}));
+        QVERIFY(!remove->isEnabled()); // nothing selected
+
+        ScriptedPrompt prompt;
+        Select(list, "exe");
+        QVERIFY(remove->isEnabled());
+        remove->click();
+        QVERIFY(prompt.messages().isEmpty());
+        QCOMPARE(Items(list), QStringList({"txt"}));
+        QVERIFY(!remove->isEnabled());
+
+        Select(list, "txt");
+        remove->click();
+        QCOMPARE(prompt.messages(),
+                 QStringList{"There must be at least one file type to search for, deletion aborted."});
+        QCOMPARE(prompt.asked.last().kind, Prompt::Kind::Error);
+        QCOMPARE(Items(list), QStringList({"txt"}));
+
+        Leave(*w);
+        QCOMPARE(Texts(w->Project().FileTypes()), QStringList({"txt"}));
+    }
+
+    void categoryListCanBeEmptied()
+    {
+        auto w = StartWithProject();
+        auto* page = Open(*w, PageKind::Categories);
+        auto* list = page->findChild<QListWidget*>("CategoriesList");
+        QCOMPARE(list->count(), 9);
+        ScriptedPrompt prompt;
+        while (list->count() > 0) {
+            Select(list, list->item(0)->text());
+            page->findChild<QPushButton*>("bttnDelete")->click();
+        }
+        QVERIFY(prompt.messages().isEmpty());
+        // Nothing reaches the project until the page closes.
+        QCOMPARE(w->Project().Categories().Count(), 9);
+        Leave(*w);
+        QCOMPARE(w->Project().Categories().Count(), 0);
+    }
+
+    void addingRefusesOnlyAnExactDuplicate()
+    {
+        auto w = StartWithProject();
+        corvane::SortedTextList start{"Games", "Utilities"};
+        w->Project().SetCategories(start);
+        auto* page = Open(*w, PageKind::Categories);
+        auto* list = page->findChild<QListWidget*>("CategoriesList");
+        auto* edit = page->findChild<QLineEdit*>("txtCategory");
+        auto* add = page->findChild<QPushButton*>("bttnAdd");
+        QVERIFY(!add->isEnabled());
+
+        QTest::keyClicks(edit, "Games");
+        QVERIFY(add->isEnabled());
+        add->click();
+        QCOMPARE(Items(list), QStringList({"Games", "Utilities"}));
+        QCOMPARE(edit->text(), QString("Games")); // refused: the text stays
+
+        edit->setText("games");
+        add->click();
+        QCOMPARE(Items(list), QStringList({"Games", "games", "Utilities"}));
+        QCOMPARE(edit->text(), QString());
+        QVERIFY(!add->isEnabled());
+
+        edit->setText("Audio");
+        add->click();
+        QCOMPARE(Items(list), QStringList({"Audio", "Games", "games", "Utilities"}));
+
+        // The project keeps no two names that differ only in case.
+        Leave(*w);
+        QCOMPARE(Texts(w->Project().Categories()), QStringList({"Audio", "Games", "Utilities"}));
+    }
+
+    void leavingTheSearchFolderPageMarksTheProjectModified()
+    {
+        auto w = StartWithProject();
+        QVERIFY(!w->Project().IsModified());
+        auto* page = Open(*w, PageKind::SearchFolder);
+        QVERIFY(page);
+        QVERIFY(!w->Project().IsModified());
+        Leave(*w);
+        QVERIFY(w->Project().IsModified());
+    }
+
+    void searchFolderPageShowsAndStoresEverySwitch()
+    {
+        auto w = StartWithProject();
+        corvane::ProjectConfig& p = w->Project();
+        const QString old = QDir::toNativeSeparators(temp_->path()) + QDir::separator();
+        p.SetSearchDirectory(ToBytes(old));
+        p.SetHasZipSupport(false);
+        p.SetAutoAssignPicture(true);
+        p.SetSearchSubDirectories(false);
+        auto* page = Open(*w, PageKind::SearchFolder);
+        auto* dir = page->findChild<QLineEdit*>("txtSearchDir");
+        auto box = [page](const char* name) { return page->findChild<QCheckBox*>(name); };
+        QCOMPARE(dir->text(), old);
+        QVERIFY(dir->isReadOnly());
+        QVERIFY(!box("chkBoxZipSupport")->isChecked());
+        QVERIFY(box("chkBoxRARSupport")->isChecked());
+        QVERIFY(box("chkBoxPicture")->isChecked());
+        QVERIFY(!box("chkbxSub")->isChecked());
+        QVERIFY(box("chkBoxUseAbouttxt")->text().startsWith("If an about.txt file is found in that same directory"));
+
+        ScriptedPrompt prompt;
+        QDir(temp_->path()).mkdir("Files");
+        prompt.fileNames << temp_->filePath("Files");
+        page->findChild<QPushButton*>("bttnProjectDirBrowse")->click();
+        QCOMPARE(prompt.asked.last().text, QString("Select the Search Directory"));
+        QCOMPARE(prompt.lastFolder, old);
+        const QString chosen = QDir::toNativeSeparators(temp_->filePath("Files")) + QDir::separator();
+        QCOMPARE(dir->text(), chosen);
+
+        for (const char* name : {"chkBoxZipSupport", "chkBoxRARSupport", "chkBoxPicture", "chkBoxIncludeDirName",
+                                 "chkBoxUseAbouttxt", "chkBoxDontShowAbouttxt", "chkbxSub"})
+            box(name)->toggle();
+        QCOMPARE(p.GetSearchDirectory(), ToBytes(old)); // not before the page closes
+        Leave(*w);
+        QCOMPARE(FromBytes(p.GetSearchDirectory()), chosen);
+        QVERIFY(p.GetHasZipSupport());
+        QVERIFY(!p.GetHasRarSupport());
+        QVERIFY(!p.GetAutoAssignPicture());
+        QVERIFY(p.GetIncludeDirectoryInName());
+        QVERIFY(p.GetAboutTxtAsExeDescription());
+        QVERIFY(p.GetDoNotListAboutTxtFiles());
+        QVERIFY(p.GetSearchSubDirectories());
+    }
+
+    void searchFolderBrowseStartsAtDefaultForAMissingFolder()
+    {
+        auto w = StartWithProject();
+        w->Project().SetSearchDirectory(ToBytes(temp_->filePath("gone")));
+        auto* page = Open(*w, PageKind::SearchFolder);
+        ScriptedPrompt prompt;
+        prompt.fileNames << QString();
+        page->findChild<QPushButton*>("bttnProjectDirBrowse")->click();
+        QCOMPARE(prompt.lastFolder, QString());
+        QCOMPARE(page->findChild<QLineEdit*>("txtSearchDir")->text(), temp_->filePath("gone"));
+    }
+};
+
+QTEST_MAIN(ProjectSettingsPagesTest)
+#include "project_settings_pages_test.moc"
