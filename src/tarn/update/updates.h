@@ -27,7 +27,7 @@ public:
     TfrmUpdates(QWidget* owner, const ProgramIdentity& identity, const QString& programFolder,
                 const LinksCipher& cipher);
 
-    // Asks the server; false (the message shown where the Part's rules say
+    // Asks the server; false (the message shown where the check's rules say
     // so) when it could not.
     bool CheckForUpdate();
 
