@@ -1,6 +1,8 @@
 #pragma once
-// Small helpers for the core tests: a temporary folder removed at the end and
-// whole-file reads and writes.
+// Small helpers for the core tests: the temporary folder and whole-file
+// reads and writes.
+#include "support/temp_folder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,29 +11,7 @@
 
 namespace corvane::test {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("corvane_test_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = TempFolder;
 
 inline std::string readFile(const std::filesystem::path& p)
 {

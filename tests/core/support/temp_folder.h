@@ -18,12 +18,14 @@ public:
     ~TempFolder()
     {
         std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(path_, ec);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
     // The folder as the program holds folders: with a trailing separator.
     std::string folder() const { return (path_ / "").string(); }
 
