@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <map>
@@ -118,6 +119,9 @@ TEST(DiscImage, HoldsExactlyTheFolderTreeUnderJolietNames)
     TempDir dir;
     const fs::path build = dir / "Demo/Build";
     MakeBuild(build);
+    // The disc shows the file's own date, not the day of the image.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time(build / "Menu.exe", old);
     const fs::path image = dir / "Demo/Demo.iso";
     Recorder progress;
     DiscImage writer;
@@ -139,6 +143,7 @@ TEST(DiscImage, HoldsExactlyTheFolderTreeUnderJolietNames)
     for (const auto& [name, bytes] : expected)
         EXPECT_TRUE(got.count(name) && got.at(name) == bytes) << name << " differs";
     EXPECT_EQ(got.at("Data/linked.cdc"), corvane::test::readFile(build / "Data/data.cdc"));
+    EXPECT_LT(std::chrono::abs(fs::last_write_time(out / "Menu.exe") - old), std::chrono::seconds(2));
 
     // Progress in 2 KiB sectors, up to the image's size.
     EXPECT_EQ(progress.caption, "Writing Disc Image");

@@ -5,17 +5,20 @@
 #include "util/progress.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 // Without libburn, libisofs declares the burn_source the image is read from.
 #define LIBISOFS_WITHOUT_LIBBURN 1
 #include <libisofs/libisofs.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace corvane {
@@ -159,6 +162,128 @@ std::vector<uint32_t> NameCodes(const std::string& bytes)
     return codes;
 }
 
+// A file's content for libisofs, read through a 1 MiB buffer. libisofs asks
+// for 2 KiB at a time; its own file reader makes a system call for each,
+// which made the image of many large files take twice as long as copying
+// them.
+class FileStream {
+public:
+    // libisofs' struct iso_stream, which C++ cannot name (a member is called
+    // "class"): the same layout under other names. libisofs frees it with
+    // free(), so it comes from malloc().
+    struct Layout {
+        IsoStreamIface* iface;
+        int refcount;
+        void* data;
+    };
+
+    static IsoStream* Create(const std::string& path, const struct stat& info)
+    {
+        auto* layout = static_cast<Layout*>(std::malloc(sizeof(Layout)));
+        if (!layout)
+            return nullptr;
+        layout->iface = &Iface();
+        layout->refcount = 1;
+        layout->data = new FileStream(path, info);
+        return reinterpret_cast<IsoStream*>(layout);
+    }
+
+private:
+    FileStream(std::string path, const struct stat& info)
+        : path_(std::move(path)), size_(info.st_size), dev_(info.st_dev), ino_(info.st_ino)
+    {
+    }
+    ~FileStream()
+    {
+        if (file_)
+            std::fclose(file_);
+    }
+
+    static FileStream& Of(IsoStream* stream) { return *static_cast<FileStream*>(reinterpret_cast<Layout*>(stream)->data); }
+
+    static int Open(IsoStream* stream)
+    {
+        FileStream& self = Of(stream);
+        if (self.file_)
+            return static_cast<int>(ISO_FILE_ALREADY_OPENED);
+        self.file_ = std::fopen(self.path_.c_str(), "rb");
+        if (!self.file_)
+            return static_cast<int>(ISO_FILE_ERROR);
+        // The C library takes the size only with a buffer of our own; a
+        // small file gets a small one (and none is cleared first).
+        const size_t bufferSize = static_cast<size_t>(std::clamp<off_t>(self.size_ + 1, 4096, 1 << 20));
+        self.buffer_.reset(new char[bufferSize]);
+        std::setvbuf(self.file_, self.buffer_.get(), _IOFBF, bufferSize);
+        self.left_ = self.size_;
+        return ISO_SUCCESS;
+    }
+    static int Close(IsoStream* stream)
+    {
+        FileStream& self = Of(stream);
+        if (!self.file_)
+            return static_cast<int>(ISO_FILE_NOT_OPENED);
+        std::fclose(self.file_);
+        self.file_ = nullptr;
+        self.buffer_.reset();
+        return ISO_SUCCESS;
+    }
+    static off_t GetSize(IsoStream* stream) { return Of(stream).size_; }
+    // Exactly the size taken when the tree was made: a file that has since
+    // shrunk is a read error (libisofs reports it and the image fails).
+    static int Read(IsoStream* stream, void* buffer, size_t count)
+    {
+        FileStream& self = Of(stream);
+        if (!self.file_)
+            return static_cast<int>(ISO_FILE_NOT_OPENED);
+        const size_t want = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(count), self.left_));
+        if (want == 0)
+            return 0;
+        if (std::fread(buffer, 1, want, self.file_) != want)
+            return static_cast<int>(ISO_FILE_READ_ERROR);
+        self.left_ -= static_cast<off_t>(want);
+        return static_cast<int>(want);
+    }
+    static int IsRepeatable(IsoStream*) { return 1; }
+    static void GetId(IsoStream* stream, unsigned int* fsId, dev_t* devId, ino_t* inoId)
+    {
+        const FileStream& self = Of(stream);
+        // libisofs' own number for files of the local file system: the same
+        // file reached twice (a hard link) is stored once.
+        *fsId = 1;
+        *devId = self.dev_;
+        *inoId = self.ino_;
+    }
+    static void Free(IsoStream* stream) { delete &Of(stream); }
+    static int UpdateSize(IsoStream*) { return ISO_SUCCESS; }
+
+    static IsoStreamIface& Iface()
+    {
+        static IsoStreamIface iface = [] {
+            IsoStreamIface i{};
+            i.version = 1;
+            std::memcpy(i.type, "user", 4);
+            i.open = &Open;
+            i.close = &Close;
+            i.get_size = &GetSize;
+            i.read = &Read;
+            i.is_repeatable = &IsRepeatable;
+            i.get_id = &GetId;
+            i.free = &Free;
+            i.update_size = &UpdateSize;
+            return i;
+        }();
+        return iface;
+    }
+
+    std::string path_;
+    off_t size_;
+    dev_t dev_;
+    ino_t ino_;
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
+    off_t left_ = 0;
+};
+
 // Adds a folder's entries below an image folder.
 class TreeWalk {
 public:
@@ -204,25 +329,36 @@ public:
                 source = target;
             } else if (fs::is_directory(status)) {
                 IsoDir* dir = nullptr;
-                const int added = iso_tree_add_new_dir(target, name.c_str(), &dir);
+                const int added = iso_image_add_new_dir(image_, target, name.c_str(), &dir);
                 if (added < 0)
                     return Fail(LibraryText("Unable to add the folder " + FromPath(path), added));
+                struct stat info {};
+                if (::stat(FromPath(path).c_str(), &info) == 0)
+                    SetTimes(reinterpret_cast<IsoNode*>(dir), info);
                 if (!Add(path, dir))
                     return false;
                 continue;
             } else if (!fs::is_regular_file(status)) {
                 return Fail(FromPath(path) + " is not a file or a folder and cannot go into a disc image.");
             }
-            const std::uintmax_t size = fs::file_size(source, ec);
-            if (ec)
-                return Fail("Unable to read " + FromPath(path) + ": " + ec.message());
+            struct stat info {};
+            if (::stat(FromPath(source).c_str(), &info) != 0)
+                return Fail("Unable to read " + FromPath(path) + ": " + std::strerror(errno));
+            const auto size = static_cast<std::uint64_t>(info.st_size);
             if (size > DiscImage::LargestFile)
                 return Fail("The file " + FromPath(path) + " is 4 GiB or larger (" + std::to_string(size) +
                             " bytes); a disc image holds files of up to 4 GiB less one byte.");
-            IsoNode* node = nullptr;
-            const int added = iso_tree_add_new_node(image_, target, name.c_str(), FromPath(source).c_str(), &node);
-            if (added < 0)
+            IsoStream* stream = FileStream::Create(FromPath(source), info);
+            if (!stream)
+                return Fail("Unable to add the file " + FromPath(path) + ": out of memory");
+            IsoFile* file = nullptr;
+            // The new file takes over the stream's reference.
+            const int added = iso_image_add_new_file(image_, target, name.c_str(), stream, &file);
+            if (added < 0) {
+                iso_stream_unref(stream);
                 return Fail(LibraryText("Unable to add the file " + FromPath(path), added));
+            }
+            SetTimes(reinterpret_cast<IsoNode*>(file), info);
         }
         return true;
     }
@@ -253,6 +389,14 @@ private:
             return Fail("The name of " + FromPath(path) + " is longer than " +
                         std::to_string(DiscImage::LongestName) + " characters, the most a disc image holds.");
         return true;
+    }
+
+    // The dates the disc shows are the entry's own, not the image's.
+    static void SetTimes(IsoNode* node, const struct stat& info)
+    {
+        iso_node_set_mtime(node, info.st_mtime);
+        iso_node_set_atime(node, info.st_atime);
+        iso_node_set_ctime(node, info.st_ctime);
     }
 
     bool Fail(const std::string& text)
@@ -287,6 +431,27 @@ struct SourceDeleter {
         std::free(source);
     }
 };
+
+// libisofs' writer thread hands the image over 2 KiB at a time and wakes a
+// waiting reader each time; on a busy machine every such hand-over waits for
+// its turn on a processor. So the reader leaves the writer alone until a
+// whole batch is ready and then takes it without waiting. The state says
+// whether the writer is still at work: once it is not, the rest is there
+// (or the read reports the failure).
+constexpr size_t FifoBlocks = 16384;          // 32 MiB of 2 KiB blocks
+constexpr size_t Batch = FifoBlocks * 2048 / 2; // half of it
+
+void WaitForBatch(burn_source* source, size_t want)
+{
+    for (;;) {
+        size_t capacity = 0;
+        size_t freeBytes = 0;
+        const int state = iso_ring_buffer_get_status(source, &capacity, &freeBytes);
+        if (state != 1 || capacity - freeBytes >= std::min(want, capacity / 2))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 } // namespace
 
@@ -350,6 +515,8 @@ bool DiscImage::Write(const std::string& folder, const std::string& imagePath, c
         return fail("The disc image could not be set up.");
     std::unique_ptr<IsoImage, ImageDeleter> iso(rawImage);
     iso_tree_set_follow_symlinks(iso.get(), 0);
+    // A name too long for libisofs fails instead of being cut.
+    iso_image_set_truncate_mode(iso.get(), 0, 255);
     iso_image_set_application_id(iso.get(), const_cast<char*>("CORVANE"));
 
     TreeWalk walk(iso.get(), root, Error_);
@@ -370,7 +537,10 @@ bool DiscImage::Write(const std::string& folder, const std::string& imagePath, c
     // dropped; every reader of interest takes them.
     iso_write_opts_set_allow_deep_paths(opts.get(), 1);
     iso_write_opts_set_allow_longer_paths(opts.get(), 1);
-    iso_write_opts_set_fifo_size(opts.get(), 4096); // 8 MiB between libisofs' writer and this loop
+    iso_write_opts_set_fifo_size(opts.get(), FifoBlocks);
+    // Directory records carry each file's own date (both trees), as a
+    // copied folder would, rather than the day the image was made.
+    iso_write_opts_set_dir_rec_mtime(opts.get(), 3);
 
     burn_source* rawSource = nullptr;
     const int created = iso_image_create_burn_source(iso.get(), opts.get(), &rawSource);
@@ -401,18 +571,24 @@ bool DiscImage::Write(const std::string& folder, const std::string& imagePath, c
     };
 
     auto readPiece = source->read_xt ? source->read_xt : source->read;
-    constexpr int Piece = 64 * static_cast<int>(Sector);
+    constexpr int Piece = 128 * static_cast<int>(Sector); // 256 KiB
     std::vector<unsigned char> buffer(Piece);
     off_t written = 0;
+    off_t ready = 0; // known to be waiting in libisofs' buffer
     while (written < total) {
         if (progress && progress->Cancelled()) {
             source->cancel(source.get());
             Cancelled_ = true;
             return discard("Writing the disc image was cancelled.");
         }
+        if (ready <= 0) {
+            ready = std::min<off_t>(static_cast<off_t>(Batch), total - written);
+            WaitForBatch(source.get(), static_cast<size_t>(ready));
+        }
         // Never past the end: the last read must not ask for more than is left.
         const int want = static_cast<int>(std::min<off_t>(Piece, total - written));
         const int got = readPiece(source.get(), buffer.data(), want);
+        ready -= got;
         if (got <= 0) {
             std::string reason = Library::LastFailure();
             return discard("The disc image could not be made" + (reason.empty() ? "." : ": " + reason));
