@@ -199,8 +199,8 @@ static int runImage(const std::vector<std::string>& args, std::istream&, std::os
     }
     std::error_code ec;
     const fs::path folder = fs::absolute(ToPath(names[0]), ec).lexically_normal();
-    // The volume id defaults to the folder's name, or its parent's for a
-    // project's Build folder.
+    // The volume id defaults to the folder's name, or the project folder's
+    // for a Build folder.
     std::string name = FromPath(folder.filename().empty() ? folder.parent_path().filename() : folder.filename());
     if (name == "Build" && folder.has_parent_path())
         name = FromPath((folder.filename().empty() ? folder.parent_path() : folder).parent_path().filename());
@@ -218,7 +218,7 @@ static Registrar reg{{"build",
 static Registrar imageReg{{"image",
                            "  image FOLDER FILE [--volume-id TEXT]\n"
                            "                         write an ISO 9660 + Joliet image of a built folder (volume id:\n"
-                           "                         the project's name for its Build folder, else the folder's)",
+                           "                         the folder's name, or its project folder's for a Build folder)",
                            &runImage}};
 
 } // namespace corvane::cli
