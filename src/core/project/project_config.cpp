@@ -197,8 +197,7 @@ bool ProjectConfig::Load(const std::filesystem::path& path)
         return false;
     std::string text;
     {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec) || !ReadFileBytes(path, text)) {
+        if (!ReadFileBytes(path, text)) {
             Error_->SetError("Unable to open Project file.");
             return false;
         }
