@@ -134,3 +134,17 @@ TEST_F(CliBuild, AProjectThatCannotBeLoadedOrBadUsageExitsTwo)
     EXPECT_FALSE(fs::exists(root / "Demo/Build"));
     EXPECT_EQ(out.str(), "");
 }
+
+TEST_F(CliBuild, ANameThatLeavesTheProjectFolderFailsAndWritesNothing)
+{
+    std::string text = Read(root / "Demo/Demo.cdprj");
+    text.replace(text.find("[Name]\r\nDemo"), 12, "[Name]\r\n../../escaped");
+    Write(root / "Deep/Er/Demo/Demo.cdprj", text);
+    Write(root / "Deep/Er/Demo/Menutemp.cfg", "object F: TfrmDesignClassic\r\nend\r\n");
+    EXPECT_EQ(Run({(root / "Deep/Er/Demo/Demo.cdprj").string()}), 2);
+    EXPECT_EQ(err.str(), "There was an error loading the project.\nInvalid Project Name: ../../escaped\n");
+    for (const auto& e : fs::recursive_directory_iterator(root / "Deep"))
+        EXPECT_TRUE(e.path().filename() == "Demo.cdprj" || e.path().filename() == "Menutemp.cfg" || e.is_directory())
+            << e.path();
+    EXPECT_EQ(Read(root / "Deep/Er/Demo/Demo.cdprj"), text);
+}

@@ -1,5 +1,6 @@
 #include "project/project_config.h"
 
+#include "project/string_validation.h"
 #include "util/file_util.h"
 #include "util/text.h"
 
@@ -224,6 +225,11 @@ bool ProjectConfig::Load(const std::filesystem::path& path)
         groupA("[Search Directory]", [&](const std::string& v) { SearchDirectory_ = Trim(v); });
         groupA("[Menu Type]", [&](const std::string& v) { MenuType_ = Trim(v); });
         groupA("[Has Zip Support]", [&](const std::string& v) { HasZipSupport_ = flag(v); });
+        // The project's files are named after it in its folder.
+        if (!StringValidation::IsValidName(Name_)) {
+            Error_->SetError("Invalid Project Name: " + Name_);
+            return false;
+        }
 
         // The lists.
         FileTypes_.Clear();
