@@ -56,7 +56,8 @@ bool sectionValue(const std::string& text, const std::string& section, std::stri
 }
 
 // Reads a list section from text at pos: one item per line after the header
-// line up to the first empty line. pos moves past that empty line.
+// line up to the first empty line. pos moves past that empty line. The items
+// are collected and added to the list at once.
 void readList(const std::string& text, size_t& pos, const std::string& section, SortedTextList& list)
 {
     size_t at = text.find(section, pos);
@@ -68,19 +69,21 @@ void readList(const std::string& text, size_t& pos, const std::string& section, 
         return;
     }
     lineStart += 2;
+    std::vector<std::string> items;
     for (;;) {
         size_t lineEnd = text.find(kCrLf, lineStart);
         if (lineEnd == std::string::npos) {
             pos = text.size();
-            return;
+            break;
         }
         if (lineEnd == lineStart) {
             pos = lineEnd + 2;
-            return;
+            break;
         }
-        list.Add(text.substr(lineStart, lineEnd - lineStart));
+        items.emplace_back(text, lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 2;
     }
+    list.AddRange(std::move(items));
 }
 
 bool flag(const std::string& value) { return StrToInt(value) != 0; }
