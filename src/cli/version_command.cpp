@@ -5,7 +5,6 @@
 #include "update/exe_version.h"
 #include "util/file_util.h"
 
-#include <fstream>
 #include <ostream>
 
 namespace corvane::cli {
@@ -18,11 +17,10 @@ static int runVersion(const std::vector<std::string>& args, std::istream&, std::
     }
     const std::string& file = args[0];
     // A file without version information is fine; one that cannot be read is not.
-    std::error_code ec;
-    std::ifstream probe(ToPath(file), std::ios::binary);
+    InputFile probe(ToPath(file));
     char first;
-    if (!std::filesystem::is_regular_file(ToPath(file), ec) || !probe ||
-        (!probe.read(&first, 1) && !probe.eof())) {
+    size_t got = 0;
+    if (!probe.IsOpen() || !probe.Read(&first, 1, got)) {
         err << "corvane-cli: cannot read " << file << "\n";
         return ExitFailed;
     }

@@ -204,3 +204,17 @@ TEST_F(CliBuild, ImageWritesTheImageOfAFolderBuiltEarlier)
     EXPECT_EQ(cli::runCommandLine({"image", (root / "Demo/Build").string()}, in, o, e), 2);
     EXPECT_EQ(cli::runCommandLine({"image", "a", "b", "--volume-id"}, in, o, e), 2);
 }
+
+TEST_F(CliBuild, ANameThatLeavesTheProjectFolderFailsAndWritesNothing)
+{
+    std::string text = Read(root / "Demo/Demo.cdprj");
+    text.replace(text.find("[Name]\r\nDemo"), 12, "[Name]\r\n../../escaped");
+    Write(root / "Deep/Er/Demo/Demo.cdprj", text);
+    Write(root / "Deep/Er/Demo/Menutemp.cfg", "object F: TfrmDesignClassic\r\nend\r\n");
+    EXPECT_EQ(Run({(root / "Deep/Er/Demo/Demo.cdprj").string()}), 2);
+    EXPECT_EQ(err.str(), "There was an error loading the project.\nInvalid Project Name: ../../escaped\n");
+    for (const auto& e : fs::recursive_directory_iterator(root / "Deep"))
+        EXPECT_TRUE(e.path().filename() == "Demo.cdprj" || e.path().filename() == "Menutemp.cfg" || e.is_directory())
+            << e.path();
+    EXPECT_EQ(Read(root / "Deep/Er/Demo/Demo.cdprj"), text);
+}

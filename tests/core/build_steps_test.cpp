@@ -1,4 +1,5 @@
 #include "build/build_steps.h"
+#include "designer/form_text.h"
 
 #include "build_support.h"
 #include "project/data_store.h"
@@ -186,7 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
         StringValueCase{"not a string", {"  RepeatSoundFile = True"}, std::nullopt},
         StringValueCase{"empty", {"  SoundFile = ''"}, ""},
         StringValueCase{"unterminated", {"  SoundFile = 'C:\\a.wav"}, std::nullopt},
-        StringValueCase{"dangling plus", {"  SoundFile = 'a' +"}, std::nullopt}),
+        StringValueCase{"dangling plus", {"  SoundFile = 'a' +"}, std::nullopt},
+        // Codes above 255 are characters of a wide string: back to their
+        // Windows-1252 bytes, as the menu form reader reads them.
+        StringValueCase{"wide code", {"  SoundFile = 'C:\\Sounds\\'#8218'.wav'"}, "C:\\Sounds\\\x82.wav"},
+        StringValueCase{"wide codes of 8-bit bytes", {"  SoundFile = 'C:\\'#208#8221#208#176'.wav'"},
+                        "C:\\\xD0\x94\xD0\xB0.wav"},
+        StringValueCase{"hexadecimal code", {"  SoundFile = #$41'.wav'"}, "A.wav"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -319,6 +326,30 @@ TEST(PrepareMenuConfig, RewritesInPlaceAndCopiesTheNamedFilesByName)
     EXPECT_EQ(ReadBytes(tmp.path() / "Build/Data/clip one.avi"), "RIFF-clip");
     EXPECT_EQ(status.texts, (std::vector<std::string>{"Copying intro.wav", "Copying clip one.avi"}));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(PrepareMenuConfig, FindsFilesWhoseNamesAreWrittenAsWideCodes)
+{
+    TempFolder tmp;
+    // Non-ASCII names as the designer writes them into the wide AVI file
+    // name: every byte from 128 up as "#" and its Windows-1252 code.
+    const std::string video = (tmp.path() / "\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE.avi").string();
+    const std::string sound = (tmp.path() / "\x82quote.wav").string();
+    WriteBytes(video, "RIFF-video");
+    WriteBytes(sound, "RIFF-sound");
+    std::string text = "object F: TfrmDesignClassic\r\n  SoundFile = ";
+    AppendFormWideString(text, sound, 1);
+    text += "\r\n  object ActiveMovie1: TActiveMovie\r\n    FileName = ";
+    AppendFormWideString(text, video, 2);
+    text += "\r\n  end\r\nend\r\n";
+    ASSERT_NE(text.find("#8218"), std::string::npos);
+    fs::path menu = tmp.path() / "Build/Menu.cfg";
+    WriteBytes(menu, text);
+    CollectMessages messages;
+    EXPECT_TRUE(PrepareMenuConfig(menu.string(), nullptr, messages));
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+    EXPECT_EQ(ReadBytes(tmp.path() / "Build/\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE.avi"), "RIFF-video");
+    EXPECT_EQ(ReadBytes(tmp.path() / "Build/\x82quote.wav"), "RIFF-sound");
 }
 
 TEST(PrepareMenuConfig, AMissingSoundStopsWithItsMessageAndLeavesTheCopy)

@@ -234,8 +234,9 @@ private slots:
 
     void recentEntryWithAnAmpersandOpensThatProject()
     {
-        fixture::MakeProject(Path("R & D"), "R & D");
-        const QString entry = Folder("R & D") + "R & D";
+        // The ampersand is in the folder: the name check keeps it out of names.
+        fixture::MakeProject(Path("R & D"), "R and D");
+        const QString entry = Folder("R & D") + "R and D";
         Store({{"Left", 0}, {"Top", 0}, {"Width", 900}, {"Height", 710}, {"Maximized", 0}, {"RecentFile0", entry}});
         auto w = Start();
         // Shown literally, not as an accelerator mark.
@@ -243,7 +244,7 @@ private slots:
         ScriptedPrompt prompt;
         Action(w.get(), "mnuRecentFile0")->trigger();
         QVERIFY(prompt.asked.isEmpty());
-        QCOMPARE(FromBytes(w->Project().GetName()), QString("R & D"));
+        QCOMPARE(FromBytes(w->Project().GetName()), QString("R and D"));
     }
 
     void settingsCommandStoresTheDialogAndOpenStartsInTheProjectFolder_data()

@@ -33,12 +33,6 @@ bool ClearFolder(const std::string& folder, MessagePump* pump = nullptr,
 // (a drive root on Windows, "/" elsewhere); a relative or network path fails.
 bool ForceFolders(const std::string& path);
 
-// The string value of a form-text property starting at lines[index] right
-// after its " =": quoted runs, #nnn escapes and " +" continuation lines are
-// joined. nullopt when the value is not a string (e.g. "True").
-std::optional<std::string> ReadFormStringValue(const std::vector<std::string>& lines, size_t index,
-                                               size_t valueStart);
-
 // Rewrites the designer's form lines for the player: event and designer-only
 // lines go, the skin follows the form's "Shaped" property. Calls onFile for
 // each sound or video file a line names, in order; stops and returns false
