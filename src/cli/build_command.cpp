@@ -3,7 +3,7 @@
 #include "cli_support.h"
 #include "command.h"
 
-#include "build/build_engine.h"
+#include "disc/build_engine.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "project/project_save.h"

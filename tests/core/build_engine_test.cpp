@@ -1,6 +1,6 @@
-#include "build/build_engine.h"
+#include "disc/build_engine.h"
 
-#include "build_support.h"
+#include "disc_support.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "project/project_save.h"

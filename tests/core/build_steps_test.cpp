@@ -1,6 +1,6 @@
-#include "build/build_steps.h"
+#include "disc/build_steps.h"
 
-#include "build_support.h"
+#include "disc_support.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "util/text.h"

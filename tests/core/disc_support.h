@@ -1,7 +1,7 @@
 #pragma once
 // Temporary folders, file helpers and a recording build host shared by the
 // build tests.
-#include "build/build_host.h"
+#include "disc/build_host.h"
 #include "project/project_save.h"
 #include "util/file_util.h"
 
