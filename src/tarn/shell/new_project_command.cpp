@@ -69,6 +69,8 @@ void NewProjectSearch::Start(TfrmMain& window, std::function<void()> completion)
 
 void TfrmMain::mnuNewProjectClick()
 {
+    if (IsBusy())
+        return;
     CloseDesignWindow();
     if (!AskToSaveChanges())
         return;
