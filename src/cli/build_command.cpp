@@ -4,7 +4,7 @@
 #include "command.h"
 #include "progress_line.h"
 
-#include "build/build_engine.h"
+#include "disc/build_engine.h"
 #include "image/disc_image.h"
 #include "project/data_store.h"
 #include "project/project_config.h"

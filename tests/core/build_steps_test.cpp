@@ -1,7 +1,7 @@
-#include "build/build_steps.h"
+#include "disc/build_steps.h"
 #include "designer/form_text.h"
 
-#include "build_support.h"
+#include "disc_support.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "util/text.h"
@@ -91,10 +91,10 @@ std::string Fill(std::string text, const std::string& key, const std::string& va
 TEST(ForceFolders, CreatesEveryMissingFolderBelowTheRoot)
 {
     TempFolder tmp;
-    std::string deep = tmp.path().string() + "/a/b/c";
+    std::string deep = tmp.path().string() + Native("/a/b/c");
     EXPECT_TRUE(ForceFolders(deep));
     EXPECT_TRUE(fs::is_directory(tmp.path() / "a/b/c"));
-    EXPECT_TRUE(ForceFolders(deep + "/")); // already there
+    EXPECT_TRUE(ForceFolders(deep + PathSeparator())); // already there
 }
 
 TEST(ForceFolders, FailsWithoutARootOrThroughAFile)
@@ -128,6 +128,7 @@ TEST(ClearFolder, EmptiesNestedFoldersWithReadOnlyEntriesAndKeepsTheFolder)
 
 TEST(ClearFolder, RemovesLinksButNeverWhatTheyPointTo)
 {
+    SKIP_WITHOUT_SYMLINKS();
     TempFolder tmp;
     fs::path outside = tmp.path() / "Precious";
     WriteBytes(outside / "keep.txt", "mine");
@@ -439,6 +440,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LeavingCdPath,
 
 TEST(CopyFileListToBuild, ALinkInsideTheBuildFolderCannotLeadOut)
 {
+    SKIP_WITHOUT_SYMLINKS();
     FileListFixture f;
     fs::create_directories(f.tmp.path() / "Build");
     fs::create_directories(f.tmp.path() / "Elsewhere");

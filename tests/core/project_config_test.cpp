@@ -137,7 +137,7 @@ TEST_F(ProjectConfigTest, RoundTripGivesBackEveryField)
     ProjectConfig q;
     ASSERT_TRUE(q.Load(dir / "rt.cdprj"));
     EXPECT_EQ(q.GetName(), "My Disc");
-    EXPECT_EQ(q.GetProjectFolder(), corvane::FromPath(dir.path()) + "/");
+    EXPECT_EQ(q.GetProjectFolder(), corvane::FromPath(dir.path()) + corvane::PathSeparator());
     EXPECT_EQ(q.GetIconFile(), "C:\\Art\\disc.ico");
     EXPECT_EQ(q.GetSearchDirectory(), "C:\\CD\\");
     EXPECT_EQ(q.GetMenuType(), "List");

@@ -1,6 +1,6 @@
 #include "project/project_save.h"
 
-#include "build_support.h"
+#include "disc_support.h"
 
 #include <gtest/gtest.h>
 

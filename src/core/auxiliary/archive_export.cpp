@@ -86,7 +86,7 @@ std::string ArchiveLines(const std::string& caption, const DataStore& store)
 ArchiveExportResult AppendToDataFile(const fs::path& dataFile, std::string_view bytes)
 {
     // "r+" opens for writing without creating or truncating the file.
-    std::FILE* f = std::fopen(dataFile.string().c_str(), "r+b");
+    std::FILE* f = OpenFile(dataFile, "r+b");
     if (!f)
         return ArchiveExportResult::CannotOpenDataFile;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;

@@ -15,6 +15,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include "designer/form_text.h" // the Windows-1252 table
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
@@ -36,9 +37,36 @@ char PathSeparator()
 #endif
 }
 
+#ifdef _WIN32
+// The program's bytes are Windows-1252 text, the code page of its files; the
+// file system takes the wide path, so no locale takes part (byte 0x80 is the
+// euro sign, not U+0080).
+fs::path ToPath(const std::string& text)
+{
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (char c : text)
+        wide += static_cast<wchar_t>(Cp1252ToUnicode(static_cast<unsigned char>(c)));
+    return fs::path(std::move(wide));
+}
+
+// A character without a Windows-1252 byte becomes '?', as Windows' own
+// conversion to the code page gives it.
+std::string FromPath(const fs::path& path)
+{
+    std::string bytes;
+    bytes.reserve(path.native().size());
+    for (wchar_t c : path.native()) {
+        int b = UnicodeToCp1252(static_cast<uint32_t>(c));
+        bytes += b < 0 ? '?' : static_cast<char>(b);
+    }
+    return bytes;
+}
+#else
 fs::path ToPath(const std::string& text) { return fs::path(text); }
 
 std::string FromPath(const fs::path& path) { return path.string(); }
+#endif
 
 std::string ExtractFileName(std::string_view path)
 {
@@ -321,8 +349,38 @@ bool CopyFileOverwrite(const fs::path& from, const fs::path& to)
     std::error_code ec;
     if (!fs::is_regular_file(from, ec))
         return false;
+#ifdef _WIN32
+    // This C++ library's copy_file refuses an existing target even with
+    // overwrite_existing; the copy goes through the replacing write instead.
+    std::FILE* in = OpenFile(from, "rb");
+    if (!in)
+        return false;
+    bool ok = WriteFileReplacing(to, [in](const std::function<bool(std::string_view)>& write) {
+        char buffer[64 * 1024];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+            if (!write(std::string_view(buffer, n)))
+                return false;
+        }
+        return std::ferror(in) == 0;
+    });
+    std::fclose(in);
+    return ok;
+#else
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     return !ec;
+#endif
+}
+
+std::FILE* OpenFile(const fs::path& path, const char* mode)
+{
+#ifdef _WIN32
+    // The narrow fopen would read the name in the system's code page.
+    std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
+    return ::_wfopen(path.c_str(), wideMode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
 }
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #pragma once
 // File and path helpers of the core.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -78,5 +79,8 @@ void SetWriteLimitForTesting(std::optional<size_t> limit);
 
 // Copies a file, replacing the target. False on any failure.
 bool CopyFileOverwrite(const fs::path& from, const fs::path& to);
+
+// std::fopen for a path, wide on Windows. Null when it cannot be opened.
+std::FILE* OpenFile(const fs::path& path, const char* mode);
 
 } // namespace corvane

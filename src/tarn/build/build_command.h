@@ -1,7 +1,7 @@
 #pragma once
 // The "Build menu files" command from the design window's close on: the main
 // window wires mnuBuildProjectClick to run() and hands over its hooks.
-#include "build/build_engine.h"
+#include "disc/build_engine.h"
 
 #include <QObject>
 #include <QString>

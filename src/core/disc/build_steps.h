@@ -1,7 +1,7 @@
 #pragma once
 // The steps of the build that turn a project into the files for the CD.
 // Folder arguments are byte texts ending with the host's separator.
-#include "build/build_host.h"
+#include "disc/build_host.h"
 
 #include <functional>
 #include <optional>

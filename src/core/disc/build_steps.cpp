@@ -1,4 +1,4 @@
-#include "build/build_steps.h"
+#include "disc/build_steps.h"
 
 #include "designer/form_text.h"
 #include "project/data_store.h"
