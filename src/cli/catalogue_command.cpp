@@ -13,36 +13,50 @@ namespace corvane::cli {
 static Json recordToJson(const ApplicationRecord& r)
 {
     Json o = Json::object();
-    o.set("Version", r.GetVersion());
-    o.set("Title", r.GetTitle());
-    o.set("Category", r.GetCategory());
-    o.set("Description", r.GetDescription());
-    o.set("FilePath", r.GetFilePath());
-    o.set("CDPath", r.GetCDPath());
-    o.set("IncludeInMenu", r.GetIncludeInMenu());
-    o.set("Picture", r.GetPicture());
-    o.set("AIPPath", r.GetAIPPath());
-    o.set("InstallViewer", r.GetInstallViewer());
-    o.set("ViewerName", r.GetViewerName());
-    o.set("ViewerPath", r.GetViewerPath());
+    o["Version"] = JsonText(r.GetVersion());
+    o["Title"] = JsonText(r.GetTitle());
+    o["Category"] = JsonText(r.GetCategory());
+    o["Description"] = JsonText(r.GetDescription());
+    o["FilePath"] = JsonText(r.GetFilePath());
+    o["CDPath"] = JsonText(r.GetCDPath());
+    o["IncludeInMenu"] = r.GetIncludeInMenu();
+    o["Picture"] = JsonText(r.GetPicture());
+    o["AIPPath"] = JsonText(r.GetAIPPath());
+    o["InstallViewer"] = r.GetInstallViewer();
+    o["ViewerName"] = JsonText(r.GetViewerName());
+    o["ViewerPath"] = JsonText(r.GetViewerPath());
     return o;
 }
 
-static Json catalogueToJson(const DataStore& d)
+// The catalogue's own fields, then its records one at a time straight into
+// the stream: the JSON text of a large catalogue never sits in memory whole.
+static void writeCatalogue(const DataStore& d, std::ostream& out)
 {
     Json o = Json::object();
-    o.set("Version", d.GetVersion());
-    o.set("BR", d.GetBR());
-    o.set("HasCategories", d.GetHasCategories());
-    o.set("HasZipSupport", d.GetHasZipSupport());
-    o.set("HasRarSupport", d.GetHasRarSupport());
-    o.set("IconFile", d.GetIconFile());
-    o.set("BuildDate", DateTimeToInternet(d.GetBuildDate()));
-    Json records = Json::array();
-    for (const auto& r : d.Records())
-        records.push(recordToJson(*r));
-    o.set("Records", records);
-    return o;
+    o["Version"] = JsonText(d.GetVersion());
+    o["BR"] = d.GetBR();
+    o["HasCategories"] = d.GetHasCategories();
+    o["HasZipSupport"] = d.GetHasZipSupport();
+    o["HasRarSupport"] = d.GetHasRarSupport();
+    o["IconFile"] = JsonText(d.GetIconFile());
+    o["BuildDate"] = JsonText(DateTimeToInternet(d.GetBuildDate()));
+    o["Records"] = Json::array();
+    std::string head = DumpJson(o);
+    if (d.Records().empty()) {
+        out << head << "\n";
+        return;
+    }
+    // The head ends in "[]\n}": keep the opening bracket.
+    head.resize(head.size() - 3);
+    out << head;
+    JsonStreamer stream(out);
+    bool first = true;
+    for (const auto& r : d.Records()) {
+        out << (first ? "\n    " : ",\n    ");
+        first = false;
+        stream.Write(recordToJson(*r), 4);
+    }
+    out << "\n  ]\n}\n";
 }
 
 static void catalogueFromJson(const Json& o, DataStore& d)
@@ -58,11 +72,11 @@ static void catalogueFromJson(const Json& o, DataStore& d)
             throw std::runtime_error("\"BuildDate\" must be an Internet date such as \"Tue, 7 Jun 2005 14:03:09 +0200\"");
         d.SetBuildDate(dt);
     }
-    if (const Json* records = o.find("Records")) {
-        if (!records->isArray())
+    if (auto records = o.find("Records"); records != o.end()) {
+        if (!records->is_array())
             throw std::runtime_error("\"Records\" must be an array of objects");
-        for (const auto& item : records->items()) {
-            if (!item.isObject())
+        for (const auto& item : *records) {
+            if (!item.is_object())
                 throw std::runtime_error("\"Records\" must be an array of objects");
             auto r = std::make_unique<ApplicationRecord>();
             if (auto v = jsonString(item, "Title")) r->SetTitle(*v);
@@ -93,7 +107,7 @@ static int runCatalogue(const std::vector<std::string>& args, std::istream& in, 
             err << errorText(d.Error()) << "\n";
             return ExitFailed;
         }
-        out << catalogueToJson(d).dump() << "\n";
+        writeCatalogue(d, out);
         return ExitOk;
     }
     auto doc = readObject(in, err);

@@ -108,14 +108,14 @@ int runLinks(const std::vector<std::string>& args, std::istream&, std::ostream& 
         return ExitFailed;
     }
     Json j = Json::object();
-    j.set("News", config.GetNews());
-    j.set("Software", config.GetSoftware());
-    j.set("Forums", config.GetForums());
-    j.set("SupportOnLine", config.GetSupportOnLine());
-    j.set("BetaSupportOnLine", config.GetBetaSupportOnLine());
-    j.set("Homepage", config.GetHomepage());
-    j.set("UpdateFile", config.GetUpdateFile());
-    out << j.dump() << "\n";
+    j["News"] = JsonText(config.GetNews());
+    j["Software"] = JsonText(config.GetSoftware());
+    j["Forums"] = JsonText(config.GetForums());
+    j["SupportOnLine"] = JsonText(config.GetSupportOnLine());
+    j["BetaSupportOnLine"] = JsonText(config.GetBetaSupportOnLine());
+    j["Homepage"] = JsonText(config.GetHomepage());
+    j["UpdateFile"] = JsonText(config.GetUpdateFile());
+    out << DumpJson(j) << "\n";
     return ExitOk;
 }
 
@@ -150,12 +150,12 @@ int runCheckUpdate(const std::vector<std::string>& args, std::istream&, std::ost
     if (!DecideUpdateEnabled(running, available, enabled, error))
         err << errorText(&error) << "\n";
     Json j = Json::object();
-    j.set("Installed", running.Text);
-    j.set("Available", available.Version);
-    j.set("Location", available.Location);
-    j.set("AvailableBeta", available.Beta);
-    j.set("UpdateEnabled", enabled);
-    out << j.dump() << "\n";
+    j["Installed"] = JsonText(running.Text);
+    j["Available"] = JsonText(available.Version);
+    j["Location"] = JsonText(available.Location);
+    j["AvailableBeta"] = available.Beta;
+    j["UpdateEnabled"] = enabled;
+    out << DumpJson(j) << "\n";
     return ExitOk;
 }
 
