@@ -64,22 +64,52 @@ std::string ShowBytes(std::string_view bytes)
 {
     if (ascii(bytes))
         return std::string(bytes);
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 4);
+    // Valid UTF-8 holding a character beyond U+00FF is shown as itself.
+    bool wide = false;
     for (size_t i = 0; i < bytes.size();) {
         size_t len = utf8Length(bytes, i);
         if (len == 0) {
-            appendLatin1(out, static_cast<unsigned char>(bytes[i]));
-            ++i;
-        } else {
-            out.append(bytes.substr(i, len));
-            i += len;
+            wide = false;
+            break;
         }
+        if (static_cast<unsigned char>(bytes[i]) > 0xC3)
+            wide = true;
+        i += len;
+    }
+    if (wide)
+        return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char ch : bytes) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x80)
+            out += ch;
+        else
+            appendLatin1(out, c);
     }
     return out;
 }
 
-std::string BytesOfText(std::string_view text) { return std::string(text); }
+std::string BytesOfText(std::string_view text)
+{
+    // The parser hands over valid UTF-8 only, so a lead byte above C3 is a
+    // character beyond U+00FF: the text is kept as UTF-8.
+    for (char ch : text)
+        if (static_cast<unsigned char>(ch) > 0xC3)
+            return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xC0 && i + 1 < text.size()) {
+            out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F));
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
 
 Json JsonTextArray(const std::vector<std::string>& items)
 {

@@ -137,8 +137,9 @@ TEST(CliCatalogue, BytesThatAreNotUtf8ShowAsLatin1)
                     "AIVAN\r\n/AIVAN\r\nAIVAP\r\n/AIVAP\r\n");
     auto s = run({"catalogue", "show", file.string()});
     ASSERT_EQ(s.code, 0) << s.err;
-    // The lone E9 byte becomes U+00E9; the valid UTF-8 pair stays as it is.
-    EXPECT_NE(s.out.find("\"Caf\xc3\xa9 \xc3\xa9\""), std::string::npos) << s.out;
+    // The string is not valid UTF-8, so every byte shows as its Latin-1
+    // character: E9 as U+00E9, and the pair C3 A9 as U+00C3 U+00A9.
+    EXPECT_NE(s.out.find("\"Caf\xc3\xa9 \xc3\x83\xc2\xa9\""), std::string::npos) << s.out;
 }
 
 TEST(CliCatalogue, BadBuildDateIsBadInput)
