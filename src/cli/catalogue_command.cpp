@@ -10,22 +10,37 @@
 
 namespace corvane::cli {
 
-static Json recordToJson(const ApplicationRecord& r)
+// One record as an element of "Records", in DumpJson's layout.
+static void appendRecord(std::string& out, const ApplicationRecord& r)
 {
-    Json o = Json::object();
-    o["Version"] = JsonText(r.GetVersion());
-    o["Title"] = JsonText(r.GetTitle());
-    o["Category"] = JsonText(r.GetCategory());
-    o["Description"] = JsonText(r.GetDescription());
-    o["FilePath"] = JsonText(r.GetFilePath());
-    o["CDPath"] = JsonText(r.GetCDPath());
-    o["IncludeInMenu"] = r.GetIncludeInMenu();
-    o["Picture"] = JsonText(r.GetPicture());
-    o["AIPPath"] = JsonText(r.GetAIPPath());
-    o["InstallViewer"] = r.GetInstallViewer();
-    o["ViewerName"] = JsonText(r.GetViewerName());
-    o["ViewerPath"] = JsonText(r.GetViewerPath());
-    return o;
+    auto text = [&out](const char* key, const std::string& bytes) {
+        out += "      \"";
+        out += key;
+        out += "\": ";
+        AppendJsonText(out, bytes);
+        out += ",\n";
+    };
+    auto flag = [&out](const char* key, bool value, const char* end) {
+        out += "      \"";
+        out += key;
+        out += value ? "\": true" : "\": false";
+        out += end;
+    };
+    out += "    {\n";
+    text("Version", r.GetVersion());
+    text("Title", r.GetTitle());
+    text("Category", r.GetCategory());
+    text("Description", r.GetDescription());
+    text("FilePath", r.GetFilePath());
+    text("CDPath", r.GetCDPath());
+    flag("IncludeInMenu", r.GetIncludeInMenu(), ",\n");
+    text("Picture", r.GetPicture());
+    text("AIPPath", r.GetAIPPath());
+    flag("InstallViewer", r.GetInstallViewer(), ",\n");
+    text("ViewerName", r.GetViewerName());
+    out += "      \"ViewerPath\": ";
+    AppendJsonText(out, r.GetViewerPath());
+    out += "\n    }";
 }
 
 // The catalogue's own fields, then its records one at a time straight into
@@ -49,14 +64,21 @@ static void writeCatalogue(const DataStore& d, std::ostream& out)
     // The head ends in "[]\n}": keep the opening bracket.
     head.resize(head.size() - 3);
     out << head;
-    JsonStreamer stream(out);
+    // The records go out in blocks of about 64 KiB.
+    std::string block;
+    block.reserve(80 * 1024);
     bool first = true;
     for (const auto& r : d.Records()) {
-        out << (first ? "\n    " : ",\n    ");
+        block += first ? "\n" : ",\n";
         first = false;
-        stream.Write(recordToJson(*r), 4);
+        appendRecord(block, *r);
+        if (block.size() >= 64 * 1024) {
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            block.clear();
+        }
     }
-    out << "\n  ]\n}\n";
+    block += "\n  ]\n}\n";
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
 }
 
 static void catalogueFromJson(const Json& o, DataStore& d)

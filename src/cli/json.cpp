@@ -1,5 +1,6 @@
 #include "json.h"
 
+#include <array>
 #include <cmath>
 #include <istream>
 #include <iterator>
@@ -54,29 +55,32 @@ bool ascii(std::string_view s)
 
 void appendLatin1(std::string& out, unsigned char c)
 {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    const char pair[2] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    out.append(pair, 2);
 }
 
 } // namespace
 
-std::string ShowBytes(std::string_view bytes)
+// True when the string shows as its own UTF-8 text: valid UTF-8 holding a
+// character beyond U+00FF (a lead byte above C3). Pure ASCII shows the same
+// either way.
+static bool showsAsUtf8(std::string_view bytes)
 {
-    if (ascii(bytes))
-        return std::string(bytes);
-    // Valid UTF-8 holding a character beyond U+00FF is shown as itself.
     bool wide = false;
     for (size_t i = 0; i < bytes.size();) {
         size_t len = utf8Length(bytes, i);
-        if (len == 0) {
-            wide = false;
-            break;
-        }
+        if (len == 0)
+            return false;
         if (static_cast<unsigned char>(bytes[i]) > 0xC3)
             wide = true;
         i += len;
     }
-    if (wide)
+    return wide;
+}
+
+std::string ShowBytes(std::string_view bytes)
+{
+    if (ascii(bytes) || showsAsUtf8(bytes))
         return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() * 2);
@@ -88,6 +92,60 @@ std::string ShowBytes(std::string_view bytes)
             appendLatin1(out, c);
     }
     return out;
+}
+
+void AppendJsonText(std::string& out, std::string_view bytes)
+{
+    static const char hex[] = "0123456789abcdef";
+    // Bytes that go out as they are, whatever the string holds.
+    static const auto plain = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0x20; c < 0x80; ++c)
+            t[static_cast<size_t>(c)] = c != '"' && c != '\\';
+        return t;
+    }();
+    int asUtf8 = -1; // decided at the first byte beyond ASCII
+    out += '"';
+    const char* data = bytes.data();
+    size_t run = 0; // start of the bytes that go out unchanged
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(data[i]);
+        if (plain[c])
+            continue;
+        if (c >= 0x80) {
+            if (asUtf8 < 0)
+                asUtf8 = showsAsUtf8(bytes) ? 1 : 0;
+            if (asUtf8)
+                continue;
+        }
+        out.append(data + run, i - run);
+        run = i + 1;
+        if (c >= 0x80) {
+            appendLatin1(out, c);
+            continue;
+        }
+        char escape[6] = {'\\', 0, 0, 0, 0, 0};
+        size_t len = 2;
+        switch (c) {
+        case '"': escape[1] = '"'; break;
+        case '\\': escape[1] = '\\'; break;
+        case '\b': escape[1] = 'b'; break;
+        case '\f': escape[1] = 'f'; break;
+        case '\n': escape[1] = 'n'; break;
+        case '\r': escape[1] = 'r'; break;
+        case '\t': escape[1] = 't'; break;
+        default:
+            escape[1] = 'u';
+            escape[2] = '0';
+            escape[3] = '0';
+            escape[4] = hex[c >> 4];
+            escape[5] = hex[c & 0xF];
+            len = 6;
+        }
+        out.append(escape, len);
+    }
+    out.append(data + run, bytes.size() - run);
+    out += '"';
 }
 
 std::string BytesOfText(std::string_view text)
@@ -120,13 +178,6 @@ Json JsonTextArray(const std::vector<std::string>& items)
 }
 
 std::string DumpJson(const Json& value) { return value.dump(2); }
-
-JsonStreamer::JsonStreamer(std::ostream& out)
-    : serializer_(nlohmann::detail::output_adapter<char>(out), ' ')
-{
-}
-
-void JsonStreamer::Write(const Json& value, unsigned indent) { serializer_.dump(value, true, false, 2, indent); }
 
 std::optional<Json> ParseJson(const std::string& text, std::string& error)
 {

@@ -35,16 +35,10 @@ Json JsonTextArray(const std::vector<std::string>& items);
 // The layout of every command's output: two blanks per level.
 std::string DumpJson(const Json& value);
 
-// Writes values into a stream in the layout of DumpJson, as if they stood
-// indent blanks deep, without making their text first.
-class JsonStreamer {
-public:
-    explicit JsonStreamer(std::ostream& out);
-    void Write(const Json& value, unsigned indent);
-
-private:
-    nlohmann::detail::serializer<Json> serializer_;
-};
+// Appends the bytes as a JSON string literal (with its quotes) by the rule
+// above, exactly as DumpJson writes JsonText(bytes); for output too large to
+// build as a Json value first.
+void AppendJsonText(std::string& out, std::string_view bytes);
 
 // Parses a whole document; on failure returns nullopt and sets error.
 std::optional<Json> ParseJson(const std::string& text, std::string& error);

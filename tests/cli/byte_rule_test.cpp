@@ -126,6 +126,26 @@ TEST_P(ByteRule, CatalogueShowThenWriteKeepsTheBytes)
 INSTANTIATE_TEST_SUITE_P(Cases, ByteRule, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ByteRule, StreamedCatalogueIsWhatNlohmannWrites)
+{
+    // catalogue show writes its records without building them as JSON values
+    // first; its text must be exactly what the library writes for them.
+    TempDir dir;
+    std::string file = (dir / "c.cdc").string();
+    DataStore d;
+    const std::string texts[] = {everyByte(true), "\x7f\x1f\"\\/", "\xe2\x82\xac\t\"\\\x01", "", "plain"};
+    for (const auto& t : texts)
+        d.AddRecord(t, t, t, t, t, false, t, true, t, t);
+    ASSERT_TRUE(d.Save(ToPath(file)));
+    auto shown = run({"catalogue", "show", file});
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    std::string error;
+    auto doc = ParseJson(shown.out, error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(DumpJson(*doc) + "\n", shown.out);
+    EXPECT_EQ(doc->at("Records").size(), std::size(texts));
+}
+
 TEST(ByteRule, WriterTakesTypedTextByTheSameRule)
 {
     // Hand-written JSON: text within Latin-1 becomes one byte per character
