@@ -1,12 +1,15 @@
 // corvane-cli links FILE | links encode PLAIN OUT | check-update [options]
 #include "command.h"
 #include "cli_support.h"
-#include "http_get.h"
 #include "json.h"
 
 #include "update/app_config.h"
 #include "update/version_document.h"
 #include "util/file_util.h"
+
+#include "http_client.h"
+
+#include <QCoreApplication>
 
 #include <filesystem>
 #include <ostream>
@@ -78,6 +81,28 @@ std::filesystem::path programFolder()
     return ec ? std::filesystem::current_path(ec) : self.parent_path();
 }
 
+// Fetches the version document through the programs' HTTP client, which
+// needs an application object for its event loop; a headless run has none
+// until this makes one.
+bool fetchDocument(const std::string& address, std::string& document, std::string& reason)
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "corvane-cli";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication application(argc, argv);
+    }
+    net::HttpClient client;
+    client.TimeoutMs = 30000;
+    QByteArray body;
+    if (client.Get(QString::fromLocal8Bit(address.c_str()), body) != net::HttpClient::Outcome::Done) {
+        reason = client.ErrorText().toLocal8Bit().toStdString();
+        return false;
+    }
+    document = body.toStdString();
+    return true;
+}
+
 int runLinks(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
 {
     Options o;
@@ -137,7 +162,7 @@ int runCheckUpdate(const std::vector<std::string>& args, std::istream&, std::ost
     std::string document, reason;
     AvailableRelease available;
     CustomError error;
-    if (!HttpGet(config.GetUpdateFile(), document, reason)) {
+    if (!fetchDocument(config.GetUpdateFile(), document, reason)) {
         err << reason << "\n" << UpdateCommunicationError << "\n";
         return ExitFailed;
     }
