@@ -8,6 +8,7 @@
 #include "project/project_config.h"
 #include "project/project_save.h"
 #include "util/file_util.h"
+#include "util/program_folder.h"
 
 #include <ostream>
 #include <system_error>
@@ -26,11 +27,11 @@ std::string BuildProgramFolder()
 {
     if (!programFolderOverride().empty())
         return IncludeTrailingSeparator(programFolderOverride());
+    std::string folder = RunningProgramFolder();
+    if (!folder.empty())
+        return folder;
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        exe = fs::current_path(ec) / "corvane-cli";
-    return IncludeTrailingSeparator(FromPath(exe.parent_path()));
+    return IncludeTrailingSeparator(FromPath(fs::current_path(ec)));
 }
 
 // A box's text on one line: its line breaks become blanks.

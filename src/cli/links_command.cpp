@@ -6,6 +6,7 @@
 #include "update/app_config.h"
 #include "update/version_document.h"
 #include "util/file_util.h"
+#include "util/program_folder.h"
 
 #include "http_client.h"
 
@@ -76,9 +77,9 @@ bool parseOptions(const std::vector<std::string>& args, bool identity, Options& 
 // The folder of corvane-cli itself, where "App.dll" ships.
 std::filesystem::path programFolder()
 {
+    std::string folder = RunningProgramFolder();
     std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path(ec) : self.parent_path();
+    return folder.empty() ? std::filesystem::current_path(ec) : ToPath(folder);
 }
 
 // Fetches the version document through the programs' HTTP client, which
