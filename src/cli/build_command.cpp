@@ -120,6 +120,14 @@ static Registrar reg{{"build",
                       "  build PROJECT.cdprj [--copy-files]\n"
                       "                         build the CD files into the project's Build folder\n"
                       "                         (program folder: the folder of corvane-cli)",
-                      &runBuild}};
+                      &runBuild,
+                      "build PROJECT.cdprj [--copy-files]\n"
+                      "  Saves the project first (project file, catalogue, the menu window's working copy\n"
+                      "  becomes Menu.cfg), then writes the project's Build folder anew (Menu.exe,\n"
+                      "  Autorun.inf, the archive libraries, Data\\ with data.cdc, Menu.cfg and every file\n"
+                      "  they name; --copy-files copies the catalogue's own files too).\n"
+                      "  The summary (\"The project was built at: ...\") goes to stdout, messages to stderr.\n"
+                      "Exit codes: 0 built; 1 a step of the build failed; 2 bad usage or the project cannot\n"
+                      "            be loaded."}};
 
 } // namespace corvane::cli

@@ -152,6 +152,14 @@ static int runCatalogue(const std::vector<std::string>& args, std::istream& in, 
 static Registrar reg{{"catalogue",
                       "  catalogue show FILE    print the catalogue as JSON\n"
                       "  catalogue write FILE   write a catalogue from JSON on stdin",
-                      &runCatalogue}};
+                      &runCatalogue,
+                      "catalogue show FILE\n"
+                      "  Writes the catalogue as one JSON object to stdout, record by record; changes no file.\n"
+                      "catalogue write FILE\n"
+                      "  Reads one JSON object from stdin and writes FILE as a catalogue (replacing it in one\n"
+                      "  step); \"BuildDate\" is an Internet date such as \"Tue, 7 Jun 2005 14:03:09 +0200\".\n"
+                      "Errors go to stderr.\n"
+                      "Exit codes: 0 done; 1 FILE cannot be read (show) or written (write);\n"
+                      "            2 bad usage, bad JSON or a value of the wrong type (nothing is written)."}};
 
 } // namespace corvane::cli

@@ -190,11 +190,26 @@ Registrar linksReg{{"links",
                     "                         print the addresses of a links file (\"App.dll\") as JSON\n"
                     "  links encode PLAIN OUT [--key KEY] [--iv IV]\n"
                     "                         encipher a plain links text into a links file",
-                    &runLinks}};
+                    &runLinks,
+                      "links FILE [--key KEY] [--iv IV]\n"
+                      "  Writes the addresses of a links file as one JSON object to stdout; changes no file.\n"
+                      "links encode PLAIN OUT [--key KEY] [--iv IV]\n"
+                      "  Writes OUT: the plain links text PLAIN enciphered; nothing to stdout.\n"
+                      "Errors go to stderr.\n"
+                      "Exit codes: 0 done; 1 a file cannot be read, deciphered or written; 2 bad usage."}};
 Registrar checkReg{{"check-update",
                     "  check-update [--links FILE] [--product-name NAME] [--product-version TEXT] [--build N] [--major N]\n"
                     "                         ask the update server as the update check does; print the result as JSON",
-                    &runCheckUpdate}};
+                    &runCheckUpdate,
+                      "check-update [--links FILE] [--product-name NAME] [--product-version TEXT] [--build N]\n"
+                     "             [--major N] [--key KEY] [--iv IV]\n"
+                     "  Reads the links file (App.dll beside corvane-cli unless --links names one), fetches\n"
+                     "  the version document it names over http or https (certificates checked, at most 5\n"
+                     "  redirects, at most 1 MiB, 30 seconds in all) and writes the result as one JSON\n"
+                     "  object to stdout. Writes no file and starts no updater.\n"
+                     "Errors go to stderr.\n"
+                     "Exit codes: 0 the server answered; 1 the links file cannot be read, or the server or\n"
+                     "            its document failed; 2 bad usage."}};
 
 } // namespace
 

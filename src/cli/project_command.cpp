@@ -128,6 +128,14 @@ static int runProject(const std::vector<std::string>& args, std::istream& in, st
 static Registrar reg{{"project",
                       "  project show FILE      print the project file as JSON\n"
                       "  project write FILE     write a project file from JSON on stdin",
-                      &runProject}};
+                      &runProject,
+                      "project show FILE\n"
+                      "  Writes the project file as one JSON object to stdout; changes no file.\n"
+                      "project write FILE\n"
+                      "  Reads one JSON object from stdin and writes FILE as a project file (replacing it in\n"
+                      "  one step); keys left out keep a new project's values, unknown keys are ignored.\n"
+                      "Errors go to stderr.\n"
+                      "Exit codes: 0 done; 1 FILE cannot be read (show) or written (write);\n"
+                      "            2 bad usage, bad JSON or a value of the wrong type (nothing is written)."}};
 
 } // namespace corvane::cli

@@ -129,6 +129,12 @@ static Registrar reg{{"search",
                       "  search PROJECT.cdprj [--delete]\n"
                       "                         search the project's search folder and add what it finds to\n"
                       "                         the catalogue (--delete empties it first), then save both files",
-                      &runSearch}};
+                      &runSearch,
+                      "search PROJECT.cdprj [--delete]\n"
+                      "  Writes the project file and its catalogue (PROJECT.cdc) with the entries found;\n"
+                      "  --delete empties the catalogue first. Progress lines and the count go to stderr;\n"
+                      "  nothing goes to stdout.\n"
+                      "Exit codes: 0 saved; 1 the project or its catalogue cannot be loaded or saved;\n"
+                      "            2 bad usage."}};
 
 } // namespace corvane::cli

@@ -48,6 +48,10 @@ static int runVersion(const std::vector<std::string>& args, std::istream&, std::
 }
 
 static Registrar reg{{"version", "  version FILE           print the version information of an executable as JSON",
-                      &runVersion}};
+                      &runVersion,
+                      "version FILE\n"
+                      "  Writes the version texts of an executable as one JSON object to stdout (empty texts\n"
+                      "  when it carries none); changes no file.\n"
+                      "Exit codes: 0 done; 1 FILE cannot be read; 2 bad usage."}};
 
 } // namespace corvane::cli

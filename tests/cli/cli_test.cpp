@@ -101,6 +101,26 @@ TEST(CliProject, Failures)
     EXPECT_EQ(run({"--help"}).code, 0);
 }
 
+TEST(CliHelp, EveryCommandSaysWhatItWritesAndItsExitCodes)
+{
+    for (const auto& c : commands()) {
+        for (const char* option : {"--help", "-h"}) {
+            auto r = run({c.name, option});
+            EXPECT_EQ(r.code, 0) << c.name;
+            EXPECT_EQ(r.err, "") << c.name;
+            EXPECT_EQ(r.out.rfind(c.name + " ", 0), 0u) << r.out;
+            std::string lower = r.out;
+            for (char& ch : lower)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            EXPECT_NE(lower.find("writes"), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("Exit codes: 0 "), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("2 bad usage"), std::string::npos) << r.out;
+        }
+    }
+    // The overview points to them.
+    EXPECT_NE(run({"--help"}).out.find("COMMAND --help"), std::string::npos);
+}
+
 TEST(CliCatalogue, WriteThenShowKeepsBytesAndFields)
 {
     TempDir dir;
