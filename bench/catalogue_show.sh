@@ -16,8 +16,8 @@ B=${1:-build-bench}
 "$B/bench/cli_catalogue_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
   grep -E "^BM_.*_median"
 FILE=${TMPDIR:-/tmp}/corvane_bench_catalogue_42mb.cdc
-echo "catalogue: $(stat -c %s "$FILE") bytes"
+printf "catalogue: %s bytes\n" "$(stat -c %s "$FILE")"
 for i in 1 2 3; do
-  /usr/bin/time -f "corvane-cli catalogue show: %e s elapsed, %U s user, peak %M KiB" \
+  /usr/bin/time -f "corvane-cli catalogue show: %e s elapsed, %U s user, %S s system, peak %M KiB" \
     "$B/program/corvane-cli" catalogue show "$FILE" > /dev/null
 done
