@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Corvane needs to build and test, when missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang pkg-config libssl-dev
+packages=(cmake ninja-build g++ clang pkg-config libssl-dev libisofs-dev xorriso
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
           xvfb xauth)

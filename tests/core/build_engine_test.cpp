@@ -295,14 +295,15 @@ TEST_F(BuildFixture, ACdPathLeavingTheBuildFolderIsRefused)
 
 TEST_F(BuildFixture, CancellingTheDialogLeavesTheProjectSavedAndStamped)
 {
-    WriteBytes(Project("Menutemp.cfg"), "working design");
+    const std::string working = "object frmDesign: TfrmDesignClassic\r\n  Caption = 'working'\r\nend\r\n";
+    WriteBytes(Project("Menutemp.cfg"), working);
     host.answer = std::nullopt;
     EXPECT_EQ(Run(), BuildOutcome::Cancelled);
     EXPECT_EQ(host.dialogShown, 1);
     EXPECT_FALSE(fs::exists(Build()));
     EXPECT_TRUE(host.summaries.empty());
     EXPECT_EQ(host.statusOpened, 0);
-    EXPECT_EQ(ReadBytes(Project("Menu.cfg")), "working design");
+    EXPECT_EQ(ReadBytes(Project("Menu.cfg")), working);
     EXPECT_FALSE(fs::exists(Project("Menutemp.cfg")));
     DataStore saved;
     ASSERT_TRUE(saved.Load(Project("Demo.cdc")));

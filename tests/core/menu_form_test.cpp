@@ -678,6 +678,26 @@ TEST(MenuFormFile, UpgradeFailuresShowTheMessage)
     EXPECT_FALSE(fs::exists(dir / "missing.cfg"));
 }
 
+// A file the reader stops in (a missing quote) keeps every byte: the upgrade
+// leaves it to the load, which reports it.
+TEST(MenuFormFile, DamagedFileIsNotUpgraded)
+{
+    TempDir dir;
+    std::string damaged = Fixture("old_menu.cfg");
+    const size_t quote = damaged.find('\'');
+    ASSERT_NE(quote, std::string::npos);
+    damaged.erase(quote, 1);
+    ASSERT_FALSE(IsCompleteMenuForm(damaged));
+    WriteFileReplacing(dir / "Menu.cfg", damaged);
+    Messages messages;
+    EXPECT_TRUE(UpgradeMenuForm(dir / "Menu.cfg", messages));
+    std::string bytes;
+    ReadFileBytes(dir / "Menu.cfg", bytes);
+    EXPECT_EQ(bytes, damaged);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(IsCompleteMenuForm(Fixture("old_menu.cfg")));
+}
+
 TEST(MenuFormFile, UpgradeOfOtherLineEndsEndsEveryLineWithCrLf)
 {
     std::string upgraded;

@@ -29,13 +29,14 @@ TEST(SaveProjectFiles, WritesBothFilesAndPromotesTheWorkingCopy)
     DataStore store;
     store.AddRecord("/x/a.exe", "..\\x\\a.exe", "A", "", "", true, "", false, "", "");
     fs::create_directories(tmp.path() / "Demo");
+    const std::string working = "object frmDesign: TfrmDesignClassic\r\n  Caption = 'working'\r\nend\r\n";
     WriteBytes(tmp.path() / "Demo/Menu.cfg", "saved design");
-    WriteBytes(tmp.path() / "Demo/Menutemp.cfg", "working design");
+    WriteBytes(tmp.path() / "Demo/Menutemp.cfg", working);
 
     ASSERT_TRUE(SaveProjectFiles(config, store));
     EXPECT_FALSE(config.IsModified());
     EXPECT_FALSE(store.IsModified());
-    EXPECT_EQ(ReadBytes(tmp.path() / "Demo/Menu.cfg"), "working design");
+    EXPECT_EQ(ReadBytes(tmp.path() / "Demo/Menu.cfg"), working);
     EXPECT_FALSE(fs::exists(tmp.path() / "Demo/Menutemp.cfg"));
 
     ProjectConfig readConfig;
@@ -49,6 +50,26 @@ TEST(SaveProjectFiles, WritesBothFilesAndPromotesTheWorkingCopy)
     EXPECT_TRUE(read.GetHasRarSupport());
     EXPECT_EQ(read.GetIconFile(), "C:\\Art\\disc.ico");
     EXPECT_EQ(read.Count(), 1);
+}
+
+// A working copy that does not read completely would replace the design
+// with the part of it before the fault.
+TEST(SaveProjectFiles, DamagedWorkingCopyIsNotPromoted)
+{
+    TempFolder tmp;
+    ProjectConfig config;
+    MakeProject(tmp, config);
+    DataStore store;
+    fs::create_directories(tmp.path() / "Demo");
+    const std::string saved = "object frmDesign: TfrmDesignClassic\r\n  Caption = 'saved'\r\nend\r\n";
+    const std::string damaged = "object frmDesign: TfrmDesignClassic\r\n  Caption = 'cut\r\nend\r\n";
+    WriteBytes(tmp.path() / "Demo/Menu.cfg", saved);
+    WriteBytes(tmp.path() / "Demo/Menutemp.cfg", damaged);
+
+    ASSERT_TRUE(SaveProjectFiles(config, store));
+    EXPECT_EQ(ReadBytes(tmp.path() / "Demo/Menu.cfg"), saved);
+    EXPECT_EQ(ReadBytes(tmp.path() / "Demo/Menutemp.cfg"), damaged);
+    EXPECT_TRUE(fs::exists(tmp.path() / "Demo/Demo.cdprj"));
 }
 
 TEST(SaveProjectFiles, CreatesTheProjectFolderAndKeepsMenuWithoutWorkingCopy)
@@ -77,12 +98,13 @@ TEST_P(SaveFailure, StopsBeforeTheWorkingCopyIsTouched)
     DataStore store;
     // A folder in the file's place cannot be replaced by the new file.
     WriteBytes(tmp.path() / "Demo" / GetParam() / "blocker", "x");
+    const std::string working = "object frmDesign: TfrmDesignClassic\r\n  Caption = 'working'\r\nend\r\n";
     WriteBytes(tmp.path() / "Demo/Menu.cfg", "saved design");
-    WriteBytes(tmp.path() / "Demo/Menutemp.cfg", "working design");
+    WriteBytes(tmp.path() / "Demo/Menutemp.cfg", working);
     EXPECT_FALSE(SaveProjectFiles(config, store));
     EXPECT_TRUE(store.IsModified() || config.IsModified());
     EXPECT_EQ(ReadBytes(tmp.path() / "Demo/Menu.cfg"), "saved design");
-    EXPECT_EQ(ReadBytes(tmp.path() / "Demo/Menutemp.cfg"), "working design");
+    EXPECT_EQ(ReadBytes(tmp.path() / "Demo/Menutemp.cfg"), working);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveFailure, ::testing::Values("Demo.cdprj", "Demo.cdc"));

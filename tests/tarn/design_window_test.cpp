@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -470,6 +472,53 @@ private slots:
             QVERIFY(rgb(QPoint(1, 1)) != (ToQColor(doc.Window().GetColor("Color")).rgb() & 0xFFFFFF));
         QCOMPARE(origin.y() > MenuWindowMetrics::Of(doc).border, doc.IsShowCaption() &&
                                                                      doc.Window().GetString("BorderStyle") != "bsNone");
+    }
+
+    // A design file the reader stops in is shown read-only with where it
+    // stopped, and nothing the page or a save does writes over it.
+    void damagedDesignFileIsNeverWrittenBack_data()
+    {
+        QTest::addColumn<bool>("workingCopy"); // the damaged file is "Menutemp.cfg"
+        QTest::newRow("saved menu") << false;
+        QTest::newRow("working copy") << true;
+    }
+    void damagedDesignFileIsNeverWrittenBack()
+    {
+        QFETCH(bool, workingCopy);
+        main_->CloseDesignWindow();
+        const QString saved = folder_ + "/Menu.cfg", working = folder_ + "/Menutemp.cfg";
+        const QByteArray good = "object frmDesign: TfrmDesignClassic\r\n  Caption = 'Good'\r\nend\r\n";
+        const QByteArray damaged = "object frmDesign: TfrmDesignClassic\r\n  Caption = 'Demo'\r\n"
+                                   "  object Label0: TKyLabel\r\n    Caption = 'one'\r\n  end\r\n"
+                                   "  object Label1: TKyLabel\r\n    Caption = 'two\r\n  end\r\nend\r\n";
+        QFile::remove(working);
+        fixture::WriteAll(workingCopy ? working : saved, damaged);
+        if (workingCopy)
+            fixture::WriteAll(saved, good);
+        ScriptedPrompt prompt;
+        OpenDesigner();
+        QVERIFY(Window());
+        auto* page = qobject_cast<TfrmDesignPage*>(main_->Page(PageKind::MenuDesigner));
+        QVERIFY(page && page->IsReadOnly());
+        QCOMPARE(prompt.messages(), QStringList{"Error Loading Form Configuration"});
+        auto* notice = page->findChild<QLabel*>("DesignNotice");
+        QVERIFY(notice && notice->isVisibleTo(page));
+        QVERIFY2(notice->text().contains(QDir::toNativeSeparators(workingCopy ? working : saved)) &&
+                     notice->text().contains("line 7"),
+                 qPrintable(notice->text()));
+        QVERIFY(!Window()->isEnabled());
+        // A click with a palette control pending places nothing.
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, At(40, 60));
+        QVERIFY(!Find("Button0"));
+
+        main_->CloseDesignWindow();
+        QVERIFY(main_->ControlBar()->isEnabled());
+        main_->mnuSaveProjectClick();
+        QCOMPARE(fixture::ReadAll(workingCopy ? working : saved), damaged);
+        if (workingCopy)
+            QCOMPARE(fixture::ReadAll(saved), good);
+        else
+            QVERIFY(!QFile::exists(working));
     }
 
     void previewIsCentredAndIgnoresTheDesigner()

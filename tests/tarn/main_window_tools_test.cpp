@@ -9,6 +9,7 @@
 #include "auxiliary/file_association.h"
 #include "auxiliary/garnets_export.h"
 #include "build/build_project.h"
+#include "build/project_build_status.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "shell/main_window.h"
@@ -420,6 +421,67 @@ private slots:
         // The build date stamped into the catalogue was saved with it.
         QVERIFY(!w->Store().IsModified());
         QVERIFY(!w->Store().GetBuildDate().IsZero());
+    }
+
+    // The build lets window messages run between its steps; none of them
+    // may close or change the project it is building.
+    void whileABuildRunsTheProjectCannotBeClosedOrChanged()
+    {
+        WriteAll(ProgramFile("Menu.exe"), "PLAYER");
+        WriteAll(ProgramFile("UnzDll.dll"), "ZIP");
+        WriteAll(ProgramFile("UNRAR.dll"), "RAR");
+        auto w = StartWithProject("Busy");
+        SelectNode(*w, int(PageKind::FileList));
+        QVERIFY(w->Page(PageKind::FileList));
+        const QString dropped = Path("dropped.txt");
+        WriteAll(dropped, "text");
+        const int entries = w->Store().Count();
+        ScriptedPrompt prompt;
+        PageLog().clear();
+        WhenModal<TfrmBuildProject>([](TfrmBuildProject* dialog) { Click(dialog, "bttnOK"); });
+        QStringList enabledWhileBuilding;
+        bool tried = false;
+        QTimer poll;
+        poll.setInterval(0);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (tried)
+                return;
+            bool statusUp = false;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                statusUp = statusUp || (qobject_cast<TfrmProjectBuildStatus*>(top) && top->isVisible());
+            if (!statusUp)
+                return;
+            tried = true;
+            for (const char* name : {"mnuCloseProject", "mnuNewProject", "mnuOpenProject", "mnuSaveProject",
+                                     "mnuBuildProject", "mnuGarnetsExport"})
+                if (Action(w.get(), name)->isEnabled())
+                    enabledWhileBuilding << name;
+            if (w->findChild<QTreeWidget*>("tvProjectExplorer")->isEnabled())
+                enabledWhileBuilding << "tvProjectExplorer";
+            if (w->Page(PageKind::FileList) && w->Page(PageKind::FileList)->isEnabled())
+                enabledWhileBuilding << "FileList";
+            // What a person could still reach: a drop, the close box, the
+            // command itself.
+            w->WMDropFiles({dropped});
+            w->close();
+            w->mnuCloseProjectClick();
+        });
+        poll.start();
+        Action(w.get(), "mnuBuildProject")->trigger();
+        poll.stop();
+        QVERIFY(tried);
+        QCOMPARE(enabledWhileBuilding, QStringList());
+        QVERIFY(w->isVisible());
+        QVERIFY(w->IsProjectOpen());
+        QCOMPARE(w->Store().Count(), entries);
+        for (const QString& line : PageLog())
+            QVERIFY2(!line.startsWith("add "), qPrintable(line));
+        const QString build = Folder("Busy") + "Build" + QDir::separator();
+        QCOMPARE(prompt.messages(), QStringList({"The project was built at:\r\n" + build}));
+        // Afterwards everything works again.
+        QVERIFY(Action(w.get(), "mnuCloseProject")->isEnabled());
+        QVERIFY(w->findChild<QTreeWidget*>("tvProjectExplorer")->isEnabled());
+        QVERIFY(w->Page(PageKind::FileList)->isEnabled());
     }
 
     void cancelledBuildLeavesTheProjectSavedAndBuildsNothing()

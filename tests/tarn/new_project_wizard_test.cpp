@@ -132,6 +132,37 @@ private slots:
         QCOMPARE(p.GetName(), std::string()); // nothing stored without "&Next >"
     }
 
+    // A project of the same name in the same folder is replaced only when
+    // the user says so; No (the default) keeps step 1 and the files.
+    void existingProjectOfTheSameNameIsReplacedOnlyOnYes()
+    {
+        const QString file = fixture::MakeProject(projects_ + "Disc", "Disc");
+        const QString folder = projects_ + "Disc" + kSep;
+        WriteAll(folder + "Menu.cfg", "saved design");
+        const QByteArray projectBytes = ReadAll(file), catalogueBytes = ReadAll(folder + "Disc.cdc");
+        ProjectConfig p = FreshProject();
+        ScriptedPrompt prompt;
+        prompt.answers << Prompt::Answer::No << Prompt::Answer::Yes;
+        WizardDriver driver;
+        bool stayedOnNo = false;
+        driver.actions << [&](WizardStep* s) {
+            WizardDriver::Type(s, "txtProjectName", "Disc");
+            Next(s);
+            stayedOnNo = s->isVisible() && driver.shown == QStringList{"frmNewProject"};
+            Next(s);
+        };
+        driver.actions << Cancel;
+        RunWizard(p);
+        QVERIFY(stayedOnNo);
+        const QString question = "A project named \"Disc\" already exists in " + folder + "\nReplace it?";
+        QCOMPARE(prompt.questions(), QStringList({question, question}));
+        QCOMPARE(prompt.asked.first().defaultAnswer, Prompt::Answer::No);
+        QCOMPARE(driver.shown, QStringList({"frmNewProject", "frmMenuInfo"}));
+        QCOMPARE(ReadAll(file), projectBytes);
+        QCOMPARE(ReadAll(folder + "Disc.cdc"), catalogueBytes);
+        QCOMPARE(ReadAll(folder + "Menu.cfg"), QByteArray("saved design"));
+    }
+
     void typedNameIsCutAndTheCaretStaysAtItsEnd()
     {
         ProjectConfig p = FreshProject();

@@ -164,6 +164,31 @@ private slots:
         prompt_.reset();
     }
 
+    // A quick click delivers press and release together. The panel's refresh
+    // on the press must not let the release run first, and a move without
+    // the button held never drags.
+    void quickClickOnAnUnselectedControlDoesNotDrag()
+    {
+        FormComponent* b = Place("Button", At(40, 60));
+        QVERIFY(b);
+        Window()->ClearSelection();
+        const QRect before(b->Left(), b->Top(), b->Width(), b->Height());
+        const QPointF at = Window()->ControlRect(*b).center();
+        const QPointF global = Window()->mapToGlobal(at);
+        QCoreApplication::postEvent(Window(), new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                              Qt::NoButton, Qt::NoModifier));
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Window(), &press);
+        QCoreApplication::processEvents();
+        QCOMPARE(Window()->Selection(), QList<FormComponent*>({b}));
+        for (const QPointF to : {at + QPointF(30, 20), at + QPointF(60, 45)}) {
+            QMouseEvent move(QEvent::MouseMove, to, Window()->mapToGlobal(to), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(Window(), &move);
+        }
+        QCOMPARE(QRect(b->Left(), b->Top(), b->Width(), b->Height()), before);
+    }
+
     void windowRowsInOrder()
     {
         QCOMPARE(Panel()->Captions(),

@@ -174,6 +174,13 @@ bool SaveMenuForm(const MenuDocument& doc, const std::filesystem::path& path, Fo
     return false;
 }
 
+bool IsCompleteMenuForm(std::string_view text, CustomError* error)
+{
+    MenuDocument scratch;
+    CustomError local;
+    return ReadMenuForm(scratch, text, error ? *error : local);
+}
+
 bool UpgradeMenuForm(const std::filesystem::path& path, FormMessageSink& messages, CustomError* error)
 {
     if (path.empty())
@@ -185,6 +192,8 @@ bool UpgradeMenuForm(const std::filesystem::path& path, FormMessageSink& message
         reason = "cannot read " + FromPath(path);
     else if (!UpgradeMenuFormText(bytes, upgraded, changed))
         reason = "no line to replace in " + FromPath(path);
+    else if (changed && !IsCompleteMenuForm(bytes))
+        return true;
     else if (changed && !WriteFileReplacing(path, upgraded))
         reason = "cannot write " + FromPath(path);
     if (reason.empty())

@@ -35,6 +35,11 @@ std::string ComposeMenuForm(const MenuDocument& doc);
 // the document keeps what was read before.
 bool ReadMenuForm(MenuDocument& doc, std::string_view text, CustomError& error);
 
+// Whether the text reads as a menu form without a fault. A file that does not
+// is never written over itself or over another menu file: what a partial
+// read kept would replace the whole design. error (when given) says where.
+bool IsCompleteMenuForm(std::string_view text, CustomError* error = nullptr);
+
 // The upgrade of a file's text. `changed` is false when the text already has
 // the skin object ("object BitmapFormSkin1", case ignored); the result is
 // false when the text has no line to replace.
@@ -48,8 +53,9 @@ bool LoadMenuForm(MenuDocument& doc, const std::filesystem::path& path, FormMess
 // Writes through a temporary file, so a failed save leaves the old file whole.
 bool SaveMenuForm(const MenuDocument& doc, const std::filesystem::path& path, FormMessageSink& messages,
                   CustomError* error = nullptr);
-// An empty path does nothing. A file that already has the skin object is
-// left untouched; otherwise its last line (the root's "end") is replaced by
+// An empty path does nothing. A file that already has the skin object, or
+// that does not read completely (the load reports it), is left untouched;
+// otherwise its last line (the root's "end") is replaced by
 // the skin object and a new "end".
 bool UpgradeMenuForm(const std::filesystem::path& path, FormMessageSink& messages, CustomError* error = nullptr);
 

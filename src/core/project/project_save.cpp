@@ -1,5 +1,6 @@
 #include "project/project_save.h"
 
+#include "designer/menu_form_file.h"
 #include "util/file_util.h"
 
 #include <system_error>
@@ -23,9 +24,12 @@ bool SaveProjectFiles(ProjectConfig& config, DataStore& store, ProgressSink* pro
     if (!store.Save(ToPath(folder + name + ".cdc"), progress))
         return false;
     // Renaming over "Menu.cfg" replaces it in one step, so a failed rename
-    // keeps the saved design.
+    // keeps the saved design. A working copy that does not read completely
+    // (damaged outside the program) would replace the design with a part of
+    // it: it stays where it is, for the designer to report.
     const fs::path working = ToPath(folder + "Menutemp.cfg");
-    if (promoteDesign && fs::exists(working, ec))
+    std::string design;
+    if (promoteDesign && fs::exists(working, ec) && ReadFileBytes(working, design) && IsCompleteMenuForm(design))
         fs::rename(working, ToPath(folder + "Menu.cfg"), ec);
     return true;
 }

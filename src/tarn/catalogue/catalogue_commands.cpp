@@ -20,7 +20,7 @@ TfrmApplicationGrid* CataloguePage(const TfrmMain& main)
 
 void TfrmMain::mnuSearchForFilesClick()
 {
-    if (FileSearchThread::IsRunning())
+    if (IsBusy())
         return;
     bool clear = Store().Count() == 0;
     if (!clear) {
@@ -50,7 +50,7 @@ void TfrmMain::mnuSearchForFilesClick()
 
 void TfrmMain::mnuSortFilesClick()
 {
-    if (FileSearchThread::IsRunning())
+    if (IsBusy())
         return;
     TfrmSortFiles dialog(this);
     if (dialog.exec() != QDialog::Accepted)

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -215,6 +216,16 @@ void TfrmNewProject::bttnProjectDirBrowseClick()
 
 void TfrmNewProject::bttnNextClick()
 {
+    // Creating the project replaces the files of one of the same name in the
+    // same folder: only when the user says so.
+    const QString name = txtProjectName_->text();
+    const QString folder = WithTrailingSeparator(txtLocation_->text());
+    if (QFileInfo::exists(folder + name + QStringLiteral(".cdprj")) &&
+        Prompt::instance().question(this,
+                                    QStringLiteral("A project named \"%1\" already exists in %2\nReplace it?")
+                                        .arg(name, folder),
+                                    false, QString(), Prompt::Answer::No) != Prompt::Answer::Yes)
+        return;
     Project_.SetName(ToBytes(txtProjectName_->text()));
     Project_.SetProjectFolder(ToBytes(txtLocation_->text()));
     TfrmMenuInfo next(parentWidget(), Context_, Project_);

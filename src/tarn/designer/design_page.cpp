@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QToolBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -38,6 +40,14 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
     setObjectName(QStringLiteral("DesignPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    Notice_ = new QLabel(this);
+    Notice_->setObjectName(QStringLiteral("DesignNotice"));
+    Notice_->setWordWrap(true);
+    Notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Notice_->setStyleSheet(QStringLiteral("QLabel#DesignNotice { background: #fff4d6; color: #4a3500; "
+                                          "border-bottom: 1px solid #e0c27a; padding: 8px; }"));
+    Notice_->hide();
+    layout->addWidget(Notice_);
     Scroll_ = new QScrollArea(this);
     Scroll_->setObjectName(QStringLiteral("DesignScroll"));
     Scroll_->setFrameShape(QFrame::NoFrame);
@@ -52,17 +62,22 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
     connect(Window_, &TfrmDesignClassic::GeometryChanged, this, [this] { FitHost(); });
 
     // The working copy, or the saved menu when there is none; an old file
-    // gains its skin object first. Failures show their own message and the
-    // window opens with what could be read.
+    // gains its skin object first. A file that does not read completely
+    // shows what could be read, read-only: writing that part back would cut
+    // the design down for good.
     const QString file = DesignFile();
     PromptSink sink(this);
     corvane::UpgradeMenuForm(ToFsPath(file), sink);
-    Window_->LoadMenuForm(file);
+    corvane::CustomError error;
+    ReadOnly_ = !Window_->LoadMenuForm(file, &error);
     Window_->RefreshDesign();
     FitHost();
     Window_->show();
     Window_->Properties().ClearProperties();
-    Window_->Properties().ShowProperties(nullptr);
+    if (ReadOnly_)
+        ShowLoadFailure(file, FromBytes(error.Text()).trimmed());
+    else
+        Window_->Properties().ShowProperties(nullptr);
     ControlPalette::Uncheck(Context_.main);
     if (QAction* del = ControlPalette::DeleteItem(Context_.main))
         del->setEnabled(false);
@@ -85,12 +100,37 @@ QString TfrmDesignPage::DesignFile() const
     return FromBytes(Context_.project.GetProjectFolder()) + QStringLiteral("Menu.cfg");
 }
 
+void TfrmDesignPage::ShowLoadFailure(const QString& file, const QString& reason)
+{
+    // Nothing on the page may change the design.
+    Window_->setEnabled(false);
+    if (QWidget* bar = Context_.main.ControlBar())
+        bar->setEnabled(false);
+    QString text = QStringLiteral("<b>The menu window file could not be read completely.</b> The Menu Designer "
+                                  "shows what it could read and will not change the file.<br>%1%2<br>")
+                       .arg(file.toHtmlEscaped(),
+                            reason.isEmpty() ? QString() : QStringLiteral(": ") + reason.toHtmlEscaped());
+    if (file == WorkingCopy())
+        text += QStringLiteral("Correct the file, or remove it to go back to the design last saved "
+                               "(\"Menu.cfg\"), then open the Menu Designer again.");
+    else
+        text += QStringLiteral("Correct the file, or replace it with one of the menu templates in the "
+                               "program's \"Examples\" folder, then open the Menu Designer again.");
+    Notice_->setText(text);
+    Notice_->show();
+}
+
 void TfrmDesignPage::ClosePage()
 {
     if (Closed_)
         return;
     Closed_ = true;
-    Window_->SaveMenuForm(WorkingCopy());
+    if (QWidget* bar = Context_.main.ControlBar())
+        bar->setEnabled(true);
+    // A design read only in part is never written: the working copy would
+    // replace the whole design at the next save.
+    if (!ReadOnly_)
+        Window_->SaveMenuForm(WorkingCopy());
     Window_->Properties().ClearProperties();
     Context_.main.SetPendingControlKind(QString());
     ControlPalette::Uncheck(Context_.main);

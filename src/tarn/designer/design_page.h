@@ -4,6 +4,7 @@
 // when it opens and writes the working copy "Menutemp.cfg" when it closes.
 #include "shell/project_page.h"
 
+class QLabel;
 class QScrollArea;
 class TfrmDesignClassic;
 
@@ -19,15 +20,21 @@ public:
     QString WorkingCopy() const;
 
     void ClosePage() override;
+    // True when the design file did not read completely: the page shows what
+    // went wrong and changes nothing.
+    bool IsReadOnly() const { return ReadOnly_; }
 
 private:
     void FitHost();
+    void ShowLoadFailure(const QString& file, const QString& reason);
 
     PageContext Context_;
+    QLabel* Notice_ = nullptr;
     QScrollArea* Scroll_ = nullptr;
     QWidget* Host_ = nullptr;
     TfrmDesignClassic* Window_ = nullptr;
     bool Closed_ = false;
+    bool ReadOnly_ = false;
 };
 
 // The design window of the main window while it is open, else null.

@@ -108,13 +108,13 @@ TfrmDesignClassic::TfrmDesignClassic(QWidget* parent, TfrmMain* main, bool previ
 
 TfrmDesignClassic::~TfrmDesignClassic() = default;
 
-bool TfrmDesignClassic::LoadMenuForm(const QString& path)
+bool TfrmDesignClassic::LoadMenuForm(const QString& path, CustomError* error)
 {
     Selection_.clear();
     LastControl = nullptr;
     Painter_.ClearCache();
     PromptSink sink(this);
-    const bool ok = corvane::LoadMenuForm(Document_, ToFsPath(path), sink);
+    const bool ok = corvane::LoadMenuForm(Document_, ToFsPath(path), sink, error);
     if (PreviewMode_) {
         // Centred over the main window; div truncates toward zero.
         if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
@@ -575,6 +575,12 @@ void TfrmDesignClassic::mouseMoveEvent(QMouseEvent* event)
             unsetCursor();
         return;
     }
+    // A drag lasts only while its button is held: a release that never
+    // reached this window (taken by another window, or lost) ends it here.
+    if (!(event->buttons() & DragButton_)) {
+        EndDrag();
+        return;
+    }
     const QPoint delta = pt - DragStart_;
     if (!Moved_ && Drag_ != Drag::Band && delta.manhattanLength() < DragThreshold)
         return;
@@ -630,6 +636,11 @@ void TfrmDesignClassic::mouseReleaseEvent(QMouseEvent* event)
 {
     if (PreviewMode_ || event->button() != DragButton_)
         return;
+    EndDrag();
+}
+
+void TfrmDesignClassic::EndDrag()
+{
     const Drag drag = Drag_;
     Drag_ = Drag::None;
     DragButton_ = Qt::NoButton;

@@ -6,6 +6,7 @@
 #include "designer/menu_document.h"
 #include "designer/menu_painter.h"
 #include "designer/property_panel_link.h"
+#include "project/custom_error.h"
 
 #include <QList>
 #include <QPointer>
@@ -69,7 +70,8 @@ public:
     void SetRepeatSoundFile(bool v) { Document_.Window().SetBool("RepeatSoundFile", v); }
 
     // The menu form file. Failures show their own message; false then.
-    bool LoadMenuForm(const QString& path);
+    // error (when given) receives where a failed read stopped.
+    bool LoadMenuForm(const QString& path, corvane::CustomError* error = nullptr);
     bool SaveMenuForm(const QString& path);
     // Takes size and everything else from the document, updates the
     // handles and repaints (the property panel calls it after each change).
@@ -146,6 +148,8 @@ private:
     void SelectionChanged();
     void MoveSelection(int dx, int dy, int dw, int dh);
     void SetBoundsTracked(corvane::FormComponent& c, int left, int top, int width, int height);
+    // Ends the drag in progress as its button's release does.
+    void EndDrag();
     void UncheckPalette();
 
     TfrmMain* Main_;

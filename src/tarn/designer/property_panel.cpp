@@ -477,7 +477,6 @@ void TPropertyPanel::ShowProperties(FormComponent* control)
         AddWindowRows();
     else
         AddControlRows(*control);
-    QApplication::processEvents();
 }
 
 void TPropertyPanel::AddWindowRows()
@@ -595,7 +594,6 @@ void TPropertyPanel::SetPropertyText(const QString& row, const QString& text)
             for (QWidget* child : e->findChildren<QWidget*>(row, Qt::FindDirectChildrenOnly))
                 SetEditorText(child, text);
         }
-        QApplication::processEvents();
     }
 }
 
@@ -686,7 +684,6 @@ void TPropertyPanel::DesignFormPropertiesChange(QWidget* editor)
     if (--Depth_ == 0)
         Window_.RowsLocked = false;
     Repaint();
-    QApplication::processEvents();
 }
 
 void TPropertyPanel::DesignFormBrowseClick(QWidget* button)
@@ -772,9 +769,7 @@ void TPropertyPanel::DesignFormControlPropertiesChange(QWidget* editor)
         TabOrderRow(*c);
     }
     --Depth_;
-    QApplication::processEvents();
     Repaint();
-    QApplication::processEvents();
 }
 
 void TPropertyPanel::DesignFormControlBrowseClick(QWidget* button)

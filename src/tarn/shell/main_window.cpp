@@ -598,6 +598,11 @@ void TfrmMain::FormActivate()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    // The work on this thread still uses the project; it ends by itself.
+    if (LongWork_ > 0) {
+        event->ignore();
+        return;
+    }
     FileSearchThread::FinishRunning(true);
     if (ProjectConfig_->IsModified() || DataStore_->IsModified()) {
         if (Prompt::instance().question(this, QStringLiteral("Do you want to save changes to the existing Project?")) ==
@@ -653,12 +658,27 @@ void TfrmMain::ApplicationHelp()
 
 bool TfrmMain::IsProjectOpen() const { return !ProjectConfig_->GetName().empty(); }
 
+bool TfrmMain::IsBusy() const { return LongWork_ > 0 || FileSearchThread::IsRunning(); }
+
+TfrmMain::LongWork::LongWork(TfrmMain& window) : window_(window)
+{
+    if (window_.LongWork_++ == 0)
+        window_.UpdateCommandStates();
+}
+
+TfrmMain::LongWork::~LongWork()
+{
+    if (--window_.LongWork_ == 0)
+        window_.UpdateCommandStates();
+}
+
 void TfrmMain::UpdateCommandStates()
 {
     const bool open = IsProjectOpen();
-    // While a file search fills the catalogue nothing may change or replace
-    // the project or the catalogue.
-    const bool idle = !FileSearchThread::IsRunning();
+    // While a file search fills the catalogue, or a build or an export uses
+    // the project, nothing may change or replace the project or the
+    // catalogue.
+    const bool idle = !IsBusy();
     for (QAction* a : {ToolBttnSaveProject_, mnuSaveProject_, mnuGarnetsExport_, mnuCloseProject_,
                        ToolBttnProjectExplorer_, mnuProjectExplorer_, ToolBttnBuildProject_, mnuBuildProject_})
         a->setEnabled(open && idle);
@@ -667,6 +687,8 @@ void TfrmMain::UpdateCommandStates()
     for (QAction* a : mnuRecentFile_)
         a->setEnabled(idle);
     tvProjectExplorer_->setEnabled(idle);
+    // The pages edit the project directly; a search updates its page itself.
+    ClientArea_->setEnabled(LongWork_ == 0);
     mnuProjectExplorer_->setChecked(open);
     ToolBttnProjectExplorer_->setChecked(open);
     if (open) {

@@ -62,6 +62,21 @@ public:
     bool IsProjectOpen() const;
 
     void UpdateCommandStates();
+    // True while work that lets window messages run between its steps (a
+    // build, an archive export, a save) or a file search uses the project:
+    // nothing may then close, replace or change the project or the catalogue.
+    bool IsBusy() const;
+    // Marks such work for as long as it lives.
+    class LongWork {
+    public:
+        explicit LongWork(TfrmMain& window);
+        ~LongWork();
+        LongWork(const LongWork&) = delete;
+        LongWork& operator=(const LongWork&) = delete;
+
+    private:
+        TfrmMain& window_;
+    };
     void ShowProjectName();
     void SelectFileList();
     void CloseAllPages();
@@ -207,6 +222,7 @@ private:
     bool FirstShow_ = true;
     bool HelpRequested_ = false;
     bool Closing_ = false;
+    int LongWork_ = 0;
     bool SettingsStored_ = false;
     TarnCloseListener* CloseListener_ = nullptr;
     QString PendingControlKind_;

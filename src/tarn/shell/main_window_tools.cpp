@@ -60,15 +60,17 @@ void TfrmMain::mnuSettingsClick() { RunSettingsCommand(this, ProgramFolder_, [th
 
 void TfrmMain::mnuGarnetsExportClick()
 {
-    if (!IsProjectOpen())
+    if (!IsProjectOpen() || IsBusy())
         return;
+    LongWork busy(*this);
     RunGarnetsExport(this, *ProjectConfig_, *DataStore_, [this] { SaveProjectSilently(); });
 }
 
 void TfrmMain::mnuBuildProjectClick()
 {
-    if (!IsProjectOpen())
+    if (!IsProjectOpen() || IsBusy())
         return;
+    LongWork busy(*this);
     BuildCommand::Hooks hooks;
     hooks.closeDesignWindow = [this] { CloseDesignWindow(); };
     hooks.saveProject = [this] { return SaveProjectSilently(); };

@@ -58,6 +58,7 @@ void TfrmMain::ReplaceProject()
 
 bool TfrmMain::LoadProjectFiles(const QString& projectFile)
 {
+    LongWork busy(*this);
     if (!ProjectConfig_->Load(ToFsPath(projectFile)))
         return false;
     QCoreApplication::processEvents();
@@ -125,6 +126,8 @@ void TfrmMain::LoadFromRecentOrDrop(const QString& projectFile, bool checkDesign
 
 void TfrmMain::mnuOpenProjectClick()
 {
+    if (IsBusy())
+        return;
     CloseDesignWindow();
     if (!AskToSaveChanges())
         return;
@@ -146,6 +149,8 @@ void TfrmMain::mnuRecentFileClick(int index)
 
 void TfrmMain::OpenRecentProject(const QString& entry)
 {
+    if (IsBusy())
+        return;
     CloseDesignWindow();
     if (!AskToSaveChanges())
         return;
@@ -154,7 +159,7 @@ void TfrmMain::OpenRecentProject(const QString& entry)
 
 void TfrmMain::WMDropFiles(const QStringList& files)
 {
-    if (files.isEmpty() || FileSearchThread::IsRunning())
+    if (files.isEmpty() || IsBusy())
         return;
     const QString& path = files.first();
     if (path.endsWith(QStringLiteral(".cdprj"), Qt::CaseSensitive)) {
@@ -169,6 +174,7 @@ void TfrmMain::WMDropFiles(const QStringList& files)
 
 bool TfrmMain::mnuSaveProjectClick()
 {
+    LongWork busy(*this);
     CloseAllPages();
     QCoreApplication::processEvents();
 
@@ -208,6 +214,8 @@ bool TfrmMain::mnuSaveProjectClick()
 
 void TfrmMain::mnuCloseProjectClick()
 {
+    if (IsBusy())
+        return;
     CloseDesignWindow();
     if (!AskToSaveChanges())
         return;

@@ -30,12 +30,16 @@ void QtPrompt::message(QWidget* parent, Kind kind, const QString& text, const QS
     }
 }
 
-Prompt::Answer QtPrompt::question(QWidget* parent, const QString& text, bool withCancel, const QString& caption)
+Prompt::Answer QtPrompt::question(QWidget* parent, const QString& text, bool withCancel, const QString& caption,
+                                  Answer defaultAnswer)
 {
     auto buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
-    switch (QMessageBox::question(parent, captionOr(caption), text, buttons)) {
+    const QMessageBox::StandardButton preset = defaultAnswer == Answer::No       ? QMessageBox::No
+                                               : defaultAnswer == Answer::Cancel ? QMessageBox::Cancel
+                                                                                 : QMessageBox::Yes;
+    switch (QMessageBox::question(parent, captionOr(caption), text, buttons, preset)) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     default: return Answer::Cancel;

@@ -17,9 +17,10 @@ public:
 
     // A plain message (notice), an error box or a warning box with OK.
     virtual void message(QWidget* parent, Kind kind, const QString& text, const QString& caption = QString()) = 0;
-    // A confirmation with Yes and No (and Cancel when withCancel).
+    // A confirmation with Yes and No (and Cancel when withCancel); Enter
+    // gives the default answer (No where Yes would destroy something).
     virtual Answer question(QWidget* parent, const QString& text, bool withCancel = false,
-                            const QString& caption = QString()) = 0;
+                            const QString& caption = QString(), Answer defaultAnswer = Answer::Yes) = 0;
     // Pickers: an empty result (or an invalid colour, or false) means cancelled.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) = 0;
@@ -39,7 +40,8 @@ public:
 class QtPrompt : public Prompt {
 public:
     void message(QWidget* parent, Kind kind, const QString& text, const QString& caption) override;
-    Answer question(QWidget* parent, const QString& text, bool withCancel, const QString& caption) override;
+    Answer question(QWidget* parent, const QString& text, bool withCancel, const QString& caption,
+                    Answer defaultAnswer) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
     QString folder(QWidget* parent, const QString& caption, const QString& start) override;

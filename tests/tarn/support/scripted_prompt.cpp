@@ -25,9 +25,9 @@ void ScriptedPrompt::message(QWidget*, Kind kind, const QString& text, const QSt
     asked.append({"message", text, kind});
 }
 
-Prompt::Answer ScriptedPrompt::question(QWidget*, const QString& text, bool, const QString&)
+Prompt::Answer ScriptedPrompt::question(QWidget*, const QString& text, bool, const QString&, Answer defaultAnswer)
 {
-    asked.append({"question", text, Kind::Notice});
+    asked.append({"question", text, Kind::Notice, defaultAnswer});
     if (answers.isEmpty()) {
         qWarning("ScriptedPrompt: unexpected question: %s", qPrintable(text));
         return Answer::Cancel;

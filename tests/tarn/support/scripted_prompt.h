@@ -12,6 +12,7 @@ public:
         QString what; // "message", "question", "open", "save", "folder", "color", "font"
         QString text; // the message, question or caption
         Kind kind = Kind::Notice;
+        Answer defaultAnswer = Answer::Yes; // of a question
     };
 
     ScriptedPrompt() { Prompt::install(this); }
@@ -28,7 +29,8 @@ public:
     void clear() { asked.clear(); }
 
     void message(QWidget* parent, Kind kind, const QString& text, const QString& caption) override;
-    Answer question(QWidget* parent, const QString& text, bool withCancel, const QString& caption) override;
+    Answer question(QWidget* parent, const QString& text, bool withCancel, const QString& caption,
+                    Answer defaultAnswer) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
     QString folder(QWidget* parent, const QString& caption, const QString& start) override;
