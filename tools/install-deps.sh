@@ -2,7 +2,7 @@
 # Installs the Debian packages Corvane needs to build and test, when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang pkg-config libssl-dev libisofs-dev xorriso
-          libgtest-dev libgmock-dev libbenchmark-dev googletest
+          libgtest-dev libgmock-dev libbenchmark-dev googletest nlohmann-json3-dev
           qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
           xvfb xauth
           # The Windows build of the core and its tests, run under wine.

@@ -10,6 +10,7 @@
 #include "project/project_config.h"
 #include "project/project_save.h"
 #include "util/file_util.h"
+#include "util/program_folder.h"
 #include "util/progress.h"
 
 #include <ostream>
@@ -29,11 +30,11 @@ std::string BuildProgramFolder()
 {
     if (!programFolderOverride().empty())
         return IncludeTrailingSeparator(programFolderOverride());
+    std::string folder = RunningProgramFolder();
+    if (!folder.empty())
+        return folder;
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        exe = fs::current_path(ec) / "corvane-cli";
-    return IncludeTrailingSeparator(FromPath(exe.parent_path()));
+    return IncludeTrailingSeparator(FromPath(fs::current_path(ec)));
 }
 
 // A box's text on one line: its line breaks become blanks.
@@ -213,12 +214,27 @@ static Registrar reg{{"build",
                       "                         (program folder: the folder of corvane-cli); --iso then writes\n"
                       "                         an ISO 9660 + Joliet image of it (volume id: the project name,\n"
                       "                         or TEXT, upper-cased, A-Z 0-9 _ only, at most 32 characters)",
-                      &runBuild}};
+                      &runBuild,
+                      "build PROJECT.cdprj [--copy-files] [--iso FILE] [--volume-id TEXT]\n"
+                      "  Saves the project first (project file, catalogue, the menu window's working copy\n"
+                      "  becomes Menu.cfg), then writes the project's Build folder anew (Menu.exe,\n"
+                      "  Autorun.inf, the archive libraries, Data\\ with data.cdc, Menu.cfg and every file\n"
+                      "  they name; --copy-files copies the catalogue's own files too); with --iso it then\n"
+                      "  writes the disc image FILE (an old one is removed first, never left half-written).\n"
+                      "  The summaries (\"The project was built at: ...\", \"The disc image was written to:\n"
+                      "  ...\") go to stdout, messages and progress to stderr.\n"
+                      "Exit codes: 0 built (and imaged); 1 a step of the build or the image failed;\n"
+                      "            2 bad usage or the project cannot be loaded."}};
 
 static Registrar imageReg{{"image",
                            "  image FOLDER FILE [--volume-id TEXT]\n"
                            "                         write an ISO 9660 + Joliet image of a built folder (volume id:\n"
                            "                         the folder's name, or its project folder's for a Build folder)",
-                           &runImage}};
+                           &runImage,
+                           "image FOLDER FILE [--volume-id TEXT]\n"
+                           "  Writes the ISO 9660 + Joliet image FILE of FOLDER (an old FILE is removed first; a\n"
+                           "  failure leaves none). The summary goes to stdout, progress and errors to stderr.\n"
+                           "Exit codes: 0 written; 1 the image cannot be written (a file refused, no room, ...);\n"
+                           "            2 bad usage."}};
 
 } // namespace corvane::cli

@@ -148,6 +148,12 @@ static Registrar reg{{"new",
                       "                         create the project DIR/NAME/NAME.cdprj with an empty catalogue and\n"
                       "                         the template's Menu.cfg (default template: List; default search\n"
                       "                         folder: the program folder, as the New Project wizard)",
-                      &runNew}};
+                      &runNew,
+                      "new NAME --folder DIR [--search DIR] [--template NAME] [--file-types EXE,TXT,...]\n"
+                      "  Writes the project folder DIR/NAME with the project file NAME.cdprj, an empty\n"
+                      "  catalogue NAME.cdc and the template's Menu.cfg; \"The project was created at: ...\"\n"
+                      "  goes to stdout, errors to stderr.\n"
+                      "Exit codes: 0 created; 1 a bad name, an unknown template, a project of that name\n"
+                      "            already there, or the files cannot be written; 2 bad usage."}};
 
 } // namespace corvane::cli

@@ -142,6 +142,13 @@ static Registrar reg{{"search",
                       "                         search the project's search folder and add what it finds to\n"
                       "                         the catalogue (--delete empties it first), then save both files;\n"
                       "                         one progress line on a terminal, else a summary (--quiet: none)",
-                      &runSearch}};
+                      &runSearch,
+                      "search PROJECT.cdprj [--delete] [--quiet]\n"
+                      "  Writes the project file and its catalogue (PROJECT.cdc) with the entries found;\n"
+                      "  --delete empties the catalogue first. On a terminal one progress line goes to\n"
+                      "  stderr, otherwise one summary line at the end (--quiet: only errors); nothing\n"
+                      "  goes to stdout.\n"
+                      "Exit codes: 0 saved; 1 the project or its catalogue cannot be loaded or saved;\n"
+                      "            2 bad usage."}};
 
 } // namespace corvane::cli

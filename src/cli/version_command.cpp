@@ -27,25 +27,29 @@ static int runVersion(const std::vector<std::string>& args, std::istream&, std::
     TPemExeVersion v;
     v.SetExeName(file);
     Json o = Json::object();
-    o.set("CompanyName", v.GetCompanyName());
-    o.set("FileDescription", v.GetFileDescription());
-    o.set("FileVersion", v.GetFileVersion());
-    o.set("InternalName", v.GetInternalName());
-    o.set("LegalCopyright", v.GetLegalCopyright());
-    o.set("LegalTrademarks", v.GetLegalTrademarks());
-    o.set("OriginalFilename", v.GetOriginalFilename());
-    o.set("ProductName", v.GetProductName());
-    o.set("ProductVersion", v.GetProductVersion());
-    o.set("Comments", v.GetComments());
-    o.set("MajorVersion", v.GetMajorVersion());
-    o.set("MinorVersion", v.GetMinorVersion());
-    o.set("Release", v.GetRelease());
-    o.set("Build", v.GetBuild());
-    out << o.dump() << "\n";
+    o["CompanyName"] = JsonText(v.GetCompanyName());
+    o["FileDescription"] = JsonText(v.GetFileDescription());
+    o["FileVersion"] = JsonText(v.GetFileVersion());
+    o["InternalName"] = JsonText(v.GetInternalName());
+    o["LegalCopyright"] = JsonText(v.GetLegalCopyright());
+    o["LegalTrademarks"] = JsonText(v.GetLegalTrademarks());
+    o["OriginalFilename"] = JsonText(v.GetOriginalFilename());
+    o["ProductName"] = JsonText(v.GetProductName());
+    o["ProductVersion"] = JsonText(v.GetProductVersion());
+    o["Comments"] = JsonText(v.GetComments());
+    o["MajorVersion"] = JsonText(v.GetMajorVersion());
+    o["MinorVersion"] = JsonText(v.GetMinorVersion());
+    o["Release"] = JsonText(v.GetRelease());
+    o["Build"] = JsonText(v.GetBuild());
+    out << DumpJson(o) << "\n";
     return ExitOk;
 }
 
 static Registrar reg{{"version", "  version FILE           print the version information of an executable as JSON",
-                      &runVersion}};
+                      &runVersion,
+                      "version FILE\n"
+                      "  Writes the version texts of an executable as one JSON object to stdout (empty texts\n"
+                      "  when it carries none); changes no file.\n"
+                      "Exit codes: 0 done; 1 FILE cannot be read; 2 bad usage."}};
 
 } // namespace corvane::cli
