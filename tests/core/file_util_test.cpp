@@ -7,7 +7,6 @@
 #include "project/project_config.h"
 #include "support/fifo_trap.h"
 #include "support/temp_folder.h"
-#include "update/app_config.h"
 #include "update/exe_version.h"
 #include "update/update_cfg.h"
 
@@ -80,7 +79,8 @@ TEST(InputFile, RefusesDevicesWithoutOpeningThemForReading)
 }
 
 // Every reader of outside files, given a FIFO where it expects a file,
-// reports it as unreadable at once instead of waiting for a writer.
+// reports it as unreadable at once instead of waiting for a writer (the links
+// file's reader: app_config_test.cpp).
 TEST(ReadersOfOutsideFiles, RefuseAPipeWithoutWaiting)
 {
     const std::vector<std::pair<const char*, std::function<bool(const fs::path&)>>> readers = {
@@ -90,7 +90,6 @@ TEST(ReadersOfOutsideFiles, RefuseAPipeWithoutWaiting)
         {"DataStore", [](const fs::path& p) { DataStore d; return d.Load(p); }},
         {"LoadMenuForm", [](const fs::path& p) { MenuDocument doc; QuietMessages m; return LoadMenuForm(doc, p, m); }},
         {"UpgradeMenuForm", [](const fs::path& p) { QuietMessages m; return UpgradeMenuForm(p, m); }},
-        {"AppConfig", [](const fs::path& p) { AppConfig a("key", "iv"); return a.Load(p); }},
         {"LoadUpdateCfg", [](const fs::path& p) { UpdateCfg c; CustomError e; return LoadUpdateCfg(p, c, e); }},
         {"FileSearch", [](const fs::path& p) { std::string t; return FileSearch::ReadWholeFile(FromPath(p), t); }},
         {"ExeVersionInfo", [](const fs::path& p) { ExeVersionInfo v; return v.Load(FromPath(p)); }},
