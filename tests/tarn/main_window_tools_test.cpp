@@ -283,6 +283,7 @@ private slots:
 
     void helpInTheSettingsDialogOpensTheHelpFile()
     {
+        WriteAll(ProgramFile("TarnHelp.chm"), "ITSF");
         auto w = Start();
         WhenModal<TfrmSettings>([](TfrmSettings* dialog) {
             QTest::keyClick(dialog, Qt::Key_F1);
@@ -291,6 +292,7 @@ private slots:
         Action(w.get(), "mnuSettings")->trigger();
         QCOMPARE(catcher_.opened.size(), 1);
         QVERIFY(catcher_.opened.first().toLocalFile().endsWith("/TarnHelp.chm"));
+        QFile::remove(ProgramFile("TarnHelp.chm"));
     }
 
     void aStoredProjectFolderThatIsGoneLeavesOpenInTheProgramFolder()
