@@ -28,18 +28,28 @@ private slots:
         QCOMPARE(about.findChild<QLabel*>("lblProductandVersionInfo")->text(), expected);
     }
 
+    // A plain dialog in the main window's colours: one picture, the name,
+    // the version and the copyright, and a standard Close button.
     void layoutAndClose()
     {
         const ProgramIdentity id{"Corvane", "5.0.3", "0", "(C)", "5"};
         TfrmAbout about(nullptr, id);
-        QCOMPARE(about.size(), QSize(381, 186));
-        QVERIFY(about.windowFlags() & Qt::FramelessWindowHint);
+        about.show();
+        QVERIFY(about.width() >= 381);
+        QVERIFY(!(about.windowFlags() & Qt::FramelessWindowHint));
+        QVERIFY(about.windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(about.windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(about.findChild<QLabel*>("Image")->size(), QSize(33, 33));
-        QCOMPARE(about.findChild<QLabel*>("Image1")->size(), QSize(169, 73));
+        QCOMPARE(about.palette().color(QPalette::Window), QColor(0xee, 0xf1, 0xf6));
+        QCOMPARE(about.palette().color(QPalette::WindowText), QColor(0x28, 0x35, 0x4a));
+        int pictures = 0;
+        for (QLabel* label : about.findChildren<QLabel*>())
+            pictures += label->pixmap().isNull() ? 0 : 1;
+        QCOMPARE(pictures, 1);
+        QCOMPARE(about.findChild<QLabel*>("lblProductName")->text(), QString("Corvane"));
         QVERIFY(about.findChild<QLabel*>("lblCopyright")->wordWrap());
         auto* close = about.findChild<QPushButton*>("mnuClose");
         QCOMPARE(close->text(), QString("&Close"));
+        QCOMPARE(QString(close->metaObject()->className()), QString("QPushButton"));
         QTimer::singleShot(0, &about, [close] { QTest::mouseClick(close, Qt::LeftButton); });
         QCOMPARE(about.exec(), int(QDialog::Accepted));
     }

@@ -183,7 +183,9 @@ private slots:
         QVERIFY(categories->isEnabled());
         QCOMPARE(categories->count(), 2);
         QCOMPARE(categories->currentText(), QString("Games"));
-        QCOMPARE(main_->StatusText(), QString("Sorting Data.."));
+        // Filling the list leaves no status of its own behind, and never a
+        // row of dots.
+        QCOMPARE(main_->StatusText(), QString("Modifying: P1 Project"));
         // Opening reads; it changes nothing.
         QVERIFY(!Store().IsModified());
     }
@@ -467,6 +469,7 @@ private slots:
             okAfterChoice = ok->isEnabled();
             ok->click();
         });
+        const QString resting = main_->StatusText();
         Find<QPushButton>("bttnSort")->click();
         QVERIFY(!okAtFirst);
         QVERIFY(okAfterChoice);
@@ -477,6 +480,9 @@ private slots:
         }
         QCOMPARE(titles, order);
         QCOMPARE(page->CurrentRow(), 0);
+        // "Sorting File List" ends with the sort.
+        QCOMPARE(main_->StatusText(), resting);
+        QVERIFY(!resting.contains("Sorting"));
 
         // Cancel sorts nothing.
         ClickModalButton("bttnCancel");
@@ -549,8 +555,9 @@ private slots:
             dialog->findChild<QPushButton*>(answer)->click();
         });
         Find<QPushButton>("bttnSearch")->click();
-        QCOMPARE(question, QString("This will search for files to add to the list from the\r\nSearch Folder\r\n\r\n"
-                                   "Do you want to Delete the existing file list and recreate it,\r\n"
+        // The question as shown: its Windows line ends become line breaks.
+        QCOMPARE(question, QString("This will search for files to add to the list from the\nSearch Folder\n\n"
+                                   "Do you want to Delete the existing file list and recreate it,\n"
                                    "or just Append to the existing file list?"));
 
         // While it runs, nothing can change the catalogue or the project.

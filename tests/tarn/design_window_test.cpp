@@ -547,6 +547,34 @@ private slots:
         QVERIFY(PanelLog().isEmpty());
         QCOMPARE(main_->PendingControlKind(), QString("Button"));
     }
+
+    // The preview is a normal window with the system's frame and close box;
+    // a rounded template shows no black outside its shape, and its own Exit
+    // button closes it while other buttons do nothing.
+    void previewIsAFramedWindowThatItsExitButtonCloses()
+    {
+        const QString cfg = QStringLiteral(CORVANE_EXAMPLES_DIR "/Bright.cfg");
+        std::unique_ptr<TfrmDesignClassic> preview(ShowTemplatePreview(main_.get(), cfg));
+        QVERIFY(QTest::qWaitForWindowExposed(preview.get()));
+        QVERIFY(!(preview->windowFlags() & Qt::FramelessWindowHint));
+        QVERIFY(preview->windowFlags() & Qt::WindowTitleHint);
+        QVERIFY(preview->windowFlags() & Qt::WindowCloseButtonHint);
+        QCOMPARE(preview->windowTitle(), QString("Preview - Welcome"));
+
+        const QImage shot = preview->grab().toImage();
+        for (const QPoint corner : {QPoint(0, 0), QPoint(shot.width() - 1, 0), QPoint(0, shot.height() - 1),
+                                    QPoint(shot.width() - 1, shot.height() - 1)})
+            QCOMPARE(shot.pixelColor(corner), preview->palette().color(QPalette::Window));
+
+        auto centreOf = [&](const char* name) {
+            const FormComponent* c = preview->Document().FindComponent(name);
+            return c ? preview->ControlRect(*c).center() : QPoint(-1, -1);
+        };
+        QTest::mouseClick(preview.get(), Qt::LeftButton, Qt::NoModifier, centreOf("Button1")); // Browse
+        QVERIFY(preview->isVisible());
+        QTest::mouseClick(preview.get(), Qt::LeftButton, Qt::NoModifier, centreOf("Button2")); // Exit
+        QVERIFY(!preview->isVisible());
+    }
 };
 
 QTEST_MAIN(DesignWindowTest)

@@ -18,11 +18,13 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
+#include <tuple>
 
 using fixture::PageLog;
 
@@ -446,16 +448,70 @@ private slots:
         QVERIFY(!stored.value("SOFTWARE/Halvern/Corvane/50/ToolBars/WindowState").toByteArray().isEmpty());
     }
 
-    void helpOpensTheHelpFileThroughTheShell()
+    // Help opens "TarnHelp.chm" where it exists; otherwise the manual in the
+    // program folder, at the page of the window in use; with neither, it says
+    // so.
+    void helpOpensTheChmOrTheManualAtTheWindowsPage()
     {
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler("file", &recorder, "open");
+        ScriptedPrompt prompt;
         auto w = Start();
-        const QUrl expected = QUrl::fromLocalFile(QDir::current().absoluteFilePath("TarnHelp.chm"));
+        auto manual = [this](const QString& page, const QString& anchor = QString()) {
+            QUrl url = QUrl::fromLocalFile(QDir(temp_.path()).absoluteFilePath("Help/" + page));
+            if (!anchor.isEmpty())
+                url.setFragment(anchor);
+            return url;
+        };
+
         Action(w.get(), "mnuContents")->trigger();
-        QCOMPARE(recorder.urls, QList<QUrl>({expected}));
+        QVERIFY(recorder.urls.isEmpty());
+        QCOMPARE(prompt.messages().size(), 1);
+        QVERIFY2(prompt.messages().first().contains("TarnHelp.chm") &&
+                     prompt.messages().first().contains("index.html"),
+                 qPrintable(prompt.messages().first()));
+
+        QVERIFY(QDir(temp_.path()).mkpath("Help"));
+        for (const char* page : {"index.html", "catalogue.html", "getting-started.html", "designer.html"})
+            fixture::WriteAll(temp_.filePath(QString("Help/") + page), "<html></html>");
+        Action(w.get(), "mnuContents")->trigger();
         QTest::keyClick(w.get(), Qt::Key_F1);
-        QCOMPARE(recorder.urls, QList<QUrl>({expected, expected}));
+        QCOMPARE(recorder.urls, QList<QUrl>({manual("index.html"), manual("index.html")}));
+
+        // F1 on the main window: the page of the node that is open.
+        recorder.urls.clear();
+        w->WMDropFiles({fixture::MakeProject(temp_.path() + "/Helped", "Helped")});
+        QVERIFY(w->Page(PageKind::FileList));
+        // The catalogue's progress window came and went; offscreen there is
+        // no window manager to hand the activation back.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(w.get(), Qt::Key_F1);
+        QCOMPARE(recorder.urls, QList<QUrl>({manual("catalogue.html", "grid")}));
+
+        // F1 in a dialog: the dialog's own page, whether or not it answers
+        // F1 itself.
+        for (const auto& [action, page, anchor] :
+             {std::tuple<const char*, const char*, const char*>{"mnuSettings", "getting-started.html", "settings"},
+              {"mnuHalvernCheckForUpdates", "getting-started.html", "updates"}}) {
+            recorder.urls.clear();
+            QTimer::singleShot(0, this, [] {
+                if (QWidget* dialog = QApplication::activeModalWidget()) {
+                    QTest::keyClick(dialog, Qt::Key_F1);
+                    QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+                }
+            });
+            Action(w.get(), action)->trigger();
+            QCOMPARE(recorder.urls, QList<QUrl>({manual(page, anchor)}));
+        }
+
+        // The compiled help file comes first where it is.
+        recorder.urls.clear();
+        fixture::WriteAll(temp_.filePath("TarnHelp.chm"), "ITSF");
+        Action(w.get(), "mnuContents")->trigger();
+        QCOMPARE(recorder.urls, QList<QUrl>({QUrl::fromLocalFile(QDir(temp_.path()).absoluteFilePath("TarnHelp.chm"))}));
+        QFile::remove(temp_.filePath("TarnHelp.chm"));
+        QDir(temp_.filePath("Help")).removeRecursively();
         QDesktopServices::unsetUrlHandler("file");
     }
 

@@ -286,6 +286,7 @@ private slots:
 
     void helpInTheSettingsDialogOpensTheHelpFile()
     {
+        WriteAll(ProgramFile("TarnHelp.chm"), "ITSF");
         auto w = Start();
         WhenModal<TfrmSettings>([](TfrmSettings* dialog) {
             QTest::keyClick(dialog, Qt::Key_F1);
@@ -294,6 +295,7 @@ private slots:
         Action(w.get(), "mnuSettings")->trigger();
         QCOMPARE(catcher_.opened.size(), 1);
         QVERIFY(catcher_.opened.first().toLocalFile().endsWith("/TarnHelp.chm"));
+        QFile::remove(ProgramFile("TarnHelp.chm"));
     }
 
     void aStoredProjectFolderThatIsGoneLeavesOpenInTheProgramFolder()

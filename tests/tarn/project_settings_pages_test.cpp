@@ -4,6 +4,7 @@
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
 
+#include "project/data_store.h"
 #include "project/project_config.h"
 #include "shell/main_window.h"
 #include "shell/qt_text.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -92,6 +94,47 @@ private slots:
         temp_ = std::make_unique<QTemporaryDir>();
         QVERIFY(temp_->isValid());
         SettingsStore::redirect(temp_->filePath("settings.ini"));
+    }
+
+    // The project page shows the project at a glance, and every page starts
+    // with a line on what it is for.
+    void projectPageShowsTheProjectAtAGlance()
+    {
+        auto w = StartWithProject();
+        w->Project().SetSearchDirectory(ToBytes(temp_->filePath("Disc") + "/"));
+        w->Store().AddRecord("C:\\Two.exe", "Two.exe", "Two", "", "", false, "", false, "", "");
+        w->Store().SetBuildDate(corvane::DateTime::Zero());
+        ProjectPage* page = Open(*w, PageKind::Project);
+        QVERIFY(page);
+        auto text = [&](const char* name) {
+            if (auto* edit = page->findChild<QLineEdit*>(name))
+                return edit->text();
+            auto* label = page->findChild<QLabel*>(name);
+            return label ? label->text() : QString("(missing)");
+        };
+        QCOMPARE(text("txtProjectName"), QString("Demo"));
+        QCOMPARE(text("txtFolder"), FromBytes(w->Project().GetProjectFolder()));
+        QCOMPARE(text("txtSearchFolder"), temp_->filePath("Disc") + "/");
+        QCOMPARE(text("lblEntries"), QString("2"));
+        QCOMPARE(text("lblInMenu"), QString("1"));
+        QCOMPARE(text("lblTemplate"), QString("List"));
+        QCOMPARE(text("lblBuildDate"), QString("Not built yet"));
+        QCOMPARE(text("txtBuildFolder"), QString());
+
+        Leave(*w);
+        w->Store().SetBuildDate(corvane::DateTime{2026, 3, 4, 10, 20, 30});
+        page = Open(*w, PageKind::Project);
+        const QString built = text("lblBuildDate");
+        QVERIFY2(built.contains("2026") && built.contains("10:20"), qPrintable(built));
+        QCOMPARE(text("txtBuildFolder"), FromBytes(w->Project().GetProjectFolder()) + "Build" + QDir::separator());
+
+        for (PageKind kind : {PageKind::Project, PageKind::Appearance, PageKind::Categories, PageKind::FileTypes,
+                              PageKind::SearchFolder}) {
+            ProjectPage* shown = Open(*w, kind);
+            QVERIFY(shown);
+            auto* intro = shown->findChild<QLabel*>("lblIntro");
+            QVERIFY2(intro && !intro->text().isEmpty() && intro->wordWrap(), qPrintable(shown->objectName()));
+        }
     }
 
     void projectNameIsCutBeforeAForbiddenCharacter_data()
@@ -316,7 +359,7 @@ private slots:
         QVERIFY(box("chkBoxRARSupport")->isChecked());
         QVERIFY(box("chkBoxPicture")->isChecked());
         QVERIFY(!box("chkbxSub")->isChecked());
-        QVERIFY(box("chkBoxUseAbouttxt")->text().startsWith("If an about.txt file is found in that same directory"));
+        QVERIFY(box("chkBoxUseAbouttxt")->text().simplified().startsWith("If an about.txt file is found in that same directory"));
 
         ScriptedPrompt prompt;
         QDir(temp_->path()).mkdir("Files");

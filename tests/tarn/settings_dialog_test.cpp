@@ -60,7 +60,9 @@ private slots:
     {
         TfrmSettings dialog(nullptr);
         QCOMPARE(dialog.windowTitle(), QString("Settings"));
-        QCOMPARE(dialog.size(), QSize(386, 299));
+        // 386 wide at the least; its texts decide the rest.
+        dialog.show();
+        QVERIFY(dialog.width() >= 386);
         QVERIFY(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(dialog.findChild<QLabel*>("Label1")->text(), QString("Default Project Directory:"));
         auto* edit = dialog.findChild<QLineEdit*>("txtDefaultProjectDirectory");

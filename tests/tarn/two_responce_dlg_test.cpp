@@ -13,7 +13,11 @@ private slots:
         TfrmTwoResponceDlg dlg(nullptr, "Search for files", "Delete the list or append to it?", "&Delete", "&Append");
         QCOMPARE(dlg.windowTitle(), QString("Search for files"));
         QCOMPARE(dlg.findChild<QLabel*>("lblText")->text(), QString("Delete the list or append to it?"));
-        QCOMPARE(dlg.findChild<QLabel*>("lblText")->size(), QSize(285, 73));
+        // 285 x 73 at the least; a longer question makes it larger.
+        dlg.show();
+        QVERIFY(dlg.findChild<QLabel*>("lblText")->width() >= 285);
+        QVERIFY(dlg.findChild<QLabel*>("lblText")->height() >= 73);
+        QVERIFY(dlg.findChild<QLabel*>("lblText")->wordWrap());
         QCOMPARE(dlg.findChild<QPushButton*>("bttn1")->text(), QString("&Delete"));
         QCOMPARE(dlg.findChild<QPushButton*>("bttn2")->text(), QString("&Append"));
         QCOMPARE(dlg.findChild<QPushButton*>("bttnCancel")->text(), QString("&Cancel"));

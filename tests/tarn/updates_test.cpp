@@ -219,16 +219,37 @@ private slots:
         QVERIFY(dlg.bttnUpdate->isEnabled());
     }
 
-    void missingLinksFileEndsQuietly()
+    // Without a readable links file the check cannot ask anyone: it says so
+    // and how to get one, and stays ready for another try.
+    void missingOrUnreadableLinksFileIsReported_data()
     {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("missing") << false << "is not in the program folder";
+        QTest::newRow("unreadable") << true << "cannot be read";
+    }
+
+    void missingOrUnreadableLinksFileIsReported()
+    {
+        QFETCH(bool, present);
+        QFETCH(QString, says);
         ScriptedPrompt prompt;
-        QFile::remove(QDir(folder.path()).filePath("App.dll"));
+        const QString links = QDir(folder.path()).filePath("App.dll");
+        QFile::remove(links);
+        if (present)
+            QVERIFY(QDir().mkpath(links)); // there, but no file to read
         TfrmUpdates dlg(nullptr, identity("5.0.3"), folder.path(), cipher);
         QTest::mouseClick(dlg.bttnUpdate, Qt::LeftButton);
-        QCOMPARE(prompt.asked.size(), 0);
+        QCOMPARE(prompt.asked.size(), 1);
+        QCOMPARE(prompt.asked.first().kind, Prompt::Kind::Notice);
+        const QString text = prompt.asked.first().text;
+        QVERIFY2(text.contains("\"App.dll\"") && text.contains(says), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(QDir(folder.path()).absolutePath())), qPrintable(text));
+        QVERIFY2(text.contains("install Corvane again"), qPrintable(text));
         QCOMPARE(server.requests, 0);
         QCOMPARE(dlg.bttnUpdate->text(), QString("Check"));
         QVERIFY(dlg.bttnUpdate->isEnabled());
+        QDir(links).removeRecursively();
     }
 
     void betaWithoutBuildNumberReportsTheConversion()

@@ -1,42 +1,17 @@
 #include "auxiliary/about.h"
 
-#include "auxiliary/artwork.h"
 #include "shell/glyphs.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyleOptionButton>
+#include <QVBoxLayout>
 
 namespace {
 
-const QColor kSkyBlue(166, 202, 240);
-
-// The close button: a red-to-blue gradient face with white text.
-class GradientButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient face(0, 0, width(), 0);
-        face.setColorAt(0, isDown() ? QColor(150, 20, 30) : QColor(210, 40, 50));
-        face.setColorAt(1, isDown() ? QColor(20, 30, 140) : QColor(40, 60, 200));
-        p.setPen(QPen(underMouse() || hasFocus() ? Qt::white : QColor(20, 30, 80), 1));
-        p.setBrush(face);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        p.setPen(Qt::white);
-        QFont f = font();
-        f.setBold(true);
-        p.setFont(f);
-        p.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
-    }
-};
+// The main window's own colours: the status bar's face and its text.
+const QColor kFace(0xee, 0xf1, 0xf6);
+const QColor kText(0x28, 0x35, 0x4a);
 
 } // namespace
 
@@ -49,47 +24,76 @@ QString TfrmAbout::ProductAndVersionText(const ProgramIdentity& id)
 }
 
 TfrmAbout::TfrmAbout(QWidget* owner, const ProgramIdentity& identity)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Identity_(identity)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::WindowStaysOnTopHint),
+      Identity_(identity)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setFixedSize(381, 186);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kSkyBlue);
-    pal.setColor(QPalette::WindowText, QColor(10, 25, 60));
+    pal.setColor(QPalette::Window, kFace);
+    pal.setColor(QPalette::WindowText, kText);
     setPalette(pal);
+    setAutoFillBackground(true);
 
+    // One picture: the program's disc, beside its name.
     Image_ = new QLabel(this);
     Image_->setObjectName(QStringLiteral("Image"));
-    Image_->setGeometry(14, 16, 33, 33);
-    Image_->setPixmap(Glyphs::Pixmap(Glyphs::Glyph::Disc, 33));
+    Image_->setPixmap(Glyphs::Pixmap(Glyphs::Glyph::Disc, 48));
+    Image_->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
-    Image1_ = new QLabel(this);
-    Image1_->setObjectName(QStringLiteral("Image1"));
-    Image1_->setGeometry(58, 8, 169, 73);
-    Image1_->setPixmap(Artwork::Logo(identity.ProductName));
+    lblProductName_ = new QLabel(identity.ProductName, this);
+    lblProductName_->setObjectName(QStringLiteral("lblProductName"));
+    QFont title = lblProductName_->font();
+    title.setPointSizeF(title.pointSizeF() * 1.6);
+    title.setBold(true);
+    lblProductName_->setFont(title);
 
     lblProductandVersionInfo_ = new QLabel(this);
     lblProductandVersionInfo_->setObjectName(QStringLiteral("lblProductandVersionInfo"));
-    lblProductandVersionInfo_->setGeometry(60, 84, 310, 48);
     lblProductandVersionInfo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblProductandVersionInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     lblCopyright_ = new QLabel(this);
     lblCopyright_->setObjectName(QStringLiteral("lblCopyright"));
-    lblCopyright_->setGeometry(14, 136, 272, 42);
     lblCopyright_->setWordWrap(true);
     lblCopyright_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont small = lblCopyright_->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    small.setPointSizeF(small.pointSizeF() * 0.9);
     lblCopyright_->setFont(small);
     lblCopyright_->setText(QStringLiteral(
         "This program is protected by copyright law. Copying or passing it on, in whole or in part, "
         "without the maker's permission is not allowed."));
 
-    mnuClose_ = new GradientButton(QStringLiteral("&Close"), this);
+    mnuClose_ = new QPushButton(QStringLiteral("&Close"), this);
     mnuClose_->setObjectName(QStringLiteral("mnuClose"));
-    mnuClose_->setGeometry(296, 148, 72, 26);
     mnuClose_->setDefault(true);
     connect(mnuClose_, &QPushButton::clicked, this, &TfrmAbout::mnuCloseClick);
+
+    auto* text = new QVBoxLayout;
+    text->addWidget(lblProductName_);
+    text->addWidget(lblProductandVersionInfo_);
+    text->addSpacing(6);
+    text->addWidget(lblCopyright_);
+    auto* top = new QHBoxLayout;
+    top->addWidget(Image_, 0, Qt::AlignTop);
+    top->addSpacing(12);
+    top->addLayout(text, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(mnuClose_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 14);
+    layout->addLayout(top);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    // The copyright wraps at a width from the font, 285 at the least, and
+    // the box takes the size its texts need: 381 wide at the least.
+    const int textWidth = qMax(285, lblCopyright_->fontMetrics().averageCharWidth() * 46);
+    lblCopyright_->setFixedWidth(textWidth);
+    lblCopyright_->setMinimumHeight(lblCopyright_->heightForWidth(textWidth));
+    layout->addStrut(381 - layout->contentsMargins().left() - layout->contentsMargins().right());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    FormShow();
 }
 
 void TfrmAbout::showEvent(QShowEvent* event)
@@ -104,31 +108,4 @@ void TfrmAbout::FormShow()
 {
     setWindowTitle(QStringLiteral("About ") + Identity_.ProductName);
     lblProductandVersionInfo_->setText(ProductAndVersionText(Identity_));
-}
-
-void TfrmAbout::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), kSkyBlue);
-    // The frame in place of a caption: aqua into blue.
-    QLinearGradient frame(0, 0, width(), height());
-    frame.setColorAt(0, QColor(0, 255, 255));
-    frame.setColorAt(1, QColor(0, 0, 255));
-    p.setPen(QPen(QBrush(frame), 4));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
-}
-
-void TfrmAbout::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        DragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    QDialog::mousePressEvent(event);
-}
-
-void TfrmAbout::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons() & Qt::LeftButton)
-        move(event->globalPosition().toPoint() - DragOffset_);
-    QDialog::mouseMoveEvent(event);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The about box: the program's name, version and copyright.
+// The about box: the program's name, version and copyright, in the quiet
+// colours of the main window.
 #include "shell/program_identity.h"
 
 #include <QDialog>
@@ -20,19 +21,14 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    // The window has no caption: it is moved by dragging its body.
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void FormShow();
 
     ProgramIdentity Identity_;
     QLabel* Image_;
-    QLabel* Image1_;
+    QLabel* lblProductName_;
     QLabel* lblProductandVersionInfo_;
     QLabel* lblCopyright_;
     QPushButton* mnuClose_;
-    QPoint DragOffset_;
 };

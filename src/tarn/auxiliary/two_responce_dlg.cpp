@@ -16,11 +16,17 @@ TfrmTwoResponceDlg::TfrmTwoResponceDlg(QWidget* owner, const QString& caption, c
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
-    lblText_ = new QLabel(question, this);
+    // The question wraps; the box grows to show all of it, so the answers
+    // are never read without their question.
+    QString shown = question;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lblText_ = new QLabel(shown, this);
     lblText_->setObjectName(QStringLiteral("lblText"));
-    lblText_->setFixedSize(285, 73);
     lblText_->setWordWrap(true);
     lblText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const int width = qMax(285, lblText_->fontMetrics().averageCharWidth() * 56);
+    lblText_->setMinimumWidth(width);
+    lblText_->setMinimumHeight(qMax(73, lblText_->heightForWidth(width)));
 
     bttn1_ = new QPushButton(first, this);
     bttn1_->setObjectName(QStringLiteral("bttn1"));

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTextCursor>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using corvane::ApplicationRecord;
@@ -193,7 +194,10 @@ void TfrmApplicationGrid::BuildControls()
     lstApps_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     lstApps_->horizontalHeader()->setSectionsClickable(false);
     lstApps_->horizontalHeader()->setStretchLastSection(true);
-    lstApps_->setColumnWidth(0, 90);
+    // The first column is as wide as its caption needs, 90 at the least.
+    lstApps_->setColumnWidth(0, qMax(90, lstApps_->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                             model_->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                                             4 * lstApps_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 4));
     lstApps_->setColumnWidth(1, 155);
     lstApps_->setMinimumWidth(260);
     // The selection stays visible when the list loses the focus.
@@ -406,8 +410,6 @@ void TfrmApplicationGrid::RefreshList()
         rows.push_back({QString::fromLocal8Bit(title.data(), qsizetype(title.size())), r.GetIncludeInMenu()});
     }
     model_->Reset(std::move(rows));
-    // A dot for every 30 rows, as the list fills.
-    main_.SetStatusText(QStringLiteral("Sorting Data") + QString(count / 30, QLatin1Char('.')));
 
     EnsureOneEntry();
     SelectRow(0);

@@ -55,6 +55,7 @@ void TfrmMain::mnuSortFilesClick()
     TfrmSortFiles dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    const QString resting = StatusText();
     SetStatusText(QStringLiteral("Sorting File List"));
     if (dialog.Answer() == QLatin1String("Ascend"))
         Store().SortAscending();
@@ -62,4 +63,6 @@ void TfrmMain::mnuSortFilesClick()
         Store().SortDescending();
     if (TfrmApplicationGrid* page = CataloguePage(*this))
         page->RefreshList();
+    // The status tells of the work only while it runs.
+    SetStatusText(resting);
 }

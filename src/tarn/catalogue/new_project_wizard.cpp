@@ -46,6 +46,16 @@ QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption
     return button;
 }
 
+// The step's one line on what it asks for.
+void AddIntro(QWidget* step, QVBoxLayout* column, const QString& text)
+{
+    auto* label = new QLabel(text, step);
+    label->setObjectName(QStringLiteral("lblIntro"));
+    label->setWordWrap(true);
+    column->addWidget(label);
+    column->addSpacing(6);
+}
+
 } // namespace
 
 // ------------------------------------------------------------ every step
@@ -92,8 +102,17 @@ void WizardStep::done(int result)
 void WizardStep::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FormShow();
+    // A wrapped line needs more height the narrower the step is: the step
+    // is never lower than its texts need at its width.
+    if (QLayout* column = layout(); column && column->hasHeightForWidth()) {
+        const int needed = column->totalHeightForWidth(width());
+        setMinimumHeight(needed);
+        if (height() < needed)
+            resize(width(), needed);
+    }
 }
 
 void WizardStep::RunNext(WizardStep& next)
@@ -133,6 +152,8 @@ TfrmNewProject::TfrmNewProject(QWidget* owner, const WizardContext& context, Pro
 {
     setObjectName(QStringLiteral("frmNewProject"));
     auto* column = new QVBoxLayout(this);
+    AddIntro(this, column, QStringLiteral("Give the project a name; it becomes the name of its file and of its "
+                                          "folder."));
     auto* nameLabel = new QLabel(QStringLiteral("Name of project:"), this);
     txtProjectName_ = new QLineEdit(this);
     txtProjectName_->setObjectName(QStringLiteral("txtProjectName"));
@@ -151,7 +172,7 @@ TfrmNewProject::TfrmNewProject(QWidget* owner, const WizardContext& context, Pro
     column->addLayout(locationRow);
     column->addStretch(1);
     column->addWidget(Buttons(false, "bttnNext", QStringLiteral("&Next >")));
-    resize(460, 220);
+    setMinimumWidth(460);
 
     connect(txtProjectName_, &QLineEdit::textChanged, this, &TfrmNewProject::txtProjectNameChange);
     connect(browse, &QPushButton::clicked, this, &TfrmNewProject::bttnProjectDirBrowseClick);
@@ -239,6 +260,7 @@ TfrmMenuInfo::TfrmMenuInfo(QWidget* owner, const WizardContext& context, Project
 {
     setObjectName(QStringLiteral("frmMenuInfo"));
     auto* column = new QVBoxLayout(this);
+    AddIntro(this, column, QStringLiteral("Choose the look of the menu window and the icon of the CD."));
     auto* templateLabel = new QLabel(QStringLiteral("Menu Template:"), this);
     cboMenuType_ = new QComboBox(this);
     cboMenuType_->setObjectName(QStringLiteral("cboMenuType"));
@@ -249,7 +271,12 @@ TfrmMenuInfo::TfrmMenuInfo(QWidget* owner, const WizardContext& context, Project
     templateRow->addWidget(preview);
     column->addWidget(templateLabel);
     column->addLayout(templateRow);
-    column->addWidget(new QLabel(QStringLiteral("Remember to Click the \"X\" to close the Preview."), this));
+    auto* previewNote = new QLabel(QStringLiteral("The preview opens in a window of its own: close it with its "
+                                                  "close box, or with the template's Exit button."),
+                                   this);
+    previewNote->setObjectName(QStringLiteral("lblPreviewNote"));
+    previewNote->setWordWrap(true);
+    column->addWidget(previewNote);
 
     auto* group = new QGroupBox(QStringLiteral("CD Icon:"), this);
     auto* grid = new QGridLayout(group);
@@ -270,7 +297,7 @@ TfrmMenuInfo::TfrmMenuInfo(QWidget* owner, const WizardContext& context, Project
     column->addWidget(group);
     column->addStretch(1);
     column->addWidget(Buttons(true, "bttnNext", QStringLiteral("&Next >")));
-    resize(460, 260);
+    setMinimumWidth(460);
 
     connect(optHasIcon_, &QRadioButton::toggled, this, &TfrmMenuInfo::UpdateButtons);
     connect(bttnIconFile_, &QPushButton::clicked, this, &TfrmMenuInfo::bttnIconFileClick);
@@ -338,6 +365,8 @@ TfrmCategories::TfrmCategories(QWidget* owner, const WizardContext& context, Pro
 {
     setObjectName(QStringLiteral("frmCategories"));
     auto* column = new QVBoxLayout(this);
+    AddIntro(this, column, QStringLiteral("Categories group the entries of the catalogue in the menu; they are "
+                                          "optional."));
     Editor_ = new SortedListEditor(
         {"CategoriesList", QStringLiteral("Categories:"), "txtCategory", QStringLiteral("Category to Add:")}, this);
     column->addWidget(Editor_, 1);
@@ -362,6 +391,8 @@ TfrmFileTypes::TfrmFileTypes(QWidget* owner, const WizardContext& context, Proje
 {
     setObjectName(QStringLiteral("frmFileTypes"));
     auto* column = new QVBoxLayout(this);
+    AddIntro(this, column, QStringLiteral("The kinds of file the search adds to the catalogue, such as *.exe; at "
+                                          "least one is needed."));
     Editor_ = new SortedListEditor({"FileTypeList", QStringLiteral("File types to search for:"), "txtFileType",
                                     QStringLiteral("File type to add:")},
                                    this);
@@ -394,13 +425,15 @@ TfrmRootDir::TfrmRootDir(QWidget* owner, const WizardContext& context, ProjectCo
 {
     setObjectName(QStringLiteral("frmRootDir"));
     auto* column = new QVBoxLayout(this);
+    AddIntro(this, column, QStringLiteral("The folder that holds what goes onto the CD, and how the search treats "
+                                          "what it finds there."));
     Options_ = new SearchFolderOptions(QStringLiteral("If an about.txt file is found in that same folder as an exe "
                                                       "file, use the contents of the \nabout file as the description "
                                                       "of the exe file."),
                                        this);
     column->addWidget(Options_, 1);
     column->addWidget(Buttons(true, "bttnFinnish", QStringLiteral("&Finish")));
-    resize(520, 380);
+    setMinimumWidth(520);
     connect(bttnForward_, &QPushButton::clicked, this, &TfrmRootDir::bttnFinnishClick);
 }
 

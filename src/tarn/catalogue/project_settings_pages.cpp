@@ -2,15 +2,21 @@
 
 #include "catalogue/list_editor.h"
 #include "catalogue/search_folder_options.h"
+#include "project/data_store.h"
 #include "project/project_config.h"
 #include "project/string_validation.h"
 #include "shell/main_window.h"
 #include "shell/prompt.h"
 #include "shell/qt_text.h"
+#include "shell/settings_dialog.h"
 #include "util/sorted_text_list.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
+#include <QFormLayout>
+#include <QLocale>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,28 +32,83 @@ using corvane::ProjectConfig;
 
 namespace {
 
-QVBoxLayout* PageColumn(QWidget* page)
+QVBoxLayout* PageColumn(QWidget* page, const QString& intro)
 {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(16, 16, 16, 16);
+    // Every page opens with one line on what it is for.
+    auto* label = new QLabel(intro, page);
+    label->setObjectName(QStringLiteral("lblIntro"));
+    label->setWordWrap(true);
+    column->addWidget(label);
+    column->addSpacing(8);
     return column;
+}
+
+// A value the page only shows: a path may be longer than the page is wide,
+// so it reads in a box that scrolls rather than being cut.
+QLineEdit* ShownValue(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(true);
+    edit->setFrame(false);
+    QPalette face = edit->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Window));
+    edit->setPalette(face);
+    return edit;
 }
 
 } // namespace
 
 // ------------------------------------------------------------ project name
 
-TfrmProject::TfrmProject(TfrmMain& owner, ProjectConfig& project, QWidget* parent)
-    : ProjectPage(parent), Owner_(owner), Project_(project)
+TfrmProject::TfrmProject(TfrmMain& owner, ProjectConfig& project, const corvane::DataStore& store, QWidget* parent)
+    : ProjectPage(parent), Owner_(owner), Project_(project), Store_(store)
 {
     setObjectName(QStringLiteral("frmProject"));
-    auto* column = PageColumn(this);
+    auto* column = PageColumn(this, QStringLiteral("The project at a glance. Its name can be changed here; the other "
+                                                   "pages of the explorer change the rest."));
     auto* label = new QLabel(QStringLiteral("Name of Project:"), this);
     txtProjectName_ = new QLineEdit(this);
     txtProjectName_->setObjectName(QStringLiteral("txtProjectName"));
     label->setBuddy(txtProjectName_);
     column->addWidget(label);
     column->addWidget(txtProjectName_);
+    column->addSpacing(8);
+
+    auto* files = new QGroupBox(QStringLiteral("Files"), this);
+    files->setObjectName(QStringLiteral("grpFiles"));
+    auto* filesForm = new QFormLayout(files);
+    txtFolder_ = ShownValue(files, "txtFolder");
+    txtSearchFolder_ = ShownValue(files, "txtSearchFolder");
+    filesForm->addRow(QStringLiteral("Project folder:"), txtFolder_);
+    filesForm->addRow(QStringLiteral("Search folder:"), txtSearchFolder_);
+    column->addWidget(files);
+
+    auto* menu = new QGroupBox(QStringLiteral("Catalogue and menu"), this);
+    menu->setObjectName(QStringLiteral("grpMenu"));
+    auto* menuForm = new QFormLayout(menu);
+    lblEntries_ = new QLabel(menu);
+    lblEntries_->setObjectName(QStringLiteral("lblEntries"));
+    lblInMenu_ = new QLabel(menu);
+    lblInMenu_->setObjectName(QStringLiteral("lblInMenu"));
+    lblTemplate_ = new QLabel(menu);
+    lblTemplate_->setObjectName(QStringLiteral("lblTemplate"));
+    menuForm->addRow(QStringLiteral("Catalogue entries:"), lblEntries_);
+    menuForm->addRow(QStringLiteral("Entries in the menu:"), lblInMenu_);
+    menuForm->addRow(QStringLiteral("Menu template:"), lblTemplate_);
+    column->addWidget(menu);
+
+    auto* build = new QGroupBox(QStringLiteral("Last build"), this);
+    build->setObjectName(QStringLiteral("grpBuild"));
+    auto* buildForm = new QFormLayout(build);
+    lblBuildDate_ = new QLabel(build);
+    lblBuildDate_->setObjectName(QStringLiteral("lblBuildDate"));
+    txtBuildFolder_ = ShownValue(build, "txtBuildFolder");
+    buildForm->addRow(QStringLiteral("Built on:"), lblBuildDate_);
+    buildForm->addRow(QStringLiteral("Built into:"), txtBuildFolder_);
+    column->addWidget(build);
     column->addStretch(1);
     connect(txtProjectName_, &QLineEdit::textChanged, this, &TfrmProject::txtProjectNameChange);
     FormShow();
@@ -58,6 +119,30 @@ void TfrmProject::FormShow()
     Updating_ = true;
     txtProjectName_->setText(FromBytes(Project_.GetName()));
     Updating_ = false;
+    const QString folder = FromBytes(Project_.GetProjectFolder());
+    txtFolder_->setText(folder);
+    txtFolder_->setCursorPosition(0);
+    const QString search = FromBytes(Project_.GetSearchDirectory());
+    txtSearchFolder_->setText(search.isEmpty() ? QStringLiteral("(none chosen)") : search);
+    txtSearchFolder_->setCursorPosition(0);
+    int inMenu = 0;
+    for (int i = 0; i < Store_.Count(); ++i)
+        if (Store_.Record(i).GetIncludeInMenu())
+            ++inMenu;
+    lblEntries_->setText(QString::number(Store_.Count()));
+    lblInMenu_->setText(QString::number(inMenu));
+    const QString menuType = FromBytes(Project_.GetMenuType());
+    lblTemplate_->setText(menuType.isEmpty() ? QStringLiteral("(none)") : menuType);
+    const corvane::DateTime& built = Store_.GetBuildDate();
+    if (built.IsZero()) {
+        lblBuildDate_->setText(QStringLiteral("Not built yet"));
+        txtBuildFolder_->clear();
+    } else {
+        const QDateTime when(QDate(built.year, built.month, built.day), QTime(built.hour, built.minute, built.second));
+        lblBuildDate_->setText(QLocale().toString(when, QLocale::LongFormat));
+        txtBuildFolder_->setText(WithTrailingSeparator(folder) + QStringLiteral("Build") + QDir::separator());
+        txtBuildFolder_->setCursorPosition(0);
+    }
 }
 
 void TfrmProject::txtProjectNameChange()
@@ -87,7 +172,7 @@ TfrmAppearance::TfrmAppearance(TfrmMain& owner, ProjectConfig& project, corvane:
 {
     Q_UNUSED(store);
     setObjectName(QStringLiteral("frmAppearance"));
-    auto* column = PageColumn(this);
+    auto* column = PageColumn(this, QStringLiteral("The icon Windows shows for the CD in its file windows."));
     auto* group = new QGroupBox(QStringLiteral("CD Icon:"), this);
     auto* grid = new QGridLayout(group);
     optHasIcon_ = new QRadioButton(QStringLiteral("Icon:"), group);
@@ -195,7 +280,8 @@ TfrmCategoriesForm::TfrmCategoriesForm(ProjectConfig& project, QWidget* parent)
     : ProjectPage(parent), Project_(project)
 {
     setObjectName(QStringLiteral("frmCategoriesForm"));
-    auto* column = PageColumn(this);
+    auto* column = PageColumn(this, QStringLiteral("The categories that group the entries of the catalogue in the "
+                                                   "menu."));
     Editor_ = new SortedListEditor(
         {"CategoriesList", QStringLiteral("Categories:"), "txtCategory", QStringLiteral("Category to Add:")}, this);
     column->addWidget(Editor_, 1);
@@ -212,7 +298,8 @@ TfrmFileTypesForm::TfrmFileTypesForm(ProjectConfig& project, QWidget* parent)
     : ProjectPage(parent), Project_(project)
 {
     setObjectName(QStringLiteral("frmFileTypesForm"));
-    auto* column = PageColumn(this);
+    auto* column = PageColumn(this, QStringLiteral("The kinds of file a search adds to the catalogue, such as *.exe "
+                                                   "or *.pdf."));
     Editor_ = new SortedListEditor({"FileTypeList", QStringLiteral("File types to search for:"), "txtFileType",
                                     QStringLiteral("File type to add:")},
                                    this);
@@ -237,7 +324,8 @@ void TfrmFileTypesForm::FormClose() { Project_.SetFileTypes(Editor_->ToList()); 
 TfrmRootDirForm::TfrmRootDirForm(ProjectConfig& project, QWidget* parent) : ProjectPage(parent), Project_(project)
 {
     setObjectName(QStringLiteral("frmRootDirForm"));
-    auto* column = PageColumn(this);
+    auto* column = PageColumn(this, QStringLiteral("The folder a search looks through for files, and what it does "
+                                                   "with what it finds."));
     Options_ = new SearchFolderOptions(QStringLiteral("If an about.txt file is found in that same directory as an exe "
                                                       "file, use the contents of the \nabout file as the description "
                                                       "of the exe file."),
@@ -255,7 +343,7 @@ void TfrmRootDirForm::FormClose() { Options_->Store(Project_); }
 void RegisterSettingsPages()
 {
     ProjectPages::Register(PageKind::Project, [](const PageContext& c, QWidget* parent) -> ProjectPage* {
-        return new TfrmProject(c.main, c.project, parent);
+        return new TfrmProject(c.main, c.project, c.store, parent);
     });
     ProjectPages::Register(PageKind::Appearance, [](const PageContext& c, QWidget* parent) -> ProjectPage* {
         return new TfrmAppearance(c.main, c.project, c.store, parent);

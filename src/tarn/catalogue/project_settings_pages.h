@@ -5,6 +5,7 @@
 // pages write everything back when they close.
 #include "shell/project_page.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -16,11 +17,12 @@ class ProjectConfig;
 class DataStore;
 } // namespace corvane
 
-// The explorer's root node: the project name.
+// The explorer's root node: the project at a glance (name, folders, counts,
+// template, last build); only the name is edited here.
 class TfrmProject : public ProjectPage {
     Q_OBJECT
 public:
-    TfrmProject(TfrmMain& owner, corvane::ProjectConfig& project, QWidget* parent);
+    TfrmProject(TfrmMain& owner, corvane::ProjectConfig& project, const corvane::DataStore& store, QWidget* parent);
 
     void FormShow();
     void txtProjectNameChange();
@@ -28,8 +30,16 @@ public:
 private:
     TfrmMain& Owner_;
     corvane::ProjectConfig& Project_;
+    const corvane::DataStore& Store_;
     bool Updating_ = true;
     QLineEdit* txtProjectName_ = nullptr;
+    QLineEdit* txtFolder_ = nullptr;
+    QLineEdit* txtSearchFolder_ = nullptr;
+    QLabel* lblEntries_ = nullptr;
+    QLabel* lblInMenu_ = nullptr;
+    QLabel* lblTemplate_ = nullptr;
+    QLabel* lblBuildDate_ = nullptr;
+    QLineEdit* txtBuildFolder_ = nullptr;
 };
 
 // "Appearance": the CD icon.

@@ -15,6 +15,29 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// A long caption breaks into lines of some fifty characters: a check box
+// does not wrap, and one long line would widen the page past the screen.
+QString Reflowed(const QString& caption)
+{
+    QStringList lines;
+    for (const QString& paragraph : caption.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!line.isEmpty() && line.size() + 1 + word.size() > 50) {
+                lines << line;
+                line.clear();
+            }
+            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+        }
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 SearchFolderOptions::SearchFolderOptions(const QString& aboutTxtCaption, QWidget* parent) : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
@@ -34,8 +57,13 @@ SearchFolderOptions::SearchFolderOptions(const QString& aboutTxtCaption, QWidget
     column->addWidget(folderLabel);
     column->addLayout(folderRow);
 
-    auto check = [this](const char* name, const QString& caption) {
-        auto* box = new QCheckBox(caption, this);
+    // What the search does with what it finds, grouped apart from the
+    // archive support the disc gets.
+    auto* searchOptions = new QGroupBox(QStringLiteral("Search Options:"), this);
+    searchOptions->setObjectName(QStringLiteral("grpSearchOptions"));
+    auto* searchColumn = new QVBoxLayout(searchOptions);
+    auto check = [searchOptions](const char* name, const QString& caption) {
+        auto* box = new QCheckBox(Reflowed(caption), searchOptions);
         box->setObjectName(QLatin1String(name));
         return box;
     };
@@ -48,7 +76,9 @@ SearchFolderOptions::SearchFolderOptions(const QString& aboutTxtCaption, QWidget
     chkbxSub = check("chkbxSub", QStringLiteral("Search Sub Folders"));
     chkbxSub->setChecked(true);
     for (QCheckBox* box : {chkBoxPicture, chkBoxIncludeDirName, chkBoxUseAbouttxt, chkBoxDontShowAbouttxt, chkbxSub})
-        column->addWidget(box);
+        searchColumn->addWidget(box);
+    column->addSpacing(6);
+    column->addWidget(searchOptions);
 
     auto* fileOptions = new QGroupBox(QStringLiteral("File Options:"), this);
     auto* groupColumn = new QVBoxLayout(fileOptions);

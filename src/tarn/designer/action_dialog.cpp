@@ -1,6 +1,9 @@
 #include "designer/action_dialog.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPalette>
@@ -25,38 +28,56 @@ TfrmAction::TfrmAction(QWidget* owner, const QStringList& fileTitles) : QDialog(
     setObjectName(QStringLiteral("frmAction"));
     setWindowTitle(QStringLiteral("Action"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(314, 240);
 
+    // Laid out, so the captions keep their room in any font; 314 x 240 is
+    // the smallest the dialog gets.
     GroupBox1 = new QGroupBox(QStringLiteral("Select an Action to perform"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 8, 297, 193);
-    auto radio = [this](const char* name, const char* caption, QRect r) {
+    auto* column = new QVBoxLayout(GroupBox1);
+    auto radio = [this, column](const char* name, const char* caption) {
         auto* b = new QRadioButton(QString::fromLatin1(caption), GroupBox1);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(r);
+        column->addWidget(b);
         return b;
     };
-    optNothing = radio("optNothing", "Do Nothing", {8, 16, 169, 17});
-    optExecuteFile = radio("optExecuteFile", "Execute Selected File", {8, 40, 169, 17});
-    optBrowse = radio("optBrowse", "Browse", {8, 64, 113, 17});
-    optExit = radio("optExit", "Exit", {8, 88, 113, 17});
-    optSpecificFile = radio("optSpecificFile", "Execute a Specific File", {8, 112, 145, 17});
+    // The inputs sit under their choice, indented as the choice's text.
+    const int indent = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                       style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+    auto indented = [column, indent](QWidget* input) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(indent, 0, 0, 0);
+        row->addWidget(input, 1);
+        column->addLayout(row);
+    };
+    optNothing = radio("optNothing", "Do Nothing");
+    optExecuteFile = radio("optExecuteFile", "Execute Selected File");
+    optBrowse = radio("optBrowse", "Browse");
+    optExit = radio("optExit", "Exit");
+    optSpecificFile = radio("optSpecificFile", "Execute a Specific File");
     cboFile = new QComboBox(GroupBox1);
     cboFile->setObjectName(QStringLiteral("cboFile"));
     cboFile->setEditable(false);
-    cboFile->setGeometry(24, 128, 169, 21);
-    optURL = radio("optURL", "Launch Browser and Go To a Web Site", {8, 152, 233, 17});
+    cboFile->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboFile->setMinimumContentsLength(20);
+    indented(cboFile);
+    optURL = radio("optURL", "Launch Browser and Go To a Web Site");
     txtURL = new QLineEdit(GroupBox1);
     txtURL->setObjectName(QStringLiteral("txtURL"));
-    txtURL->setGeometry(24, 168, 233, 21);
+    indented(txtURL);
 
     bttnOK = new QPushButton(QStringLiteral("&OK"), this);
     bttnOK->setObjectName(QStringLiteral("bttnOK"));
-    bttnOK->setGeometry(120, 211, 82, 25);
     bttnOK->setDefault(true);
     bttnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bttnCancel->setObjectName(QStringLiteral("bttnCancel"));
-    bttnCancel->setGeometry(220, 211, 82, 25);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(bttnOK);
+    buttons->addWidget(bttnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1);
+    layout->addLayout(buttons);
+    setMinimumSize(314, 240);
 
     // The tab order of the form: the buttons, then the group's own order.
     setTabOrder(bttnOK, bttnCancel);
@@ -81,6 +102,7 @@ TfrmAction::TfrmAction(QWidget* owner, const QStringList& fileTitles) : QDialog(
     ResetActionInputs();
     cboFile->addItems(fileTitles);
     cboFile->setCurrentIndex(-1);
+    adjustSize();
     if (owner)
         move(owner->window()->geometry().center() - rect().center());
 }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -185,8 +186,9 @@ void TfrmDesignClassic::paintEvent(QPaintEvent* event)
     QPainter p(this);
     const QRect dirty = event->rect();
     // Outside the round border the host shows through.
-    p.fillRect(dirty, parentWidget() && !isWindow() ? parentWidget()->palette().color(QPalette::Window)
-                                                    : QColor(Qt::black));
+    p.fillRect(dirty, PreviewMode_                      ? palette().color(QPalette::Window)
+                      : parentWidget() && !isWindow() ? parentWidget()->palette().color(QPalette::Window)
+                                                      : QColor(Qt::black));
     Painter_.PaintWindow(p, Document_, dirty, ShowGrid && !PreviewMode_, GridSize);
     if (PreviewMode_)
         return;
@@ -483,6 +485,13 @@ int TfrmDesignClassic::Snap(int v) const
 void TfrmDesignClassic::mousePressEvent(QMouseEvent* event)
 {
     if (PreviewMode_) {
+        // The template's own Exit button ends its preview.
+        const FormComponent* c = ControlAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && isWindow() && c &&
+            corvane::NormalizeActionCode(c->GetInt("DoAction")) == corvane::ActionExit) {
+            close();
+            return;
+        }
         QWidget::mousePressEvent(event);
         return;
     }
@@ -710,12 +719,14 @@ void TfrmDesignClassic::keyPressEvent(QKeyEvent* event)
 TfrmDesignClassic* ShowTemplatePreview(QWidget* mainWindow, const QString& cfgPath)
 {
     auto* preview = new TfrmDesignClassic(mainWindow, nullptr, true);
-    // A window of its own: the decoration is the menu's, so the system's
-    // frame stays off; Esc closes it.
-    preview->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A window of its own with the system's frame and close box; Esc and
+    // the template's Exit button close it too.
+    preview->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     preview->setAttribute(Qt::WA_DeleteOnClose, false);
     preview->LoadMenuForm(cfgPath);
-    preview->setWindowTitle(FromBytes(preview->Document().Window().Caption()));
+    const QString caption = FromBytes(preview->Document().Window().Caption());
+    preview->setWindowTitle(QStringLiteral("Preview - ") +
+                            (caption.isEmpty() ? QFileInfo(cfgPath).completeBaseName() : caption));
     preview->show();
     return preview;
 }

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 
 #include <vector>
 
@@ -52,6 +53,14 @@ QString BrowseFile(QWidget* parent, const QString& current, const QString& filte
     // The picture row's markers are no place to start from.
     const QString folder = current.isEmpty() || IsMarker(current) ? QCoreApplication::applicationDirPath() : current;
     return Prompt::instance().openFileName(parent, QString(), folder, filter);
+}
+
+// The width a "..." button takes at the right of its edit: 17 at the
+// least, more when the font needs it.
+int BrowseButtonRoom(const QWidget* w)
+{
+    const int frame = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
+    return qMax(17, w->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 2 * frame + 3);
 }
 
 QString NoBlanks(const QString& caption)
@@ -279,7 +288,7 @@ bool TPropertyPanel::eventFilter(QObject* watched, QEvent* event)
             auto* edit = row->findChild<QLineEdit*>();
             auto* button = row->findChild<QPushButton*>();
             if (edit && button) {
-                edit->setGeometry(0, 0, qMax(0, row->width() - 17), RowHeight);
+                edit->setGeometry(0, 0, qMax(0, row->width() - BrowseButtonRoom(button)), RowHeight);
                 button->setGeometry(edit->width(), 1, qMax(0, row->width() - edit->width() - 1), 19);
             }
         }
@@ -380,8 +389,16 @@ void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& value
     captionPanel->setAlignment(Qt::AlignCenter);
     captionPanel->setFrameStyle(QFrame::Panel | QFrame::Plain);
     captionPanel->setLineWidth(0);
-    captionPanel->setGeometry(Panel2_->x() - 2, top, Panel2_->width(), RowHeight);
+    captionPanel->setGeometry(0, top, Panel2_->width(), RowHeight);
     captionPanel->show();
+    // The caption column is at least as wide as its longest caption, and the
+    // editors' column keeps room for some ten characters and a "..." button.
+    const int captionWidth = captionPanel->fontMetrics().horizontalAdvance(caption) + 8;
+    if (Panel2_->minimumWidth() < captionWidth)
+        Panel2_->setMinimumWidth(captionWidth);
+    const int editorsWidth = Panel3_->fontMetrics().averageCharWidth() * 10 + BrowseButtonRoom(Panel3_) + 4;
+    if (Panel3_->minimumWidth() < editorsWidth)
+        Panel3_->setMinimumWidth(editorsWidth);
     CaptionPanels_ << captionPanel;
 
     const QString name = NoBlanks(caption);
@@ -411,14 +428,20 @@ void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& value
                 color = int32_t(value.toLongLong());
             SetEditColor(edit, color);
         } else if (caption == "Font") {
+            // The name in its own face, at the panel's size, read from its
+            // start; the whole name shows as a tip.
+            QFont face = ToQFont(EditFont_);
+            face.setPointSizeF(edit->font().pointSizeF());
+            edit->setFont(face);
             edit->setText(value);
-            edit->setFont(ToQFont(EditFont_));
+            edit->setCursorPosition(0);
+            edit->setToolTip(value);
         } else {
             edit->setText(value);
         }
         row->installEventFilter(this);
         row->setGeometry(0, top, width, RowHeight);
-        edit->setGeometry(0, 0, qMax(0, width - 17), RowHeight);
+        edit->setGeometry(0, 0, qMax(0, width - BrowseButtonRoom(button)), RowHeight);
         button->setGeometry(edit->width(), 1, qMax(0, width - edit->width() - 1), 19);
         connect(edit, &QLineEdit::textChanged, this, [this, handler, edit] { RunHandler(handler, edit); });
         connect(button, &QPushButton::clicked, this, [this, handler, button] {

@@ -4,7 +4,9 @@
 #include "shell/qt_text.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QListWidget>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QStyle>
 
@@ -18,21 +20,26 @@ TfrmTabOrder::TfrmTabOrder(QWidget* owner, corvane::MenuDocument& doc, FormCompo
     setObjectName(QStringLiteral("frmTabOrder"));
     setWindowTitle(QStringLiteral("Tab Order"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(202, 242);
-
     lstControls = new QListWidget(this);
     lstControls->setObjectName(QStringLiteral("lstControls"));
-    lstControls->setGeometry(0, 0, 201, 209);
     // QIcon derives the disabled image from the normal one.
     bttnUp = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QString(), this);
     bttnUp->setObjectName(QStringLiteral("bttnUp"));
-    bttnUp->setGeometry(8, 214, 25, 25);
     bttnDown = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QString(), this);
     bttnDown->setObjectName(QStringLiteral("bttnDown"));
-    bttnDown->setGeometry(40, 214, 25, 25);
     bttnOK = new QPushButton(QStringLiteral("&Close"), this);
     bttnOK->setObjectName(QStringLiteral("bttnOK"));
-    bttnOK->setGeometry(118, 214, 82, 25);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(bttnUp);
+    buttons->addWidget(bttnDown);
+    buttons->addStretch(1);
+    buttons->addWidget(bttnOK);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(lstControls, 1);
+    layout->addLayout(buttons);
+    // 202 x 242 is the smallest; a larger font grows it.
+    setMinimumSize(202, 242);
     setTabOrder(lstControls, bttnUp);
     setTabOrder(bttnUp, bttnDown);
     setTabOrder(bttnDown, bttnOK);
@@ -55,6 +62,7 @@ TfrmTabOrder::TfrmTabOrder(QWidget* owner, corvane::MenuDocument& doc, FormCompo
             lstControls->setCurrentItem(item);
     }
     UpdateMoveButtons();
+    adjustSize();
     if (owner)
         move(owner->window()->geometry().center() - rect().center());
 }

@@ -170,6 +170,8 @@ TfrmMain::TfrmMain(const Options& options, QWidget* parent) : QMainWindow(parent
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     help->setContext(Qt::WindowShortcut);
     connect(help, &QShortcut::activated, this, &TfrmMain::RequestHelp);
+    // F1 in the program's other windows: see eventFilter.
+    qApp->installEventFilter(this);
 
     ProjectPages::RegisterProgramPages();
 
@@ -642,16 +644,6 @@ void TfrmMain::RequestHelp()
 {
     HelpRequested_ = true;
     ApplicationHelp();
-}
-
-void TfrmMain::ApplicationHelp()
-{
-    if (!HelpRequested_)
-        return;
-    HelpRequested_ = false;
-    // A bare name, resolved against the current folder; a failure to open it
-    // is not reported.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(HelpFile_)));
 }
 
 // ---------------------------------------------------------- command states

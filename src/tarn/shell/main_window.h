@@ -194,7 +194,10 @@ private:
     // The save command without its "saved to" announcement.
     bool SaveProjectSilently();
 
+    // Opens "TarnHelp.chm" where it exists, else the manual at the page of
+    // the window in use (shell/help.cpp).
     void ApplicationHelp();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void HideDesignerBars();
     void ShowPage(PageKind kind);
     void ClosePage(PageKind kind);

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +26,6 @@ TfrmSettings::TfrmSettings(QWidget* owner)
 {
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(QStringLiteral("Settings"));
-    setFixedSize(386, 299);
 
     auto* Label1 = new QLabel(QStringLiteral("Default Project Directory:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -45,20 +45,34 @@ TfrmSettings::TfrmSettings(QWidget* owner)
     bttnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bttnCancel->setObjectName(QStringLiteral("bttnCancel"));
 
+    // One line on what the dialog is for, then the settings in two groups.
+    auto* intro = new QLabel(QStringLiteral("These settings apply to every project you create or open."), this);
+    intro->setObjectName(QStringLiteral("lblIntro"));
+    intro->setWordWrap(true);
+    auto* projects = new QGroupBox(QStringLiteral("New projects"), this);
+    projects->setObjectName(QStringLiteral("grpProjects"));
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(txtDefaultProjectDirectory, 1);
     folderRow->addWidget(bttnProjectDirBrowse);
+    auto* projectsColumn = new QVBoxLayout(projects);
+    projectsColumn->addWidget(Label1);
+    projectsColumn->addLayout(folderRow);
+    auto* start = new QGroupBox(QStringLiteral("Start-up"), this);
+    start->setObjectName(QStringLiteral("grpStart"));
+    auto* startColumn = new QVBoxLayout(start);
+    startColumn->addWidget(chkShowNewProject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(bttnOK);
     buttons->addWidget(bttnCancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addLayout(folderRow);
-    layout->addSpacing(12);
-    layout->addWidget(chkShowNewProject);
+    layout->addWidget(intro);
+    layout->addWidget(projects);
+    layout->addWidget(start);
     layout->addStretch(1);
     layout->addLayout(buttons);
+    // The dialog's smallest size; its texts may make it larger.
+    setMinimumWidth(386);
 
     connect(bttnProjectDirBrowse, &QPushButton::clicked, this, &TfrmSettings::bttnProjectDirBrowseClick);
     connect(bttnOK, &QPushButton::clicked, this, &TfrmSettings::bttnOKClick);

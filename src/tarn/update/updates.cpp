@@ -123,8 +123,22 @@ bool TfrmUpdates::CheckForUpdate()
 {
     setCursor(Qt::WaitCursor);
     corvane::AppConfig config(Cipher_.Key, Cipher_.IV);
-    if (!config.Load(QFile::encodeName(QDir(ProgramFolder_).filePath("App.dll")).toStdString())) {
+    const QString links = QDir(ProgramFolder_).filePath("App.dll");
+    if (!config.Load(QFile::encodeName(links).toStdString())) {
         unsetCursor();
+        // Without the links file the program does not know whom to ask: say
+        // so, and how to get one, instead of doing nothing.
+        const QString where = QDir::toNativeSeparators(QDir(ProgramFolder_).absolutePath());
+        const QString what = QFile::exists(links)
+                                 ? QStringLiteral("The links file \"App.dll\" in %1 cannot be read, so the program "
+                                                  "does not know where to look for updates.")
+                                 : QStringLiteral("The links file \"App.dll\" is not in the program folder %1, so "
+                                                  "the program does not know where to look for updates.");
+        Prompt::instance().message(this, Prompt::Kind::Notice,
+                                   what.arg(where) +
+                                       QStringLiteral("\n\nTo get it back, install Corvane again, or copy "
+                                                      "\"App.dll\" from its setup into that folder; then check "
+                                                      "again."));
         return false;
     }
     // The dialog keeps repainting and answering while the request runs.

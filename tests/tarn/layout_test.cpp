@@ -1,0 +1,367 @@
+// Every window and page of the program, at a small and a large application
+// font: no label, button, check box, radio button, group title or header
+// section may need more room than it has.
+#include "project_fixture.h"
+#include "scripted_prompt.h"
+#include "text_fit.h"
+#include "wizard_driver.h"
+
+#include "auxiliary/about.h"
+#include "auxiliary/garnets_export.h"
+#include "auxiliary/splash_screen.h"
+#include "auxiliary/two_responce_dlg.h"
+#include "build/build_project.h"
+#include "build/project_build_status.h"
+#include "catalogue/file_search_window.h"
+#include "catalogue/new_project_wizard.h"
+#include "catalogue/sort_files.h"
+#include "catalogue/storage_window.h"
+#include "designer/action_dialog.h"
+#include "designer/design_window.h"
+#include "designer/menu_document.h"
+#include "designer/tab_order_dialog.h"
+#include "project/data_store.h"
+#include "project/project_config.h"
+#include "shell/main_window.h"
+#include "shell/program_identity.h"
+#include "shell/qt_text.h"
+#include "shell/settings_dialog.h"
+#include "shell/settings_store.h"
+#include "util/sorted_text_list.h"
+#include "update/links_settings.h"
+#include "update/updates.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QStyleFactory>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+void UseFont(int points)
+{
+    QFont font = QApplication::font();
+    font.setPointSize(points);
+    QApplication::setFont(font);
+}
+
+// Shows a window and lets its layouts settle before it is measured.
+void Settle(QWidget* w)
+{
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QApplication::processEvents();
+}
+
+QString Listed(const QStringList& cuts) { return QStringLiteral("\n  ") + cuts.join(QStringLiteral("\n  ")); }
+
+// Runs act on the next modal dialog as soon as it is up.
+void WhenModal(std::function<void(QWidget*)> act, int triesLeft = 500)
+{
+    QTimer::singleShot(10, [act, triesLeft] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            act(dialog);
+            return;
+        }
+        if (triesLeft > 0)
+            WhenModal(act, triesLeft - 1);
+    });
+}
+
+} // namespace
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> temp_;
+    QString program_;
+    QFont startFont_;
+
+    QString ProjectFile(const QString& name)
+    {
+        return fixture::MakeProject(temp_->filePath("Projects/" + name), name, true);
+    }
+
+    void AddFontRows()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("9 pt") << 9;
+        QTest::newRow("12 pt") << 12;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The program's own style.
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        startFont_ = QApplication::font();
+        temp_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(temp_->isValid());
+        SettingsStore::redirect(temp_->filePath("settings.ini"));
+        program_ = QDir::toNativeSeparators(temp_->filePath("Program")) + QDir::separator();
+        QDir().mkpath(temp_->filePath("Program/Examples"));
+        for (const QString& name : QDir(CORVANE_EXAMPLES_DIR).entryList({"*.cfg"}))
+            QFile::copy(QStringLiteral(CORVANE_EXAMPLES_DIR "/") + name, temp_->filePath("Program/Examples/" + name));
+    }
+
+    void cleanup() { QApplication::setFont(startFont_); }
+
+    // ------------------------------------------------------- the check itself
+
+    void checkFindsCutTexts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("cut");
+        for (const char* kind : {"label", "wrapped label", "push button", "radio button", "check box", "group title",
+                                 "child over group title", "header section"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 too small").arg(kind))) << QString(kind) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 with room").arg(kind))) << QString(kind) << false;
+        }
+    }
+
+    void checkFindsCutTexts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, cut);
+        const QString text = QStringLiteral("Launch Browser and Go To a Web Site");
+        QWidget window;
+        window.setObjectName("window");
+        window.resize(600, 400);
+        const int width = cut ? 60 : 560;
+        QWidget* w = nullptr;
+        if (kind == "label") {
+            w = new QLabel(text, &window);
+        } else if (kind == "wrapped label") {
+            auto* label = new QLabel(text + " " + text + " " + text, &window);
+            label->setWordWrap(true);
+            label->setGeometry(0, 0, 200, cut ? label->fontMetrics().height() : 200);
+            w = label;
+        } else if (kind == "push button") {
+            w = new QPushButton(text, &window);
+        } else if (kind == "radio button") {
+            w = new QRadioButton(text, &window);
+        } else if (kind == "check box") {
+            w = new QCheckBox(text, &window);
+        } else if (kind == "group title") {
+            w = new QGroupBox(text, &window);
+        } else if (kind == "child over group title") {
+            auto* box = new QGroupBox(QStringLiteral("Select"), &window);
+            box->setGeometry(0, 0, 300, 200);
+            auto* radio = new QRadioButton(QStringLiteral("Do Nothing"), box);
+            radio->setGeometry(8, cut ? 0 : 40, 200, 24);
+            w = box;
+        } else if (kind == "header section") {
+            auto* view = new QTableView(&window);
+            auto* model = new QStandardItemModel(1, 2, view);
+            model->setHorizontalHeaderLabels({QStringLiteral("Include In Menu"), QStringLiteral("Title")});
+            view->setModel(model);
+            view->setGeometry(0, 0, 500, 200);
+            view->setColumnWidth(0, cut ? 40 : 300);
+            w = view;
+        }
+        QVERIFY(w);
+        if (kind != "wrapped label" && kind != "header section" && kind != "child over group title")
+            w->setGeometry(0, 0, width, qMax(w->sizeHint().height(), 40));
+        Settle(&window);
+        const QStringList cuts = textfit::CutTexts(&window);
+        QVERIFY2(cuts.isEmpty() != cut, qPrintable(Listed(cuts)));
+    }
+
+    // A label shortened on purpose in a window that otherwise fits is found.
+    void checkFindsAShortenedLabelInARealWindow()
+    {
+        TfrmSettings dialog(nullptr);
+        Settle(&dialog);
+        QVERIFY2(textfit::CutTexts(&dialog).isEmpty(), qPrintable(Listed(textfit::CutTexts(&dialog))));
+        auto* label = dialog.findChild<QLabel*>("Label1");
+        QVERIFY(label);
+        label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()) / 2);
+        QApplication::processEvents();
+        const QStringList cuts = textfit::CutTexts(&dialog);
+        QCOMPARE(cuts.size(), 1);
+        QVERIFY2(cuts.first().startsWith("frmSettings/Label1 QLabel"), qPrintable(cuts.first()));
+    }
+
+    // ------------------------------------------------------------- dialogs
+
+    void dialogsFit_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("points");
+        for (const char* window : {"Settings", "About", "Check for updates", "Sort", "Build options", "Build status",
+                                   "File search", "Storing", "Splash", "Export", "Action", "Tab order",
+                                   "Two answers"})
+            for (int points : {9, 12})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 pt").arg(window).arg(points)))
+                    << QString(window) << points;
+    }
+
+    void dialogsFit()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, points);
+        UseFont(points);
+        corvane::ProjectConfig project;
+        project.SetName("Demo");
+        corvane::DataStore store;
+        corvane::MenuDocument document;
+        std::unique_ptr<QWidget> w;
+        if (window == "Settings")
+            w = std::make_unique<TfrmSettings>(nullptr);
+        else if (window == "About")
+            w = std::make_unique<TfrmAbout>(nullptr, ProgramIdentity::Read());
+        else if (window == "Check for updates")
+            w = std::make_unique<TfrmUpdates>(nullptr, ProgramIdentity::Read(), program_, LinksCipher());
+        else if (window == "Sort")
+            w = std::make_unique<TfrmSortFiles>(nullptr);
+        else if (window == "Build options")
+            w = std::make_unique<TfrmBuildProject>(nullptr);
+        else if (window == "Build status")
+            w = std::make_unique<TfrmProjectBuildStatus>(nullptr);
+        else if (window == "File search")
+            w = std::make_unique<TfrmFileSearch>(nullptr);
+        else if (window == "Storing")
+            w = std::make_unique<TfrmStorage>(nullptr, false);
+        else if (window == "Splash")
+            w = std::make_unique<TfrmSplashScreen>(nullptr);
+        else if (window == "Export")
+            w = std::make_unique<TfrmGarnetsExport>(nullptr, project, store);
+        else if (window == "Action")
+            w = std::make_unique<TfrmAction>(nullptr, QStringList{"Setup"});
+        else if (window == "Tab order")
+            w = std::make_unique<TfrmTabOrder>(nullptr, document, nullptr, document.Window());
+        else if (window == "Two answers")
+            w = std::make_unique<TfrmTwoResponceDlg>(nullptr, "Question",
+                                                     "A longer question that wraps over several lines of the box, "
+                                                     "so that the answers below it are never read without it.",
+                                                     "&Delete", "&Append");
+        QVERIFY(w);
+        Settle(w.get());
+        const QStringList cuts = textfit::CutTexts(w.get());
+        QVERIFY2(cuts.isEmpty(), qPrintable(Listed(cuts)));
+    }
+
+    // ------------------------------------------------- the main window's pages
+
+    void pagesFit_data() { AddFontRows(); }
+
+    void pagesFit()
+    {
+        QFETCH(int, points);
+        UseFont(points);
+        WizardDriver wizards(WizardDriver::CancelQuietly);
+        TfrmMain::Options options;
+        options.showSplash = false;
+        options.programFolder = program_;
+        TfrmMain main(options);
+        Settle(&main);
+        main.WMDropFiles({ProjectFile(QStringLiteral("Pages%1").arg(points))});
+        auto* tree = main.findChild<QTreeWidget*>("tvProjectExplorer");
+        QVERIFY(tree);
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        QList<QTreeWidgetItem*> nodes{root};
+        for (int i = 0; i < root->childCount(); ++i)
+            nodes << root->child(i);
+        QStringList cuts;
+        auto* properties = main.findChild<QDockWidget*>("tbObjProperties");
+        QVERIFY(properties);
+        for (QTreeWidgetItem* node : nodes) {
+            tree->setCurrentItem(node);
+            QTest::qWait(50);
+            // The Properties dock's rows are measured against their columns,
+            // not against the dock's height: it gets the room to show them
+            // all.
+            if (properties->isVisible()) {
+                main.resize(main.width(), 1000);
+                main.resizeDocks({properties}, {main.height()}, Qt::Vertical);
+                QTest::qWait(50);
+            }
+            for (const QString& cut : textfit::CutTextsOfAllWindows())
+                cuts << node->text(0) + ": " + cut;
+        }
+        cuts.removeDuplicates();
+        QVERIFY2(cuts.isEmpty(), qPrintable(Listed(cuts)));
+    }
+
+    // The search's question, as the search asks it.
+    void searchQuestionFits_data() { AddFontRows(); }
+
+    void searchQuestionFits()
+    {
+        QFETCH(int, points);
+        UseFont(points);
+        WizardDriver wizards(WizardDriver::CancelQuietly);
+        TfrmMain::Options options;
+        options.showSplash = false;
+        options.programFolder = program_;
+        TfrmMain main(options);
+        Settle(&main);
+        main.WMDropFiles({ProjectFile(QStringLiteral("Search%1").arg(points))});
+        QStringList cuts;
+        bool asked = false;
+        WhenModal([&](QWidget* dialog) {
+            asked = qobject_cast<TfrmTwoResponceDlg*>(dialog) != nullptr;
+            cuts = textfit::CutTexts(dialog);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("bttnCancel"), Qt::LeftButton);
+        });
+        main.mnuSearchForFilesClick();
+        QVERIFY(asked);
+        QVERIFY2(cuts.isEmpty(), qPrintable(Listed(cuts)));
+    }
+
+    // Every step of the New Project wizard.
+    void wizardStepsFit_data() { AddFontRows(); }
+
+    void wizardStepsFit()
+    {
+        QFETCH(int, points);
+        UseFont(points);
+        corvane::ProjectConfig project;
+        project.SetProjectFolder(ToBytes(QDir::toNativeSeparators(temp_->filePath("Projects")) + QDir::separator()));
+        project.SetFileTypes(corvane::SortedTextList());
+        WizardContext context{program_, {}};
+        WizardDriver driver;
+        QStringList cuts;
+        auto measureAnd = [&cuts](const char* button) {
+            return [&cuts, button](WizardStep* s) {
+                QApplication::processEvents();
+                for (const QString& cut : textfit::CutTexts(s))
+                    cuts << cut;
+                WizardDriver::Click(s, button);
+            };
+        };
+        driver.actions << [&](WizardStep* s) {
+            WizardDriver::Type(s, "txtProjectName", QStringLiteral("Wizard%1").arg(points));
+            measureAnd("bttnNext")(s);
+        };
+        driver.actions << measureAnd("bttnNext") << measureAnd("bttnNext");
+        driver.actions << [&](WizardStep* s) {
+            WizardDriver::Type(s, "txtFileType", "*.exe");
+            WizardDriver::Click(s, "bttnAdd");
+            measureAnd("bttnNext")(s);
+        };
+        driver.actions << measureAnd("bttnCancel");
+        TfrmNewProject wizard(nullptr, context, project);
+        QCOMPARE(wizard.Execute(), int(mrCancel));
+        QCOMPARE(driver.shown.size(), 5);
+        QVERIFY2(cuts.isEmpty(), qPrintable(Listed(cuts)));
+    }
+};
+
+QTEST_MAIN(LayoutTest)
+#include "layout_test.moc"

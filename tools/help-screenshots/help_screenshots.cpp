@@ -1,0 +1,201 @@
+// Pictures of the program's windows for the manual: opens every window of
+// tarn on a small sample project and saves each as a PNG. Run by
+// tools/help-screenshots.sh (offscreen or on an X display).
+#include "auxiliary/about.h"
+#include "build/build_project.h"
+#include "catalogue/new_project_wizard.h"
+#include "designer/action_dialog.h"
+#include "designer/design_window.h"
+#include "project/data_store.h"
+#include "project/project_config.h"
+#include "shell/main_window.h"
+#include "shell/program_identity.h"
+#include "shell/project_page.h"
+#include "shell/qt_text.h"
+#include "shell/settings_dialog.h"
+#include "shell/settings_store.h"
+#include "update/links_settings.h"
+#include "update/updates.h"
+#include "util/sorted_text_list.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString Out;
+
+void Settle(int ms = 150)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void Save(QWidget* w, const QString& name)
+{
+    Settle();
+    const QString file = QDir(Out).filePath(name + QStringLiteral(".png"));
+    if (!w->grab().save(file))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    else
+        std::printf("%s\n", qPrintable(file));
+}
+
+void SaveShown(QWidget* w, const QString& name)
+{
+    w->show();
+    Save(w, name);
+    w->hide();
+}
+
+// A sample project: a few programs and documents, the Bright menu.
+QString MakeSample(const QString& root, const QString& program)
+{
+    const QString folder = QDir::toNativeSeparators(root + "/Tools Disc") + QDir::separator();
+    QDir().mkpath(folder);
+    corvane::ProjectConfig project;
+    project.SetName("Tools Disc");
+    project.SetProjectFolder(ToBytes(folder));
+    project.SetMenuType("Bright");
+    project.SetSearchDirectory(ToBytes(QDir::toNativeSeparators(root + "/Disc") + QDir::separator()));
+    corvane::SortedTextList categories;
+    categories.Add("Documents");
+    categories.Add("Tools");
+    project.SetCategories(categories);
+    project.Save(ToFsPath(folder + "Tools Disc.cdprj"));
+    corvane::DataStore store;
+    store.AddRecord("D:\\Disc\\Setup.exe", "..\\Disc\\Setup.exe", "Setup", "Installs the tools on your computer.",
+                    "Tools", true, "", false, "", "");
+    store.AddRecord("D:\\Disc\\Manual.pdf", "..\\Disc\\Manual.pdf", "Manual", "The manual of the tools.",
+                    "Documents", true, "", true, "PDF Reader", "D:\\Disc\\Reader.exe");
+    store.AddRecord("D:\\Disc\\Readme.txt", "..\\Disc\\Readme.txt", "Read me first", "What is new.", "Documents",
+                    false, "", false, "", "");
+    store.Save(ToFsPath(folder + "Tools Disc.cdc"));
+    QFile::copy(program + "Examples/Bright.cfg", folder + "Menu.cfg");
+    return folder + "Tools Disc.cdprj";
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: help_screenshots OUTPUT-FOLDER\n");
+        return 2;
+    }
+    Out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(Out);
+    QTemporaryDir temp;
+    SettingsStore::redirect(temp.filePath("settings.ini"));
+    const QString program = temp.path() + "/Program/";
+    QDir().mkpath(program + "Examples");
+    for (const QString& name : QDir(CORVANE_EXAMPLES_DIR).entryList({"*.cfg"}))
+        QFile::copy(QStringLiteral(CORVANE_EXAMPLES_DIR "/") + name, program + "Examples/" + name);
+    ProjectPages::InstallProgramServices();
+
+    TfrmMain::Options options;
+    options.showSplash = false;
+    options.programFolder = program;
+    options.arguments = {MakeSample(temp.path(), program)};
+    TfrmMain main(options);
+    main.resize(900, 710);
+    main.show();
+    Settle(400);
+
+    // The main window at each node of the explorer.
+    auto* tree = main.findChild<QTreeWidget*>("tvProjectExplorer");
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    const char* nodeShots[] = {"appearance", "categories", "file-types", "search-folder", "catalogue", "designer"};
+    tree->setCurrentItem(root);
+    Save(&main, "project-page");
+    for (int i = 0; i < root->childCount() && i < 6; ++i) {
+        tree->setCurrentItem(root->child(i));
+        // The designer with its Properties dock open far enough to read.
+        if (QDockWidget* properties = main.findChild<QDockWidget*>("tbObjProperties");
+            properties && properties->isVisible()) {
+            Settle();
+            main.resizeDocks({properties}, {main.height() / 2}, Qt::Vertical);
+        }
+        Save(&main, nodeShots[i]);
+    }
+    tree->setCurrentItem(root->child(4));
+    Save(&main, "main-window");
+
+    // The question before a search, as the search asks it.
+    QTimer::singleShot(300, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            Save(dialog, "search-question");
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        }
+    });
+    main.mnuSearchForFilesClick();
+
+    // The dialogs.
+    {
+        TfrmSettings settings(&main);
+        settings.SetDefaultProjectDirectory(QDir::toNativeSeparators(temp.path() + "/Projects/"));
+        SaveShown(&settings, "settings");
+    }
+    {
+        TfrmAbout about(&main, ProgramIdentity::Read());
+        SaveShown(&about, "about");
+    }
+    {
+        TfrmAction action(&main, {"Setup", "Manual", "Read me first"});
+        action.SetActionCode(5);
+        SaveShown(&action, "action");
+    }
+    {
+        TfrmBuildProject build(&main);
+        SaveShown(&build, "build-options");
+    }
+    {
+        TfrmUpdates updates(&main, ProgramIdentity::Read(), program, LinksCipher());
+        SaveShown(&updates, "updates");
+    }
+    if (TfrmDesignClassic* preview = ShowTemplatePreview(&main, program + "Examples/Bright.cfg")) {
+        Save(preview, "preview");
+        delete preview;
+    }
+
+    // The New Project wizard's steps.
+    corvane::ProjectConfig fresh;
+    fresh.SetProjectFolder(ToBytes(QDir::toNativeSeparators(temp.path() + "/Projects/")));
+    fresh.SetName("Tools Disc");
+    const WizardContext context{program, {}};
+    {
+        TfrmNewProject step(&main, context, fresh);
+        SaveShown(&step, "wizard-step1");
+    }
+    {
+        TfrmMenuInfo step(&main, context, fresh);
+        SaveShown(&step, "wizard-step2");
+    }
+    {
+        TfrmCategories step(&main, context, fresh);
+        SaveShown(&step, "wizard-step3");
+    }
+    {
+        TfrmFileTypes step(&main, context, fresh);
+        SaveShown(&step, "wizard-step4");
+    }
+    {
+        TfrmRootDir step(&main, context, fresh);
+        SaveShown(&step, "wizard-step5");
+    }
+    return 0;
+}
