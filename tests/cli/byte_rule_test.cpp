@@ -5,6 +5,7 @@
 
 #include "project/data_store.h"
 #include "project/project_config.h"
+#include "project/string_validation.h"
 #include "util/file_util.h"
 
 #include "../core/test_support.h"
@@ -69,13 +70,22 @@ void PrintTo(const ByteCase& c, std::ostream* os) { *os << c.name; }
 
 class ByteRule : public ::testing::TestWithParam<ByteCase> {};
 
+// A project's name holds no character of the name check (they would let it
+// name files outside the project folder): the name takes the other bytes.
+std::string withoutForbidden(std::string s)
+{
+    const std::string forbidden = StringValidation::ForNames().ForbiddenCharacters();
+    std::erase_if(s, [&](char ch) { return forbidden.find(ch) != std::string::npos; });
+    return s;
+}
+
 TEST_P(ByteRule, ProjectShowThenWriteKeepsTheBytes)
 {
     const ByteCase& c = GetParam();
     TempDir dir;
     std::string first = (dir / "first.cdprj").string(), second = (dir / "second.cdprj").string();
     ProjectConfig p;
-    p.SetName("N" + c.bytes);
+    p.SetName("N" + withoutForbidden(c.bytes));
     p.SetSearchDirectory("C:\\" + c.bytes + "\\");
     SortedTextList types;
     types.Add("x" + c.bytes);
@@ -88,7 +98,7 @@ TEST_P(ByteRule, ProjectShowThenWriteKeepsTheBytes)
         std::string error;
         auto doc = ParseJson(shown.out, error);
         ASSERT_TRUE(doc) << error;
-        EXPECT_EQ(doc->at("Name").get<std::string>(), "N" + c.shown);
+        EXPECT_EQ(doc->at("Name").get<std::string>(), "N" + withoutForbidden(c.shown));
         EXPECT_EQ(doc->at("SearchDirectory").get<std::string>(), "C:\\" + c.shown + "\\");
     }
     auto written = run({"project", "write", second}, shown.out);
