@@ -704,6 +704,48 @@ private slots:
         QCOMPARE(caption, QString("Tab Order"));
         QCOMPARE(b1->GetInt("TabOrder"), 0);
         QCOMPARE(b0->GetInt("TabOrder"), 1);
+        // The dialog's OK is one command; undo gives the old order back.
+        QCOMPARE(Window()->UndoStack()->undoText(), QString("Tab Order of Button1"));
+        Window()->UndoStack()->undo();
+        QCOMPARE(Doc().FindComponent("Button0")->GetInt("TabOrder"), 0);
+        QCOMPARE(Doc().FindComponent("Button1")->GetInt("TabOrder"), 1);
+        Window()->UndoStack()->redo();
+        QCOMPARE(Doc().FindComponent("Button1")->GetInt("TabOrder"), 0);
+    }
+
+    void actionDialogOkIsOneCommand()
+    {
+        FormComponent* b = Place("Button", At(40, 60));
+        Select(b);
+        const int commands = Window()->UndoStack()->count();
+        // Cancel changes nothing and makes no command.
+        WhenModal([](QWidget* w) {
+            if (auto* dialog = qobject_cast<TfrmAction*>(w)) {
+                dialog->optExit->click();
+                dialog->bttnCancel->click();
+            } else {
+                w->close();
+            }
+        });
+        Button("Action")->click();
+        QCOMPARE(Window()->UndoStack()->count(), commands);
+        WhenModal([](QWidget* w) {
+            if (auto* dialog = qobject_cast<TfrmAction*>(w)) {
+                dialog->optURL->click();
+                QTest::keyClicks(dialog->txtURL, "example.com");
+                dialog->bttnOK->click();
+            } else {
+                w->close();
+            }
+        });
+        Button("Action")->click();
+        QCOMPARE(b->GetInt("DoAction"), int(corvane::ActionLaunchBrowser));
+        QCOMPARE(b->GetString("URL"), std::string("http://www.example.com"));
+        QCOMPARE(Window()->UndoStack()->count(), commands + 1);
+        QCOMPARE(Window()->UndoStack()->undoText(), QString("Set Action Button0"));
+        Window()->UndoStack()->undo();
+        QCOMPARE(b->GetInt("DoAction"), 0);
+        QCOMPARE(b->GetString("URL"), std::string());
     }
 
     void menuDesignedThroughThePanelReadsBack()
