@@ -136,6 +136,8 @@ private:
     void Apply(bool forward)
     {
         MenuDocument& doc = window_.Document_;
+        // What the restore makes the panel write back is no edit of its own.
+        window_.Restoring_ = true;
         window_.Selection_.clear();
         window_.LastControl = nullptr;
         if (document_) {
@@ -146,6 +148,7 @@ private:
                 doc.RestoreState(state);
         }
         window_.RestoreSelection(forward ? selectionAfter_ : selectionBefore_);
+        window_.Restoring_ = false;
     }
 
     TfrmDesignClassic& window_;
@@ -1044,7 +1047,7 @@ QString TfrmDesignClassic::CommandText(const QString& verb, const QList<FormComp
 
 void TfrmDesignClassic::BeginEdit(const QString& text, const QList<FormComponent*>& touched, bool mayRestructure)
 {
-    if (EditDepth_++ > 0)
+    if (EditDepth_++ > 0 || Restoring_)
         return;
     Edit_ = std::make_unique<PendingEdit>();
     Edit_->text = text;
@@ -1059,7 +1062,7 @@ void TfrmDesignClassic::BeginEdit(const QString& text, const QList<FormComponent
 
 void TfrmDesignClassic::EndEdit(const QString& mergeKey, bool structural)
 {
-    if (EditDepth_ == 0 || --EditDepth_ > 0)
+    if (EditDepth_ == 0 || --EditDepth_ > 0 || !Edit_)
         return;
     std::unique_ptr<PendingEdit> edit = std::move(Edit_);
     auto command = std::make_unique<DesignCommand>(*this, edit->text, mergeKey);
@@ -1166,7 +1169,8 @@ void TfrmDesignClassic::PasteText(const std::string& text, FormComponent& parent
     }
     if (!added.empty()) {
         Selection_ = QList<FormComponent*>(added.begin(), added.end());
-        Edit_->text = CommandText(QStringLiteral("Paste"), Selection_);
+        if (Edit_ && EditDepth_ == 1)
+            Edit_->text = CommandText(QStringLiteral("Paste"), Selection_);
     }
     EndEdit();
     if (added.empty())

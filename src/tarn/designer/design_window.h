@@ -211,6 +211,7 @@ private:
 
     QUndoStack* UndoStack_ = nullptr;
     int EditDepth_ = 0;
+    bool Restoring_ = false; // a command is putting the design back
     struct PendingEdit;
     std::unique_ptr<PendingEdit> Edit_;
     QList<QAction*> EditActions_;
