@@ -1,11 +1,13 @@
 // The design window with 500 controls: a full repaint, one drag step (the
 // mouse move, the model update and the repaint of the two touched areas) and
 // placing one more control. A drag stays smooth while a step takes well under
-// a frame (16 ms). Runs offscreen.
+// a frame (16 ms); undo and redo of a 500-control paste stay under 50 ms.
+// Runs offscreen.
 #include "designer/design_window.h"
 #include "designer/menu_document.h"
 
 #include <QApplication>
+#include <QUndoStack>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -91,12 +93,53 @@ void BM_PlaceControl500(benchmark::State& state)
         state.PauseTiming();
         w->Document().RemoveComponent(*w->LastControl);
         w->LastControl = nullptr;
+        w->UndoStack()->clear();
         state.ResumeTiming();
+    }
+}
+
+// The 500 controls copied and pasted beside themselves: the window then
+// holds 1000. Undo gives back the 500, redo the 1000, each with its repaint.
+std::unique_ptr<TfrmDesignClassic> PastedWindow()
+{
+    auto w = BigWindow();
+    w->mnuSelectAllClick();
+    w->mnuCopyClick();
+    w->mnuPasteClick();
+    QCoreApplication::processEvents();
+    return w;
+}
+
+void BM_UndoPaste500(benchmark::State& state)
+{
+    auto w = PastedWindow();
+    for (auto _ : state) {
+        w->mnuUndoClick();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        w->mnuRedoClick();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_RedoPaste500(benchmark::State& state)
+{
+    auto w = PastedWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->mnuUndoClick();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        w->mnuRedoClick();
+        QCoreApplication::processEvents();
     }
 }
 
 } // namespace
 
+BENCHMARK(BM_UndoPaste500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoPaste500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaint500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStep500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaceControl500)->Unit(benchmark::kMillisecond);

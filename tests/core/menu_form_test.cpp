@@ -752,3 +752,97 @@ TEST(MenuFormFile, UpgradeOfOtherLineEndsEndsEveryLineWithCrLf)
                              "    Preview = False\n    Options = [soAutoSize, soClientDrag]\n    Active = False\n"
                              "    Left = 88\n    Top = 64\n  end\nend\n"));
 }
+
+// ---- the clipboard's text ------------------------------------------------
+
+TEST(MenuFormClipboard, ControlsAreCopiedWithTheirChildrenAndPastedUnderFreshNames)
+{
+    MenuDocument doc;
+    FormComponent* panel = doc.CreateControl("Panel", doc.Window(), 16, 24);
+    FormComponent* button = doc.CreateControl("Button", *panel, 8, 8);
+    FormComponent* edit = doc.CreateControl("Edit", *panel, 8, 60);
+    button->SetString("Caption", "Go");
+    button->SetInt("DoAction", ActionLaunchBrowser);
+    button->SetString("URL", "http://www.example.com");
+    const std::string text = ComposeControls({panel});
+    EXPECT_EQ(text.rfind("object Panel0: TdxfGroupBox\r\n", 0), 0u);
+    EXPECT_NE(text.find("\r\n  object Button0: TKyButton\r\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 5), "end\r\n");
+
+    const std::vector<FormComponent*> pasted = PasteControls(doc, doc.Window(), text);
+    ASSERT_EQ(pasted.size(), 1u);
+    FormComponent* copy = pasted[0];
+    EXPECT_EQ(copy->Name(), "Panel1");
+    EXPECT_EQ(copy->Parent(), &doc.Window());
+    EXPECT_EQ(copy->Left(), 16);
+    ASSERT_EQ(copy->Controls().size(), 2u);
+    EXPECT_EQ(copy->Controls()[0]->Name(), "Button1");
+    EXPECT_EQ(copy->Controls()[0]->GetString("URL"), "http://www.example.com");
+    EXPECT_EQ(copy->Controls()[1]->Name(), "Edit1");
+    // The copy is last among the window's windowed controls; its controls
+    // keep their order inside it.
+    EXPECT_EQ(doc.TabOrderList(doc.Window()).back(), copy);
+    EXPECT_EQ(copy->Controls()[0]->GetInt("TabOrder"), button->GetInt("TabOrder"));
+    EXPECT_EQ(copy->Controls()[1]->GetInt("TabOrder"), edit->GetInt("TabOrder"));
+    // The whole document still reads back as it is written.
+    MenuDocument again;
+    CustomError error;
+    ASSERT_TRUE(ReadMenuForm(again, ComposeMenuForm(doc), error)) << error.Text();
+    EXPECT_EQ(ComposeMenuForm(again), ComposeMenuForm(doc));
+}
+
+TEST(MenuFormClipboard, TextThatHoldsNoControlPastesNothing)
+{
+    const char* const texts[] = {
+        "",
+        "hello",
+        "object Clip: TNoSuchClass\r\nend\r\n",
+        "object frmDesignClassic: TfrmDesignClassic\r\nend\r\n",   // a window is no control
+        "object CoolFormHook2: TCoolFormHook\r\nend\r\n",           // nor is a component
+        "object Label5: TCoolLabel\r\n  Left = \r\nend\r\n",         // broken text
+        "  Left = 5\r\nobject Label5: TCoolLabel\r\nend\r\n",        // a property outside any object
+    };
+    for (const char* text : texts) {
+        MenuDocument doc;
+        const std::string before = ComposeMenuForm(doc);
+        EXPECT_TRUE(PasteControls(doc, doc.Window(), text).empty()) << text;
+        EXPECT_EQ(ComposeMenuForm(doc), before) << text;
+    }
+    // A panel takes what it can hold.
+    MenuDocument doc;
+    FormComponent* label = doc.CreateControl("Label", doc.Window(), 1, 2);
+    EXPECT_TRUE(PasteControls(doc, *label, ComposeControls({label})).empty());
+}
+
+TEST(MenuDocumentState, StatesPutBackNamesAndValues)
+{
+    MenuDocument doc;
+    FormComponent* panel = doc.CreateControl("Panel", doc.Window(), 16, 24);
+    FormComponent* label = doc.CreateControl("Label", *panel, 8, 8);
+    const ComponentState before = doc.CaptureState(*label);
+    EXPECT_EQ(doc.AtPath(before.path), label);
+    ASSERT_TRUE(doc.RenameComponent(*label, "Title"));
+    label->SetString("Caption", "Changed");
+    label->SetBounds(1, 2, 3, 4);
+    const ComponentState after = doc.CaptureState(*label);
+    EXPECT_FALSE(after == before);
+    EXPECT_EQ(doc.RestoreState(before), label);
+    EXPECT_EQ(doc.FindComponent("Label0"), label);
+    EXPECT_EQ(doc.FindComponent("Title"), nullptr);
+    EXPECT_EQ(label->Caption(), "Label");
+    EXPECT_TRUE(doc.CaptureState(*label) == before);
+    EXPECT_EQ(doc.RestoreState(after), label);
+    EXPECT_EQ(doc.FindComponent("title"), label);
+    // Paths stay valid when the document is read back from its text, which
+    // writes the controls before the window's other components.
+    MenuDocument reread;
+    CustomError error;
+    ASSERT_TRUE(ReadMenuForm(reread, ComposeMenuForm(doc), error));
+    for (FormComponent* c : {label, panel, doc.CoolFormHook(), doc.Switcher()})
+        EXPECT_EQ(reread.AtPath(doc.PathOf(*c))->Name(), c->Name());
+    // A path that leads nowhere changes nothing.
+    ComponentState lost = before;
+    lost.path = {99};
+    EXPECT_EQ(doc.RestoreState(lost), nullptr);
+    EXPECT_EQ(doc.AtPath(doc.PathOf(doc.Window())), &doc.Window());
+}

@@ -305,13 +305,13 @@ private slots:
         const QRect r = Window()->ControlRect(*c);
         Drag(r.bottomRight(), r.bottomRight() + QPoint(13, 30));
         QCOMPARE(QSize(c->Width(), c->Height()), QSize(64, 80));
-        // Arrows move by a pixel, Shift+arrows size.
+        // Ctrl+arrows move by a pixel, Ctrl+Shift+arrows size by one.
         PanelLog().clear();
-        QTest::keyClick(Window(), Qt::Key_Right);
-        QTest::keyClick(Window(), Qt::Key_Down);
+        QTest::keyClick(Window(), Qt::Key_Right, Qt::ControlModifier);
+        QTest::keyClick(Window(), Qt::Key_Down, Qt::ControlModifier);
         QCOMPARE(QPoint(c->Left(), c->Top()), QPoint(33, 25));
-        QTest::keyClick(Window(), Qt::Key_Left, Qt::ShiftModifier);
-        QTest::keyClick(Window(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(Window(), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+        QTest::keyClick(Window(), Qt::Key_Down, Qt::ShiftModifier | Qt::ControlModifier);
         QCOMPARE(QSize(c->Width(), c->Height()), QSize(63, 81));
         QCOMPARE(PanelLog().mid(PanelLog().size() - 4), QStringList({"Width=63", "Height=81", "Left=33", "Top=25"}));
         // Resizing the window while a control's rows show writes no rows.
@@ -362,7 +362,8 @@ private slots:
         for (QAction* a : popup->actions())
             if (!a->isSeparator())
                 captions << a->text();
-        QCOMPARE(captions, QStringList({"Bring To Front", "Send To Back", "Delete"}));
+        QCOMPARE(captions, QStringList({"Bring To Front", "Send To Back", "Delete", "Cu&t", "&Copy", "Paste",
+                                        "&Duplicate", "Align"}));
         popup->findChild<QAction*>("mnuSendToBack")->trigger();
         main_->CloseDesignWindow();
         const QByteArray text = fixture::ReadAll(folder_ + "/Menutemp.cfg");

@@ -10,6 +10,7 @@
 #include "designer/control_palette.h"
 #include "designer/design_page.h"
 #include "designer/design_window.h"
+#include "designer/font_picker.h"
 #include "designer/form_binary.h"
 #include "designer/menu_controls.h"
 #include "designer/menu_document.h"
@@ -24,16 +25,22 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QUndoStack>
 #include <QSplitter>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <functional>
@@ -412,7 +419,8 @@ private slots:
         prompt_->fileNames << gif;
         Button("BackgroundImagebttn")->click();
         QCOMPARE(prompt_->lastFilter,
-                 QString("All(*.gif;*.bmp) (*.gif *.bmp);;GIF Image File(*.gif) (*.gif);;Bitmaps(*.bmp) (*.bmp)"));
+                 QString("All(*.gif;*.bmp;*.png;*.jpg;*.jpeg) (*.gif *.bmp *.png *.jpg *.jpeg);;GIF Image File(*.gif) (*.gif);;"
+                         "Bitmaps(*.bmp) (*.bmp);;PNG Image File(*.png) (*.png);;JPEG Image File(*.jpg;*.jpeg) (*.jpg *.jpeg)"));
         QVERIFY(prompt_->messages().isEmpty());
         QVERIFY(Doc().IsBackGround());
         const std::string bmp = Doc().CoolFormHook()->GetBitmap("Wallpaper.Data");
@@ -696,6 +704,48 @@ private slots:
         QCOMPARE(caption, QString("Tab Order"));
         QCOMPARE(b1->GetInt("TabOrder"), 0);
         QCOMPARE(b0->GetInt("TabOrder"), 1);
+        // The dialog's OK is one command; undo gives the old order back.
+        QCOMPARE(Window()->UndoStack()->undoText(), QString("Tab Order of Button1"));
+        Window()->UndoStack()->undo();
+        QCOMPARE(Doc().FindComponent("Button0")->GetInt("TabOrder"), 0);
+        QCOMPARE(Doc().FindComponent("Button1")->GetInt("TabOrder"), 1);
+        Window()->UndoStack()->redo();
+        QCOMPARE(Doc().FindComponent("Button1")->GetInt("TabOrder"), 0);
+    }
+
+    void actionDialogOkIsOneCommand()
+    {
+        FormComponent* b = Place("Button", At(40, 60));
+        Select(b);
+        const int commands = Window()->UndoStack()->count();
+        // Cancel changes nothing and makes no command.
+        WhenModal([](QWidget* w) {
+            if (auto* dialog = qobject_cast<TfrmAction*>(w)) {
+                dialog->optExit->click();
+                dialog->bttnCancel->click();
+            } else {
+                w->close();
+            }
+        });
+        Button("Action")->click();
+        QCOMPARE(Window()->UndoStack()->count(), commands);
+        WhenModal([](QWidget* w) {
+            if (auto* dialog = qobject_cast<TfrmAction*>(w)) {
+                dialog->optURL->click();
+                QTest::keyClicks(dialog->txtURL, "example.com");
+                dialog->bttnOK->click();
+            } else {
+                w->close();
+            }
+        });
+        Button("Action")->click();
+        QCOMPARE(b->GetInt("DoAction"), int(corvane::ActionLaunchBrowser));
+        QCOMPARE(b->GetString("URL"), std::string("http://www.example.com"));
+        QCOMPARE(Window()->UndoStack()->count(), commands + 1);
+        QCOMPARE(Window()->UndoStack()->undoText(), QString("Set Action Button0"));
+        Window()->UndoStack()->undo();
+        QCOMPARE(b->GetInt("DoAction"), 0);
+        QCOMPARE(b->GetString("URL"), std::string());
     }
 
     void menuDesignedThroughThePanelReadsBack()
@@ -777,6 +827,210 @@ private slots:
         QVERIFY(rm->GetBool("Loop"));
         QVERIFY(!rm->GetBool("ShowControls"));
         QCOMPARE(rm->GetString("FileName"), std::string("C:\\Movies\\intro.avi"));
+    }
+
+    // ------------------------------------------------- title, several controls
+
+    void titleNamesTheControlAndSeveralShareRows()
+    {
+        FormComponent* b = Place("Button", At(40, 60));
+        FormComponent* l = Place("Label", At(140, 60));
+        Select(b);
+        QCOMPARE(Panel()->Title(), QString("Button0: Button"));
+        QCOMPARE(main_->PropertiesPanel()->windowTitle(), QString("Button0: Button"));
+        Window()->ClearSelection();
+        QCOMPARE(main_->PropertiesPanel()->windowTitle(), QString("Properties"));
+        Window()->SelectControl(b);
+        Window()->SelectControl(l, true);
+        QCOMPARE(main_->PropertiesPanel()->windowTitle(), QString("2 Controls"));
+        // The rows a button and a label share, in the button's order.
+        QCOMPARE(Panel()->Captions(), QStringList({"Text", "Font", "Background Image", "Background Color", "Transparent",
+                                                   "Left", "Top", "Width", "Height"}));
+        QCOMPARE(Editor<QLineEdit>("Text")->text(), QString("OK"));
+        // A change goes to both, as one command.
+        const int commands = Window()->UndoStack()->count();
+        Type("Top", "100");
+        QCOMPARE(b->Top(), 100);
+        QCOMPARE(l->Top(), 100);
+        Pick("Transparent", "True");
+        QVERIFY(b->HasElement("Options", "ocPaintTransparently"));
+        QVERIFY(l->GetBool("Transparent"));
+        QCOMPARE(Window()->UndoStack()->count(), commands + 2);
+        QCOMPARE(Window()->UndoStack()->undoText(), QString("Set Transparent 2 Controls"));
+        Window()->UndoStack()->undo();
+        Window()->UndoStack()->undo();
+        QCOMPARE(b->Top(), 60);
+        QCOMPARE(l->Top(), 60);
+        QVERIFY(!l->GetBool("Transparent"));
+        // The selection came back with the values.
+        QCOMPARE(Window()->Selection().size(), 2);
+        QCOMPARE(Editor<QLineEdit>("Top")->text(), QString("60"));
+    }
+
+    void windowRowsAreUndoneOneValueAtATime()
+    {
+        Window()->ClearSelection();
+        const std::string caption = Doc().Window().Caption();
+        Type("Text", "Welcome");
+        Pick("RoundBorder", "True");
+        QCOMPARE(Doc().Window().Caption(), std::string("Welcome"));
+        QCOMPARE(Window()->UndoStack()->count(), 2);
+        Window()->UndoStack()->undo();
+        QVERIFY(Window()->IsSquare());
+        Window()->UndoStack()->undo();
+        QCOMPARE(Doc().Window().Caption(), caption);
+        QCOMPARE(Editor<QLineEdit>("Text")->text(), FromBytes(caption));
+    }
+
+    void propertiesDockIsUsableScrollsAndIsRemembered()
+    {
+        // Opened from the explorer, as the user does.
+        auto* tree = main_->findChild<QTreeWidget*>("tvProjectExplorer");
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        auto openDesigner = [&] { tree->setCurrentItem(root->child(int(PageKind::MenuDesigner))); };
+        auto openAnother = [&] { tree->setCurrentItem(root->child(0)); };
+        openAnother();
+        SettingsStore::open("Designer")->remove("PropertiesHeight");
+        main_->resize(1000, 800);
+        QTest::qWait(50); // the docks take the new height
+        openDesigner();
+        QDockWidget* dock = main_->PropertiesPanel();
+        QVERIFY(dock->isVisible());
+        // A dozen rows at least.
+        QTRY_VERIFY2(dock->widget()->height() >= 12 * 21,
+                     qPrintable(QStringLiteral("%1 %2").arg(dock->height()).arg(dock->widget()->height())));
+        // Rows that do not fit scroll.
+        auto* scroll = qobject_cast<QScrollArea*>(dock->widget());
+        QVERIFY(scroll);
+        main_->resizeDocks({dock}, {120}, Qt::Vertical);
+        QTRY_VERIFY(dock->height() < 200);
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QVERIFY(scroll->widget()->height() >= Panel()->Captions().size() * 21);
+        // The height it was left with comes back.
+        auto* explorer = main_->findChild<QDockWidget*>("ProjectExplorer");
+        const int total = explorer->height() + dock->height();
+        main_->resizeDocks({explorer, dock}, {total - 330, 330}, Qt::Vertical);
+        QTRY_VERIFY(qAbs(dock->height() - 330) <= 2);
+        const int left = dock->height();
+        openAnother();
+        QCOMPARE(SettingsStore::open("Designer")->value("PropertiesHeight").toInt(), left);
+        openDesigner();
+        QTRY_VERIFY(qAbs(dock->height() - left) <= 2);
+    }
+
+    // ------------------------------------------------------------- fonts
+
+    void fontPickerOffersTheDiscFontsFirst()
+    {
+        TfrmFontPicker picker(nullptr, QFont(QStringLiteral("Sans Serif"), 9));
+        QStringList faces;
+        for (int i = 0; i < picker.lstFaces->count(); ++i)
+            faces << picker.lstFaces->item(i)->text();
+        QCOMPARE(faces.mid(0, 10), QStringList({"MS Sans Serif", "Arial", "Tahoma", "Verdana", "Times New Roman",
+                                                "Courier New", "Georgia", "Trebuchet MS", "Comic Sans MS", "Segoe UI"}));
+        for (const QString& other : faces.mid(10))
+            QVERIFY2(other.endsWith(" (may be missing on the disc)"), qPrintable(other));
+        // The host's face is offered marked; its name is what goes out.
+        QCOMPARE(picker.lstFaces->currentItem()->text(), QString("Sans Serif (may be missing on the disc)"));
+        QVERIFY(!picker.lblNote->text().isEmpty());
+        QCOMPARE(picker.ChosenFont().family(), QString("Sans Serif"));
+        // Every style for a face this computer may not have.
+        picker.SelectFace("Trebuchet MS");
+        QVERIFY(picker.lblNote->text().isEmpty());
+        for (QCheckBox* box : {picker.chkBold, picker.chkItalic, picker.chkUnderline})
+            QVERIFY(box->isEnabled());
+        picker.chkItalic->setChecked(true);
+        picker.chkUnderline->setChecked(true);
+        picker.spnSize->setValue(11);
+        const QFont chosen = picker.ChosenFont();
+        QCOMPARE(chosen.family(), QString("Trebuchet MS"));
+        QVERIFY(chosen.italic() && chosen.underline() && !chosen.bold());
+        QCOMPARE(chosen.pointSize(), 11);
+
+        // Through the Font row the face goes into the menu by its name.
+        FormComponent* label = Place("Label", At(40, 60));
+        Select(label);
+        prompt_->fonts << chosen;
+        Button("Fontbttn")->click();
+        QCOMPARE(label->Font().name, std::string("Trebuchet MS"));
+        QCOMPARE(label->Font().style, int(corvane::FontInfo::Italic | corvane::FontInfo::Underline));
+        QCOMPARE(Window()->UndoStack()->undoText(), QString("Set Font Label0"));
+    }
+
+    // ------------------------------------------------------------ pictures
+
+    void pngAndJpegPictures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("png") << "pic.png" << QByteArray("PNG");
+        QTest::newRow("jpeg") << "pic.jpg" << QByteArray("JPEG");
+        QTest::newRow("upper-case jpeg") << "PIC2.JPEG" << QByteArray("JPEG");
+    }
+    void pngAndJpegPictures()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, format);
+        QVERIFY(PictureFilter().contains("*.png") && PictureFilter().contains("*.jpg") && PictureFilter().contains("*.jpeg"));
+        QImage image(7, 5, QImage::Format_RGB32);
+        image.fill(QColor(0, 0, 255));
+        const QString path = folder_ + "/" + file;
+        QVERIFY(image.save(path, format.constData()));
+        FormComponent* picture = Place("Image", At(40, 60));
+        Select(picture);
+        prompt_->fileNames << path;
+        Button("BackgroundImagebttn")->click();
+        QVERIFY(prompt_->messages().isEmpty());
+        const std::string bmp = picture->GetPicture();
+        QVERIFY(bmp.size() > 54);
+        QCOMPARE(bmp.substr(0, 2), std::string("BM"));
+        auto le32 = [&](size_t at) {
+            return int(uint8_t(bmp[at])) | int(uint8_t(bmp[at + 1])) << 8 | int(uint8_t(bmp[at + 2])) << 16;
+        };
+        QCOMPARE(le32(18), 7);
+        QCOMPARE(le32(22), 5);
+        QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(Picture)"));
+    }
+
+    // ------------------------------------------------------- web addresses
+
+    void actionDialogWebAddress_data()
+    {
+        QTest::addColumn<QString>("typed"); // after the prefill
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("rest of the address") << "example.com" << "http://www.example.com" << true;
+        QTest::newRow("own http scheme") << "http://www.example.com" << "http://www.example.com" << true;
+        QTest::newRow("own https scheme") << "https://secure.example.org/a?b=1" << "https://secure.example.org/a?b=1"
+                                          << true;
+        QTest::newRow("mailto") << "mailto:me@example.com" << "mailto:me@example.com" << true;
+        QTest::newRow("ftp") << "ftp://files.example.com/pub" << "ftp://files.example.com/pub" << true;
+        QTest::newRow("www again") << "www.example.com" << "http://www.example.com" << true;
+        QTest::newRow("bare prefill") << "" << "http://www." << false;
+        QTest::newRow("blank inside") << "exa mple.com" << "http://www.exa mple.com" << false;
+        QTest::newRow("mailto without address") << "mailto:nobody" << "mailto:nobody" << false;
+    }
+    void actionDialogWebAddress()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, accepted);
+        TfrmAction dialog(nullptr, {});
+        dialog.optURL->click();
+        QCOMPARE(dialog.txtURL->text(), QString("http://www."));
+        dialog.txtURL->setCursorPosition(dialog.txtURL->text().size());
+        QTest::keyClicks(dialog.txtURL, typed);
+        QCOMPARE(dialog.txtURL->text(), shown);
+        dialog.setResult(QDialog::Rejected);
+        dialog.bttnOK->click();
+        QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+        QCOMPARE(prompt_->messages(), accepted ? QStringList() : QStringList({InvalidWebAddress}));
+        // Other actions need no address.
+        prompt_->clear();
+        dialog.optExit->click();
+        dialog.bttnOK->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(prompt_->messages().isEmpty());
     }
 };
 

@@ -642,17 +642,11 @@ bool MenuDocument::RenameComponent(FormComponent& component, std::string_view na
 
 std::string MenuDocument::UniqueControlName(std::string_view base) const
 {
+    // The lowest number no component has (the names of the window's own
+    // controls are among them), found through the name index so that a
+    // paste of hundreds of controls stays quick.
     const std::string b(base);
     int k = 0;
-    auto directControlNamed = [&](const std::string& name) {
-        for (const auto& c : window_->children_) {
-            if (c->IsControl() && SameText(c->name_, name))
-                return true;
-        }
-        return false;
-    };
-    while (directControlNamed(b + std::to_string(k)))
-        ++k;
     while (FindComponent(b + std::to_string(k)))
         ++k;
     return b + std::to_string(k);
@@ -718,6 +712,73 @@ void MenuDocument::NormalizeTabOrders()
         }
     };
     walk(*window_);
+}
+
+// A step of a path counts only the siblings of the same sort: controls by
+// their stacking order (n), other components by their order (-1 - n). The
+// file keeps both orders but writes the controls first, so a path stays
+// valid when the document is read back from its text.
+std::vector<int> MenuDocument::PathOf(const FormComponent& component) const
+{
+    std::vector<int> path;
+    for (const FormComponent* c = &component; c->parent_; c = c->parent_) {
+        int n = 0;
+        for (const auto& sibling : c->parent_->children_) {
+            if (sibling.get() == c)
+                break;
+            if (sibling->IsControl() == c->IsControl())
+                ++n;
+        }
+        path.push_back(c->IsControl() ? n : -1 - n);
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+FormComponent* MenuDocument::AtPath(const std::vector<int>& path) const
+{
+    FormComponent* c = window_.get();
+    for (int step : path) {
+        const bool control = step >= 0;
+        int n = control ? step : -1 - step;
+        FormComponent* next = nullptr;
+        for (const auto& child : c->children_) {
+            if (child->IsControl() != control)
+                continue;
+            if (n-- == 0) {
+                next = child.get();
+                break;
+            }
+        }
+        if (!next)
+            return nullptr;
+        c = next;
+    }
+    return c;
+}
+
+ComponentState MenuDocument::CaptureState(const FormComponent& component) const
+{
+    return {PathOf(component), component.name_, component.values_};
+}
+
+FormComponent* MenuDocument::RestoreState(const ComponentState& state)
+{
+    FormComponent* c = AtPath(state.path);
+    if (!c || c->values_.size() != state.values.size())
+        return nullptr;
+    if (c != window_.get() && !SameText(c->name_, state.name)) {
+        if (!c->name_.empty()) {
+            auto it = names_.find(LowerCase(c->name_));
+            if (it != names_.end() && it->second == c)
+                names_.erase(it);
+        }
+        if (!state.name.empty())
+            names_[LowerCase(state.name)] = c;
+    }
+    c->name_ = state.name;
+    c->values_ = state.values;
+    return c;
 }
 
 FormComponent* MenuDocument::EnsureHook()

@@ -18,6 +18,16 @@ namespace corvane {
 
 class MenuDocument;
 
+// What one component holds apart from its children: where it sits (its
+// path from the window, see MenuDocument::PathOf), its name and every property value. The designer's
+// undo keeps these for edits that change properties only.
+struct ComponentState {
+    std::vector<int> path;
+    std::string name;
+    std::vector<PropertyValue> values;
+    bool operator==(const ComponentState&) const = default;
+};
+
 // Font sub-properties of a control or the window ("Font.Charset" ...).
 struct FontInfo {
     enum Style { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 }; // bits of "Font.Style"
@@ -206,6 +216,18 @@ public:
     bool IsBackGround() const;
     bool IsFlatBorder() const;
     int32_t GetIgnoreColor() const;
+
+    // ---- snapshots ---------------------------------------------------------
+    // The way from the window down to the component (empty for the window):
+    // at each level its place among the controls, or (negative) among the
+    // other components, so that a path survives writing and reading back.
+    std::vector<int> PathOf(const FormComponent& component) const;
+    // nullptr when the path leads nowhere.
+    FormComponent* AtPath(const std::vector<int>& path) const;
+    ComponentState CaptureState(const FormComponent& component) const;
+    // Puts back the name and values of the component at the state's path;
+    // nullptr (nothing changed) when there is none of that class's size.
+    FormComponent* RestoreState(const ComponentState& state);
 
 private:
     FormComponent* EnsureHook();

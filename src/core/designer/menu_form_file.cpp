@@ -1,5 +1,6 @@
 #include "designer/menu_form_file.h"
 
+#include "designer/menu_controls.h"
 #include "util/file_util.h"
 #include "util/text.h"
 
@@ -77,7 +78,69 @@ bool ApplyChildren(MenuDocument& doc, FormComponent& parent, const FormTextObjec
     return true;
 }
 
+// The name base of a pasted control: its kind's, else the old name without
+// its trailing number.
+std::string NameBase(const FormClass& cls, const std::string& oldName)
+{
+    if (const ControlKind* kind = ControlKindOfClass(cls.name))
+        return kind->nameBase;
+    std::string base = oldName;
+    while (!base.empty() && base.back() >= '0' && base.back() <= '9')
+        base.pop_back();
+    return IsValidComponentName(base) ? base : std::string(cls.name.size() > 1 ? cls.name.substr(1) : "Control");
+}
+
+FormComponent* PasteObject(MenuDocument& doc, FormComponent& parent, const FormTextObject& obj)
+{
+    const FormClass* cls = FindFormClass(obj.className);
+    if (!cls || cls->role != ClassRole::Control || !CanHold(parent.Class(), *cls))
+        return nullptr;
+    FormComponent* c = doc.AddComponent(parent, *cls, doc.UniqueControlName(NameBase(*cls, obj.name)), false);
+    if (!c)
+        return nullptr;
+    ApplyProperties(*c, obj);
+    for (const auto& child : obj.children)
+        PasteObject(doc, *c, child);
+    return c;
+}
+
 } // namespace
+
+std::string ComposeControls(const std::vector<const FormComponent*>& controls)
+{
+    std::string out;
+    for (const FormComponent* c : controls)
+        WriteObject(out, *c, 0);
+    return out;
+}
+
+std::vector<FormComponent*> PasteControls(MenuDocument& doc, FormComponent& parent, std::string_view text)
+{
+    std::vector<FormComponent*> added;
+    if (!parent.IsContainer())
+        return added;
+    // The objects are read as the children of a window around them.
+    std::string wrapped = "object Clipboard: TfrmDesignClassic\r\n";
+    wrapped.append(text);
+    if (!wrapped.empty() && wrapped.back() != '\n')
+        wrapped += "\r\n";
+    wrapped += "end\r\n";
+    FormTextObject root;
+    std::string error;
+    if (!ParseFormText(wrapped, root, error) || !root.properties.empty())
+        return added;
+    for (const auto& obj : root.children) {
+        if (FormComponent* c = PasteObject(doc, parent, obj)) {
+            if (c->IsWindowed())
+                doc.SetTabOrder(*c, -1);
+            added.push_back(c);
+        }
+    }
+    // Controls inside pasted panels keep the order they were copied in.
+    if (!added.empty())
+        doc.NormalizeTabOrders();
+    return added;
+}
 
 std::string ComposeMenuForm(const MenuDocument& doc)
 {

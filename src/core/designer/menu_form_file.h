@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvane {
 
@@ -39,6 +40,17 @@ bool ReadMenuForm(MenuDocument& doc, std::string_view text, CustomError& error);
 // is never written over itself or over another menu file: what a partial
 // read kept would replace the whole design. error (when given) says where.
 bool IsCompleteMenuForm(std::string_view text, CustomError* error = nullptr);
+
+// The controls as the clipboard holds them: each one's object (with
+// everything inside it) in the text form, one after another.
+std::string ComposeControls(const std::vector<const FormComponent*>& controls);
+
+// Adds the controls of such text to the parent, at the top of its stacking
+// order and last in its tab order. Every pasted control (and every control
+// inside one) gets a fresh name by the palette's rule; its properties are
+// kept. Objects the parent cannot hold are skipped. Returns the controls
+// added directly to the parent; none when the text is not form text.
+std::vector<FormComponent*> PasteControls(MenuDocument& doc, FormComponent& parent, std::string_view text);
 
 // The upgrade of a file's text. `changed` is false when the text already has
 // the skin object ("object BitmapFormSkin1", case ignored); the result is

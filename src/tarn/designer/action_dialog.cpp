@@ -1,9 +1,13 @@
 #include "designer/action_dialog.h"
 
+#include "shell/prompt.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPalette>
@@ -22,6 +26,27 @@ void Paint(QWidget* w, bool active)
 }
 
 } // namespace
+
+bool IsValidWebAddress(const QString& address)
+{
+    const QString text = address.trimmed();
+    if (text.isEmpty() || text.contains(QLatin1Char(' ')))
+        return false;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == "mailto") {
+        const QString to = url.path();
+        const int at = to.indexOf(QLatin1Char('@'));
+        return at > 0 && at < to.size() - 1;
+    }
+    if (scheme != "http" && scheme != "https" && scheme != "ftp")
+        return false;
+    // A host of labels: "www." alone (the bare prefill) is none.
+    static const QRegularExpression host(QStringLiteral("^[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*$"));
+    return !url.host().isEmpty() && host.match(url.host()).hasMatch();
+}
 
 TfrmAction::TfrmAction(QWidget* owner, const QStringList& fileTitles) : QDialog(owner)
 {
@@ -96,7 +121,8 @@ TfrmAction::TfrmAction(QWidget* owner, const QStringList& fileTitles) : QDialog(
     connect(optExit, &QRadioButton::clicked, this, &TfrmAction::optExitClick);
     connect(optSpecificFile, &QRadioButton::clicked, this, &TfrmAction::optSpecificFileClick);
     connect(optURL, &QRadioButton::clicked, this, &TfrmAction::optURLClick);
-    connect(bttnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bttnOK, &QPushButton::clicked, this, &TfrmAction::bttnOKClick);
+    connect(txtURL, &QLineEdit::textEdited, this, &TfrmAction::txtURLChange);
     connect(bttnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     ResetActionInputs();
@@ -126,7 +152,32 @@ void TfrmAction::optURLClick()
     ResetActionInputs();
     Paint(txtURL, true);
     // The user only types the rest of the address.
-    txtURL->setText(QStringLiteral("http://www."));
+    txtURL->setText(QLatin1String(UrlPrefill));
+}
+
+void TfrmAction::txtURLChange(const QString& text)
+{
+    const QString prefill = QLatin1String(UrlPrefill);
+    if (!text.startsWith(prefill, Qt::CaseInsensitive))
+        return;
+    const QString rest = text.mid(prefill.size());
+    static const QRegularExpression scheme(QStringLiteral("^(https?://|ftp://|mailto:|www\\.)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (!scheme.match(rest).hasMatch())
+        return;
+    // "www." typed after the prefill means the address without its scheme.
+    txtURL->setText(rest.startsWith(QLatin1String("www."), Qt::CaseInsensitive) ? QStringLiteral("http://") + rest
+                                                                                  : rest);
+}
+
+void TfrmAction::bttnOKClick()
+{
+    if (optURL->isChecked() && !IsValidWebAddress(txtURL->text())) {
+        Prompt::instance().message(this, Prompt::Kind::Error, QLatin1String(InvalidWebAddress));
+        txtURL->setFocus();
+        return;
+    }
+    accept();
 }
 
 QRadioButton* TfrmAction::RadioOf(int code) const

@@ -10,6 +10,14 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+// Whether the player can open the address: http, https or ftp with a host,
+// or mailto with an address.
+bool IsValidWebAddress(const QString& address);
+
+inline constexpr const char* UrlPrefill = "http://www.";
+inline constexpr const char* InvalidWebAddress =
+    "Enter a valid web address: one that starts with http://, https://, ftp:// or mailto:.";
+
 class TfrmAction : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +53,10 @@ public:
     void optExitClick() { ResetActionInputs(); }
     void optSpecificFileClick();
     void optURLClick();
+    // An address typed or pasted with its own scheme replaces the prefill.
+    void txtURLChange(const QString& text);
+    // Closes with OK unless the web address is not one the player can open.
+    void bttnOKClick();
 
 private:
     void ResetActionInputs();

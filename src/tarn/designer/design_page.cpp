@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QToolBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -60,6 +61,7 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
     ControlPalette::Install(Context_.main);
     Window_ = new TfrmDesignClassic(Host_, &Context_.main, false);
     connect(Window_, &TfrmDesignClassic::GeometryChanged, this, [this] { FitHost(); });
+    InstallEditCommands();
 
     // The working copy, or the saved menu when there is none; an old file
     // gains its skin object first. A file that does not read completely
@@ -134,6 +136,38 @@ void TfrmDesignPage::ClosePage()
     Window_->Properties().ClearProperties();
     Context_.main.SetPendingControlKind(QString());
     ControlPalette::Uncheck(Context_.main);
+}
+
+void TfrmDesignPage::InstallEditCommands()
+{
+    // The window owns its actions: they leave the menu and the bars with it.
+    auto find = [this](const char* name) { return Window_->findChild<QAction*>(QLatin1String(name)); };
+    if (QMenu* edit = Context_.main.EditMenu()) {
+        edit->clear();
+        edit->addAction(find("actUndo"));
+        edit->addAction(find("actRedo"));
+        edit->addSeparator();
+        for (const char* name : {"actCut", "actCopy", "actPaste", "actDuplicate"})
+            edit->addAction(find(name));
+        edit->addSeparator();
+        edit->addAction(find("actSelectAll"));
+        auto* align = new QMenu(QStringLiteral("&Align"), Window_);
+        align->setObjectName(QStringLiteral("mnuEditAlign"));
+        align->addActions(Window_->AlignActions());
+        edit->addMenu(align);
+    }
+    if (QToolBar* bar = Context_.main.EditBar()) {
+        bar->clear();
+        for (const char* name : {"actUndo", "actRedo"})
+            bar->addAction(find(name));
+        bar->addSeparator();
+        for (const char* name : {"actCut", "actCopy", "actPaste"})
+            bar->addAction(find(name));
+    }
+    if (QToolBar* bar = Context_.main.AlignBar()) {
+        bar->clear();
+        bar->addActions(Window_->AlignActions());
+    }
 }
 
 void TfrmDesignPage::FitHost()

@@ -26,6 +26,8 @@ public:
 
 private:
     void FitHost();
+    // Fills the main window's Edit menu and its tool bars with the window's actions.
+    void InstallEditCommands();
     void ShowLoadFailure(const QString& file, const QString& reason);
 
     PageContext Context_;

@@ -9,11 +9,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QUndoStack>
 #include <QMenu>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -46,7 +49,113 @@ bool Inside(const FormComponent* c, const FormComponent* ancestor)
     return false;
 }
 
+constexpr int GuideReach = 4; // guide lines snap within this many pixels
+
+// A small drawn glyph for each alignment: the boxes and the line they meet.
+QIcon AlignIcon(int how)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    const QColor box(0x50, 0x70, 0xB0), line(0xC0, 0x20, 0x20);
+    auto rect = [&](int x, int y, int w, int h) { p.fillRect(QRect(x, y, w, h), box); };
+    p.setPen(line);
+    switch (how) {
+    case 0: rect(2, 3, 10, 4), rect(2, 9, 6, 4), p.drawLine(1, 1, 1, 14); break;          // lefts
+    case 1: rect(4, 3, 10, 4), rect(8, 9, 6, 4), p.drawLine(14, 1, 14, 14); break;        // rights
+    case 2: rect(3, 2, 4, 10), rect(9, 2, 4, 6), p.drawLine(1, 1, 14, 1); break;          // tops
+    case 3: rect(3, 4, 4, 10), rect(9, 8, 4, 6), p.drawLine(1, 14, 14, 14); break;        // bottoms
+    case 4: rect(3, 3, 10, 4), rect(5, 9, 6, 4), p.drawLine(8, 1, 8, 14); break;          // horizontal centres
+    case 5: rect(3, 3, 4, 10), rect(9, 5, 4, 6), p.drawLine(1, 8, 14, 8); break;          // vertical centres
+    case 6: rect(2, 3, 12, 4), rect(2, 9, 12, 4); break;                                  // same width
+    case 7: rect(3, 2, 4, 12), rect(9, 2, 4, 12); break;                                  // same height
+    case 8: rect(2, 2, 5, 5), rect(9, 9, 5, 5); break;                                    // same size
+    case 9: rect(1, 5, 3, 6), rect(6, 5, 3, 6), rect(11, 5, 3, 6); break;                 // across
+    case 10: rect(5, 1, 6, 3), rect(5, 6, 6, 3), rect(5, 11, 6, 3); break;                // down
+    default: p.drawRect(1, 1, 13, 13), rect(5, 5, 6, 6); break;                           // centre in window
+    }
+    return QIcon(pm);
+}
+
 } // namespace
+
+// ============================================================ the commands
+
+struct TfrmDesignClassic::PendingEdit {
+    QString text;
+    bool document = false;
+    std::string beforeText;
+    std::vector<ComponentState> before;
+    QList<std::vector<int>> selection;
+};
+
+// One change of the design. Property edits keep the states of the
+// components they touched; structural edits keep the whole design as the
+// menu form text, which reads back to the same document byte for byte.
+class DesignCommand : public QUndoCommand {
+public:
+    DesignCommand(TfrmDesignClassic& window, const QString& text, QString mergeKey)
+        : QUndoCommand(text), window_(window), key_(std::move(mergeKey))
+    {
+    }
+    int id() const override { return key_.isEmpty() ? -1 : 1; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        auto* o = static_cast<const DesignCommand*>(other);
+        if (o->key_ != key_ || o->document_ != document_)
+            return false;
+        if (!document_) {
+            if (o->after_.size() != after_.size())
+                return false;
+            for (size_t i = 0; i < after_.size(); ++i)
+                if (o->after_[i].path != after_[i].path)
+                    return false;
+            after_ = o->after_;
+        } else {
+            afterText_ = o->afterText_;
+        }
+        selectionAfter_ = o->selectionAfter_;
+        return true;
+    }
+    void undo() override { Apply(false); }
+    void redo() override
+    {
+        // Pushing the command finds its change done already.
+        if (first_) {
+            first_ = false;
+            return;
+        }
+        Apply(true);
+    }
+
+    bool document_ = false;
+    std::string beforeText_, afterText_;
+    std::vector<ComponentState> before_, after_;
+    QList<std::vector<int>> selectionBefore_, selectionAfter_;
+
+private:
+    void Apply(bool forward)
+    {
+        MenuDocument& doc = window_.Document_;
+        // What the restore makes the panel write back is no edit of its own.
+        window_.Restoring_ = true;
+        window_.Selection_.clear();
+        window_.LastControl = nullptr;
+        if (document_) {
+            CustomError error;
+            ReadMenuForm(doc, forward ? afterText_ : beforeText_, error);
+        } else {
+            for (const ComponentState& state : forward ? after_ : before_)
+                doc.RestoreState(state);
+        }
+        window_.RestoreSelection(forward ? selectionAfter_ : selectionBefore_);
+        window_.Restoring_ = false;
+    }
+
+    TfrmDesignClassic& window_;
+    QString key_;
+    bool first_ = true;
+};
 
 // ============================================================== TfrmDesign
 
@@ -101,16 +210,27 @@ TfrmDesignClassic::TfrmDesignClassic(QWidget* parent, TfrmMain* main, bool previ
     PopupMenu_->addSeparator()->setObjectName(QStringLiteral("TBXSeparatorItem1"));
     add("TBXItem3", QStringLiteral("Delete"), &TfrmDesignClassic::mnuDeleteClick);
 
+    UndoStack_ = new QUndoStack(this);
+    UndoStack_->setObjectName(QStringLiteral("UndoStack"));
+    CreateEditActions();
+
     // A new window, as its class creates it; a design window sits at 10, 10.
     if (!PreviewMode_)
         Document_.Window().SetBounds(10, 10, Document_.Window().Width(), Document_.Window().Height());
     SyncGeometry();
 }
 
-TfrmDesignClassic::~TfrmDesignClassic() = default;
+TfrmDesignClassic::~TfrmDesignClassic()
+{
+    // The stack goes first: its last signals must not reach a window half gone.
+    UndoStack_->disconnect(this);
+    delete UndoStack_;
+}
 
 bool TfrmDesignClassic::LoadMenuForm(const QString& path, CustomError* error)
 {
+    // A design read anew has nothing to undo.
+    UndoStack_->clear();
     Selection_.clear();
     LastControl = nullptr;
     Painter_.ClearCache();
@@ -131,6 +251,7 @@ bool TfrmDesignClassic::LoadMenuForm(const QString& path, CustomError* error)
     // Category file lists are drawn with every node expanded.
     SyncGeometry();
     update();
+    UpdateEditActions();
     return ok;
 }
 
@@ -139,7 +260,10 @@ bool TfrmDesignClassic::SaveMenuForm(const QString& path)
     // The designer removes its selection before it writes.
     ClearSelection();
     PromptSink sink(this);
-    return corvane::SaveMenuForm(Document_, ToFsPath(path), sink);
+    const bool ok = corvane::SaveMenuForm(Document_, ToFsPath(path), sink);
+    if (ok)
+        UndoStack_->setClean();
+    return ok;
 }
 
 void TfrmDesignClassic::RefreshDesign()
@@ -203,6 +327,10 @@ void TfrmDesignClassic::paintEvent(QPaintEvent* event)
                 continue;
             p.fillRect(HandleRect(r, h), single ? Qt::black : Qt::gray);
         }
+    }
+    if (!Guides_.isEmpty()) {
+        p.setPen(QPen(QColor(0xE0, 0x20, 0xA0), 1, Qt::DashLine));
+        p.drawLines(Guides_);
     }
     if (Drag_ == Drag::Band) {
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -321,9 +449,11 @@ bool TfrmDesignClassic::FormDesigner1Message(QPoint pt)
 
 bool TfrmDesignClassic::DrawControl(FormComponent& parent, int x, int y)
 {
+    BeginEdit(QStringLiteral("Place ") + PendingControlKind());
     FormComponent* c = Document_.CreateControl(ToBytes(PendingControlKind()), parent, x, y);
     if (c)
         LastControl = c;
+    EndEdit();
     SyncGeometry();
     ShowControl();
     return c != nullptr;
@@ -381,12 +511,16 @@ void TfrmDesignClassic::FormDesigner1SelectControl(FormComponent* control)
         return;
     Properties_->ClearProperties();
     UpdateDeleteButton();
+    UpdateEditActions();
     if (!control) {
         Properties_->ShowProperties(nullptr);
         RowsLocked = false;
     } else if (Selection_.size() == 1) {
         Properties_->ShowProperties(control);
         update(WithHandles(ControlRect(*control)));
+        RowsLocked = true;
+    } else {
+        Properties_->ShowControls(std::vector<FormComponent*>(Selection_.begin(), Selection_.end()));
         RowsLocked = true;
     }
 }
@@ -433,8 +567,10 @@ void TfrmDesignClassic::mnuBringtoFrontClick()
 {
     if (Selection_.isEmpty())
         return;
+    BeginEdit(CommandText(QStringLiteral("Bring To Front"), Selection_));
     for (FormComponent* c : Selection_)
         Document_.BringToFront(*c);
+    EndEdit();
     update();
 }
 
@@ -442,9 +578,11 @@ void TfrmDesignClassic::mnuSendToBackClick()
 {
     if (Selection_.isEmpty())
         return;
+    BeginEdit(CommandText(QStringLiteral("Send To Back"), Selection_));
     // Backwards, so that several controls keep their order among themselves.
     for (auto it = Selection_.rbegin(); it != Selection_.rend(); ++it)
         Document_.SendToBack(**it);
+    EndEdit();
     update();
 }
 
@@ -453,6 +591,7 @@ void TfrmDesignClassic::mnuDeleteClick()
     if (Selection_.isEmpty())
         return;
     const QList<FormComponent*> doomed = Selection_;
+    BeginEdit(CommandText(QStringLiteral("Delete"), doomed));
     Selection_.clear();
     for (FormComponent* c : doomed) {
         // A control inside a selected panel goes with the panel.
@@ -465,6 +604,7 @@ void TfrmDesignClassic::mnuDeleteClick()
             LastControl = nullptr;
         Document_.RemoveComponent(*c);
     }
+    EndEdit();
     if (Main_)
         if (QAction* del = ControlPalette::DeleteItem(*Main_))
             del->setChecked(false);
@@ -507,6 +647,9 @@ void TfrmDesignClassic::mousePressEvent(QMouseEvent* event)
     DragStart_ = DragNow_ = pt;
     DragButton_ = event->button();
     Moved_ = false;
+    BandContainer_ = nullptr;
+    BandToggle_ = nullptr;
+    Guides_.clear();
     if (event->button() == Qt::LeftButton && (pt.x() >= w.Width() - WindowEdge || pt.y() >= w.Height() - WindowEdge)) {
         Drag_ = Drag::WindowSize;
         WindowOrigin_ = QSize(w.Width(), w.Height());
@@ -518,6 +661,14 @@ void TfrmDesignClassic::mousePressEvent(QMouseEvent* event)
     if (handle >= 0) {
         Drag_ = Drag::Size;
         DragHandle_ = handle;
+    } else if (hit && adding && event->button() == Qt::LeftButton && hit->IsContainer()) {
+        // Ctrl or Shift on a panel's own area: a drag draws a band that
+        // selects inside the panel, a click takes the panel in or out.
+        Drag_ = Drag::Band;
+        BandContainer_ = hit;
+        BandToggle_ = hit;
+        DragAdds_ = false;
+        return;
     } else if (hit) {
         if (adding && event->button() == Qt::LeftButton) {
             if (Selection_.contains(hit)) {
@@ -541,8 +692,10 @@ void TfrmDesignClassic::mousePressEvent(QMouseEvent* event)
     DragOrigins_.clear();
     for (FormComponent* c : Selection_)
         DragOrigins_ << QRect(c->Left(), c->Top(), c->Width(), c->Height());
+    DragScreen_ = Selection_.isEmpty() ? QRect() : ControlRect(*Selection_.first());
     if (event->button() == Qt::RightButton) {
         Drag_ = Drag::None;
+        PopupPoint_ = pt;
         PopupMenu_->popup(event->globalPosition().toPoint());
     }
 }
@@ -555,6 +708,65 @@ void TfrmDesignClassic::SetBoundsTracked(FormComponent& c, int left, int top, in
     c.SetBounds(left, top, width, height);
     update(WithHandles(ControlRect(c)));
     Moved_ = true;
+}
+
+QPoint TfrmDesignClassic::GuideSnap(const QRect& moving, int dx, int dy)
+{
+    // The rectangle where the grid put it; edges and centres of the other
+    // controls within reach of the raw position pull it onto their lines.
+    for (const QLine& l : Guides_)
+        update(QRect(l.p1(), l.p2()).normalized().adjusted(-1, -1, 1, 1));
+    Guides_.clear();
+    const QRect raw = moving;
+    int bestX = GuideReach + 1, bestY = GuideReach + 1, snapX = 0, snapY = 0;
+    QList<QRect> others;
+    Document_.ForEachControl([&](FormComponent& c) {
+        for (FormComponent* s : Selection_)
+            if (Inside(&c, s))
+                return;
+        others << ControlRect(c);
+    });
+    const int xs[3] = {raw.left(), raw.left() + raw.width() / 2, raw.left() + raw.width()};
+    const int ys[3] = {raw.top(), raw.top() + raw.height() / 2, raw.top() + raw.height()};
+    for (const QRect& o : others) {
+        const int oxs[3] = {o.left(), o.left() + o.width() / 2, o.left() + o.width()};
+        const int oys[3] = {o.top(), o.top() + o.height() / 2, o.top() + o.height()};
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b) {
+                if (std::abs(oxs[b] - xs[a]) < bestX) {
+                    bestX = std::abs(oxs[b] - xs[a]);
+                    snapX = oxs[b] - xs[a];
+                }
+                if (std::abs(oys[b] - ys[a]) < bestY) {
+                    bestY = std::abs(oys[b] - ys[a]);
+                    snapY = oys[b] - ys[a];
+                }
+            }
+    }
+    QPoint result(dx, dy);
+    const QRect placed = raw.translated(bestX <= GuideReach ? snapX : 0, bestY <= GuideReach ? snapY : 0);
+    if (bestX <= GuideReach)
+        result.setX(placed.left() - DragScreen_.left());
+    if (bestY <= GuideReach)
+        result.setY(placed.top() - DragScreen_.top());
+    // A line for every edge or centre that now meets another control's.
+    const QRect at = DragScreen_.translated(result);
+    const int axs[3] = {at.left(), at.left() + at.width() / 2, at.left() + at.width()};
+    const int ays[3] = {at.top(), at.top() + at.height() / 2, at.top() + at.height()};
+    for (const QRect& o : others) {
+        const int oxs[3] = {o.left(), o.left() + o.width() / 2, o.left() + o.width()};
+        const int oys[3] = {o.top(), o.top() + o.height() / 2, o.top() + o.height()};
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b) {
+                if (bestX <= GuideReach && axs[a] == oxs[b])
+                    Guides_ << QLine(axs[a], qMin(at.top(), o.top()), axs[a], qMax(at.bottom(), o.bottom()));
+                if (bestY <= GuideReach && ays[a] == oys[b])
+                    Guides_ << QLine(qMin(at.left(), o.left()), ays[a], qMax(at.right(), o.right()), ays[a]);
+            }
+    }
+    for (const QLine& l : Guides_)
+        update(QRect(l.p1(), l.p2()).normalized().adjusted(-1, -1, 1, 1));
+    return result;
 }
 
 void TfrmDesignClassic::mouseMoveEvent(QMouseEvent* event)
@@ -599,6 +811,17 @@ void TfrmDesignClassic::mouseMoveEvent(QMouseEvent* event)
         update(QRect(DragStart_, DragNow_).normalized().adjusted(-1, -1, 1, 1));
         return;
     }
+    DragNow_ = pt;
+    // One command for the whole drag.
+    if (!DragEdit_) {
+        DragEdit_ = true;
+        if (Drag_ == Drag::WindowSize)
+            BeginEdit(QStringLiteral("Size Window"), {&Document_.Window()});
+        else if (Drag_ == Drag::Move)
+            BeginEdit(CommandText(QStringLiteral("Move"), Selection_), Selection_, true);
+        else
+            BeginEdit(CommandText(QStringLiteral("Size"), Selection_), Selection_);
+    }
     if (Drag_ == Drag::WindowSize) {
         FormComponent& w = Document_.Window();
         const int width = DragStart_.x() >= WindowOrigin_.width() - WindowEdge ? qMax(40, WindowOrigin_.width() + delta.x())
@@ -616,10 +839,14 @@ void TfrmDesignClassic::mouseMoveEvent(QMouseEvent* event)
     if (Selection_.isEmpty() || DragOrigins_.size() != Selection_.size())
         return;
     if (Drag_ == Drag::Move) {
-        // The first control snaps to the grid; the others keep their distance.
+        // The first control snaps to the grid, or to the lines of the
+        // controls near it; the others keep their distance.
         const QRect& first = DragOrigins_.first();
-        const int dx = Snap(first.left() + delta.x()) - first.left();
-        const int dy = Snap(first.top() + delta.y()) - first.top();
+        int dx = Snap(first.left() + delta.x()) - first.left();
+        int dy = Snap(first.top() + delta.y()) - first.top();
+        const QPoint guided = GuideSnap(DragScreen_.translated(delta), dx, dy);
+        dx = guided.x();
+        dy = guided.y();
         for (int i = 0; i < Selection_.size(); ++i) {
             const QRect& o = DragOrigins_[i];
             SetBoundsTracked(*Selection_[i], o.left() + dx, o.top() + dy, o.width(), o.height());
@@ -645,7 +872,47 @@ void TfrmDesignClassic::mouseReleaseEvent(QMouseEvent* event)
 {
     if (PreviewMode_ || event->button() != DragButton_)
         return;
+    if (Drag_ != Drag::None)
+        DragNow_ = event->position().toPoint();
     EndDrag();
+}
+
+FormComponent* TfrmDesignClassic::PanelUnder(QPoint pt, const QList<FormComponent*>& excluded) const
+{
+    std::function<FormComponent*(const FormComponent&)> search = [&](const FormComponent& container) -> FormComponent* {
+        const auto kids = container.Controls();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            FormComponent* c = *it;
+            if (!c->IsContainer() || excluded.contains(c))
+                continue;
+            if (!ControlRect(*c).contains(pt))
+                continue;
+            if (FormComponent* inner = search(*c))
+                return inner;
+            return c;
+        }
+        return nullptr;
+    };
+    return search(Document_.Window());
+}
+
+void TfrmDesignClassic::Reparent(const QPoint& drop)
+{
+    // The panel under the pointer takes the dragged controls; a panel is
+    // never dropped into itself or what it holds.
+    const QList<FormComponent*> moving = TopLevelSelection();
+    FormComponent* target = PanelUnder(drop, moving);
+    FormComponent& into = target ? *target : Document_.Window();
+    for (FormComponent* c : moving) {
+        if (c->Parent() == &into)
+            continue;
+        const QPoint screen = ControlRect(*c).topLeft();
+        if (!Document_.MoveControl(*c, into, into.Children().size()))
+            continue;
+        const QPoint local = screen - MenuPainter::ContainerOrigin(Document_, into);
+        c->SetInt("Left", local.x());
+        c->SetInt("Top", local.y());
+    }
 }
 
 void TfrmDesignClassic::EndDrag()
@@ -653,27 +920,67 @@ void TfrmDesignClassic::EndDrag()
     const Drag drag = Drag_;
     Drag_ = Drag::None;
     DragButton_ = Qt::NoButton;
+    for (const QLine& l : Guides_)
+        update(QRect(l.p1(), l.p2()).normalized().adjusted(-1, -1, 1, 1));
+    Guides_.clear();
     if (drag == Drag::Band) {
-        // The band selects the controls it touches directly on the window.
+        // The band selects the controls it touches directly in the
+        // container where it started.
         const QRect band = QRect(DragStart_, DragNow_).normalized();
         update(band.adjusted(-1, -1, 1, 1));
-        if (band.width() < DragThreshold && band.height() < DragThreshold)
+        FormComponent* toggle = BandToggle_;
+        const FormComponent& container = BandContainer_ ? *BandContainer_ : Document_.Window();
+        BandContainer_ = BandToggle_ = nullptr;
+        if (band.width() < DragThreshold && band.height() < DragThreshold) {
+            if (toggle) {
+                if (Selection_.contains(toggle))
+                    Selection_.removeAll(toggle);
+                else
+                    Selection_ << toggle;
+                SelectionChanged();
+            }
             return;
+        }
         QList<FormComponent*> picked = DragAdds_ ? Selection_ : QList<FormComponent*>();
-        for (FormComponent* c : Document_.Window().Controls())
+        for (FormComponent* c : container.Controls())
             if (ControlRect(*c).intersects(band) && !picked.contains(c))
                 picked << c;
-        if (picked != Selection_) {
+        // (Two empty lists are not compared: Qt would pass null to memcmp.)
+        if (!(picked.isEmpty() && Selection_.isEmpty()) && picked != Selection_) {
             Selection_ = picked;
             SelectionChanged();
         }
         return;
     }
+    if (DragEdit_) {
+        DragEdit_ = false;
+        bool restructured = false;
+        if (drag == Drag::Move && Moved_) {
+            QList<FormComponent*> parents;
+            for (FormComponent* c : Selection_)
+                parents << c->Parent();
+            Reparent(DragNow_);
+            for (int i = 0; i < Selection_.size(); ++i)
+                restructured = restructured || parents[i] != Selection_[i]->Parent();
+            if (restructured)
+                update();
+        }
+        EndEdit(QString(), restructured);
+    }
     if (!Moved_)
         return;
     if (drag == Drag::Move || drag == Drag::Size)
-        for (FormComponent* c : Selection_)
-            FormDesigner1MoveSizeControl(c);
+        ReportMoveSize();
+}
+
+void TfrmDesignClassic::ReportMoveSize()
+{
+    // One control's rows take the new numbers; the rows several controls
+    // share are shown anew (writing one's numbers would set them on all).
+    if (Selection_.size() == 1)
+        FormDesigner1MoveSizeControl(Selection_.first());
+    else if (Selection_.size() > 1)
+        FormDesigner1SelectControl(Selection_.first());
 }
 
 // ------------------------------------------------------------- the keyboard
@@ -682,8 +989,7 @@ void TfrmDesignClassic::MoveSelection(int dx, int dy, int dw, int dh)
 {
     for (FormComponent* c : Selection_)
         SetBoundsTracked(*c, c->Left() + dx, c->Top() + dy, qMax(1, c->Width() + dw), qMax(1, c->Height() + dh));
-    for (FormComponent* c : Selection_)
-        FormDesigner1MoveSizeControl(c);
+    ReportMoveSize();
 }
 
 void TfrmDesignClassic::keyPressEvent(QKeyEvent* event)
@@ -708,10 +1014,444 @@ void TfrmDesignClassic::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Escape: ClearSelection(); return;
     default: QWidget::keyPressEvent(event); return;
     }
+    // With the grid on, an arrow goes to the next grid line (Ctrl: one
+    // pixel); the first selected control decides, the others follow.
+    const FormComponent& first = *Selection_.first();
+    if (SnapToGrid && GridSize > 1 && !(event->modifiers() & Qt::ControlModifier)) {
+        const auto next = [this](int v, int dir) {
+            const int below = (v >= 0 ? v / GridSize : -((-v + GridSize - 1) / GridSize)) * GridSize;
+            if (dir > 0)
+                return below + GridSize;
+            return below == v ? v - GridSize : below;
+        };
+        if (size) {
+            if (dx)
+                dx = next(first.Left() + first.Width(), dx) - (first.Left() + first.Width());
+            if (dy)
+                dy = next(first.Top() + first.Height(), dy) - (first.Top() + first.Height());
+        } else {
+            if (dx)
+                dx = next(first.Left(), dx) - first.Left();
+            if (dy)
+                dy = next(first.Top(), dy) - first.Top();
+        }
+    }
+    // Nudges of the same selection make one command.
+    BeginEdit(CommandText(size ? QStringLiteral("Size") : QStringLiteral("Move"), Selection_), Selection_);
     if (size)
         MoveSelection(0, 0, dx, dy);
     else
         MoveSelection(dx, dy, 0, 0);
+    EndEdit(size ? QStringLiteral("nudge size") : QStringLiteral("nudge move"));
+}
+
+// ------------------------------------------------------------------- undo
+
+QString TfrmDesignClassic::CommandText(const QString& verb, const QList<FormComponent*>& controls)
+{
+    if (controls.size() == 1)
+        return verb + QLatin1Char(' ') + FromBytes(controls.first()->Name());
+    return verb + QStringLiteral(" %1 Controls").arg(controls.size());
+}
+
+void TfrmDesignClassic::BeginEdit(const QString& text, const QList<FormComponent*>& touched, bool mayRestructure)
+{
+    if (EditDepth_++ > 0 || Restoring_)
+        return;
+    Edit_ = std::make_unique<PendingEdit>();
+    Edit_->text = text;
+    Edit_->document = touched.isEmpty();
+    if (Edit_->document || mayRestructure)
+        Edit_->beforeText = ComposeMenuForm(Document_);
+    for (FormComponent* c : touched)
+        Edit_->before.push_back(Document_.CaptureState(*c));
+    for (FormComponent* c : Selection_)
+        Edit_->selection << Document_.PathOf(*c);
+}
+
+void TfrmDesignClassic::EndEdit(const QString& mergeKey, bool structural)
+{
+    if (EditDepth_ == 0 || --EditDepth_ > 0 || !Edit_)
+        return;
+    std::unique_ptr<PendingEdit> edit = std::move(Edit_);
+    auto command = std::make_unique<DesignCommand>(*this, edit->text, mergeKey);
+    if (edit->document || structural) {
+        command->document_ = true;
+        command->afterText_ = ComposeMenuForm(Document_);
+        if (command->afterText_ == edit->beforeText)
+            return;
+        command->beforeText_ = std::move(edit->beforeText);
+    } else {
+        bool changed = false;
+        for (const ComponentState& before : edit->before) {
+            FormComponent* c = Document_.AtPath(before.path);
+            command->after_.push_back(c ? Document_.CaptureState(*c) : before);
+            changed = changed || !(command->after_.back() == before);
+        }
+        if (!changed)
+            return;
+        command->before_ = std::move(edit->before);
+    }
+    command->selectionBefore_ = edit->selection;
+    for (FormComponent* c : Selection_)
+        command->selectionAfter_ << Document_.PathOf(*c);
+    UndoStack_->push(command.release());
+}
+
+void TfrmDesignClassic::RestoreSelection(const QList<std::vector<int>>& paths)
+{
+    Selection_.clear();
+    for (const auto& path : paths)
+        if (FormComponent* c = Document_.AtPath(path); c && c->IsControl())
+            Selection_ << c;
+    Painter_.ClearCache();
+    SyncGeometry();
+    update();
+    FormDesigner1SelectControl(Selection_.isEmpty() ? nullptr : Selection_.first());
+}
+
+void TfrmDesignClassic::mnuUndoClick()
+{
+    if (!InEdit() && Drag_ == Drag::None)
+        UndoStack_->undo();
+}
+
+void TfrmDesignClassic::mnuRedoClick()
+{
+    if (!InEdit() && Drag_ == Drag::None)
+        UndoStack_->redo();
+}
+
+// -------------------------------------------------------------- clipboard
+
+QList<FormComponent*> TfrmDesignClassic::TopLevelSelection() const
+{
+    // In the order of the document, so that pasted controls stack as the
+    // copied ones did.
+    QList<FormComponent*> out;
+    Document_.ForEachControl([&](FormComponent& c) {
+        if (!Selection_.contains(&c))
+            return;
+        for (FormComponent* p = c.Parent(); p; p = p->Parent())
+            if (Selection_.contains(p))
+                return;
+        out << &c;
+    });
+    return out;
+}
+
+void TfrmDesignClassic::mnuCopyClick()
+{
+    const QList<FormComponent*> top = TopLevelSelection();
+    if (top.isEmpty())
+        return;
+    const std::vector<const FormComponent*> controls(top.begin(), top.end());
+    QGuiApplication::clipboard()->setText(FromBytes(ComposeControls(controls)));
+}
+
+void TfrmDesignClassic::mnuCutClick()
+{
+    if (Selection_.isEmpty())
+        return;
+    mnuCopyClick();
+    BeginEdit(CommandText(QStringLiteral("Cut"), Selection_));
+    mnuDeleteClick();
+    EndEdit();
+}
+
+void TfrmDesignClassic::PasteText(const std::string& text, FormComponent& parent, QPoint offset, bool atPoint)
+{
+    BeginEdit(QStringLiteral("Paste"));
+    const std::vector<FormComponent*> added = PasteControls(Document_, parent, text);
+    QPoint shift = offset;
+    if (atPoint && !added.empty()) {
+        int left = added.front()->Left(), top = added.front()->Top();
+        for (FormComponent* c : added) {
+            left = qMin(left, c->Left());
+            top = qMin(top, c->Top());
+        }
+        shift = offset - QPoint(left, top);
+    }
+    for (FormComponent* c : added) {
+        c->SetInt("Left", c->Left() + shift.x());
+        c->SetInt("Top", c->Top() + shift.y());
+    }
+    if (!added.empty()) {
+        Selection_ = QList<FormComponent*>(added.begin(), added.end());
+        if (Edit_ && EditDepth_ == 1)
+            Edit_->text = CommandText(QStringLiteral("Paste"), Selection_);
+    }
+    EndEdit();
+    if (added.empty())
+        return;
+    LastControl = added.back();
+    SyncGeometry();
+    SelectionChanged();
+}
+
+void TfrmDesignClassic::mnuPasteClick()
+{
+    const std::string text = ToBytes(QGuiApplication::clipboard()->text());
+    // Into the one selected panel, else onto the window.
+    FormComponent& parent = Selection_.size() == 1 && Selection_.first()->IsContainer() ? *Selection_.first()
+                                                                                        : Document_.Window();
+    PasteText(text, parent, QPoint(GridSize, GridSize), false);
+}
+
+void TfrmDesignClassic::PasteAt(QPoint pt)
+{
+    const std::string text = ToBytes(QGuiApplication::clipboard()->text());
+    FormComponent* panel = PanelUnder(pt, {});
+    FormComponent& parent = panel ? *panel : Document_.Window();
+    PasteText(text, parent, pt - MenuPainter::ContainerOrigin(Document_, parent), true);
+}
+
+void TfrmDesignClassic::mnuDuplicateClick()
+{
+    const QList<FormComponent*> top = TopLevelSelection();
+    if (top.isEmpty())
+        return;
+    BeginEdit(CommandText(QStringLiteral("Duplicate"), top));
+    QList<FormComponent*> added;
+    // Each control's copy goes where it is.
+    QList<FormComponent*> parents;
+    for (FormComponent* c : top)
+        if (!parents.contains(c->Parent()))
+            parents << c->Parent();
+    for (FormComponent* parent : parents) {
+        std::vector<const FormComponent*> group;
+        for (FormComponent* c : top)
+            if (c->Parent() == parent)
+                group.push_back(c);
+        for (FormComponent* c : PasteControls(Document_, *parent, ComposeControls(group))) {
+            c->SetInt("Left", c->Left() + GridSize);
+            c->SetInt("Top", c->Top() + GridSize);
+            added << c;
+        }
+    }
+    Selection_ = added;
+    EndEdit();
+    SyncGeometry();
+    SelectionChanged();
+}
+
+void TfrmDesignClassic::mnuSelectAllClick()
+{
+    const FormComponent& container =
+        Selection_.isEmpty() || !Selection_.first()->Parent() ? Document_.Window() : *Selection_.first()->Parent();
+    const auto controls = container.Controls();
+    Selection_ = QList<FormComponent*>(controls.begin(), controls.end());
+    SelectionChanged();
+}
+
+// -------------------------------------------------------------- alignment
+
+int TfrmDesignClassic::AlignMinimum(Align how)
+{
+    switch (how) {
+    case Align::SpaceAcross:
+    case Align::SpaceDown: return 3;
+    case Align::CentreInWindow: return 1;
+    default: return 2;
+    }
+}
+
+void TfrmDesignClassic::AlignSelection(Align how)
+{
+    if (Selection_.size() < AlignMinimum(how))
+        return;
+    static const char* const Texts[] = {"Align Left Edges",  "Align Right Edges", "Align Tops",
+                                        "Align Bottoms",     "Align Horizontal Centres", "Align Vertical Centres",
+                                        "Make Same Width",   "Make Same Height",  "Make Same Size",
+                                        "Space Evenly Across", "Space Evenly Down", "Centre In Window"};
+    BeginEdit(CommandText(QLatin1String(Texts[int(how)]), Selection_), Selection_);
+    QList<QRect> rects;
+    for (FormComponent* c : Selection_)
+        rects << ControlRect(*c);
+    const QRect first = rects.first();
+    switch (how) {
+    case Align::Lefts:
+        for (QRect& r : rects)
+            r.moveLeft(first.left());
+        break;
+    case Align::Rights:
+        for (QRect& r : rects)
+            r.moveLeft(first.left() + first.width() - r.width());
+        break;
+    case Align::Tops:
+        for (QRect& r : rects)
+            r.moveTop(first.top());
+        break;
+    case Align::Bottoms:
+        for (QRect& r : rects)
+            r.moveTop(first.top() + first.height() - r.height());
+        break;
+    case Align::HorizontalCentres:
+        for (QRect& r : rects)
+            r.moveLeft(first.left() + (first.width() - r.width()) / 2);
+        break;
+    case Align::VerticalCentres:
+        for (QRect& r : rects)
+            r.moveTop(first.top() + (first.height() - r.height()) / 2);
+        break;
+    case Align::SameWidth:
+        for (QRect& r : rects)
+            r.setWidth(first.width());
+        break;
+    case Align::SameHeight:
+        for (QRect& r : rects)
+            r.setHeight(first.height());
+        break;
+    case Align::SameSize:
+        for (QRect& r : rects)
+            r.setSize(first.size());
+        break;
+    case Align::SpaceAcross:
+    case Align::SpaceDown: {
+        // The outermost two stay; the others get equal gaps between them.
+        const bool across = how == Align::SpaceAcross;
+        QList<int> order;
+        for (int i = 0; i < rects.size(); ++i)
+            order << i;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return across ? rects[a].left() < rects[b].left() : rects[a].top() < rects[b].top();
+        });
+        const QRect& lo = rects[order.first()];
+        const QRect& hi = rects[order.last()];
+        const int start = across ? lo.left() : lo.top();
+        const int span = across ? hi.left() + hi.width() - start : hi.top() + hi.height() - start;
+        int sizes = 0;
+        for (const QRect& r : rects)
+            sizes += across ? r.width() : r.height();
+        const int n = int(rects.size());
+        int pos = start;
+        for (int k = 0; k < n; ++k) {
+            QRect& r = rects[order[k]];
+            const int gapBefore = k == 0 ? 0 : int(std::lround(double(span - sizes) * k / (n - 1))) -
+                                                   int(std::lround(double(span - sizes) * (k - 1) / (n - 1)));
+            pos += gapBefore;
+            if (across)
+                r.moveLeft(pos);
+            else
+                r.moveTop(pos);
+            pos += across ? r.width() : r.height();
+        }
+        break;
+    }
+    case Align::CentreInWindow: {
+        QRect box;
+        for (const QRect& r : rects)
+            box = box.isNull() ? r : box.united(r);
+        const FormComponent& w = Document_.Window();
+        const MenuWindowMetrics m = MenuWindowMetrics::Of(Document_);
+        const QRect client(m.ClientOrigin(), QSize(w.Width() - 2 * m.border, w.Height() - 2 * m.border - m.caption));
+        const QPoint shift((client.left() + (client.width() - box.width()) / 2) - box.left(),
+                           (client.top() + (client.height() - box.height()) / 2) - box.top());
+        for (QRect& r : rects)
+            r.translate(shift);
+        break;
+    }
+    }
+    for (int i = 0; i < Selection_.size(); ++i) {
+        FormComponent& c = *Selection_[i];
+        const QRect now = ControlRect(c);
+        SetBoundsTracked(c, c.Left() + rects[i].left() - now.left(), c.Top() + rects[i].top() - now.top(),
+                         rects[i].width(), rects[i].height());
+    }
+    EndEdit();
+    update();
+    ReportMoveSize();
+}
+
+// ---------------------------------------------------------------- actions
+
+void TfrmDesignClassic::CreateEditActions()
+{
+    auto make = [this](const char* name, const QString& text, QList<QKeySequence> keys, void (TfrmDesignClassic::*handler)()) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcuts(keys);
+        connect(a, &QAction::triggered, this, handler);
+        EditActions_ << a;
+        return a;
+    };
+    QAction* undo = make("actUndo", QStringLiteral("&Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                         &TfrmDesignClassic::mnuUndoClick);
+    QAction* redo = make("actRedo", QStringLiteral("&Redo"),
+                         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                         &TfrmDesignClassic::mnuRedoClick);
+    auto follow = [this, undo, redo] {
+        undo->setEnabled(UndoStack_->canUndo());
+        redo->setEnabled(UndoStack_->canRedo());
+        undo->setText(UndoStack_->canUndo() ? QStringLiteral("&Undo ") + UndoStack_->undoText() : QStringLiteral("&Undo"));
+        redo->setText(UndoStack_->canRedo() ? QStringLiteral("&Redo ") + UndoStack_->redoText() : QStringLiteral("&Redo"));
+    };
+    connect(UndoStack_, &QUndoStack::indexChanged, this, follow);
+    connect(UndoStack_, &QUndoStack::cleanChanged, this, follow);
+    follow();
+    make("actCut", QStringLiteral("Cu&t"), {QKeySequence(Qt::CTRL | Qt::Key_X)}, &TfrmDesignClassic::mnuCutClick);
+    make("actCopy", QStringLiteral("&Copy"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, &TfrmDesignClassic::mnuCopyClick);
+    make("actPaste", QStringLiteral("&Paste"), {QKeySequence(Qt::CTRL | Qt::Key_V)}, &TfrmDesignClassic::mnuPasteClick);
+    make("actDuplicate", QStringLiteral("&Duplicate"), {QKeySequence(Qt::CTRL | Qt::Key_D)},
+         &TfrmDesignClassic::mnuDuplicateClick);
+    make("actSelectAll", QStringLiteral("Select &All"), {QKeySequence(Qt::CTRL | Qt::Key_A)},
+         &TfrmDesignClassic::mnuSelectAllClick);
+    for (QAction* a : EditActions_)
+        a->setShortcutContext(Qt::WindowShortcut);
+
+    struct AlignItem {
+        const char* name;
+        const char* text;
+        Align how;
+    };
+    static const AlignItem items[] = {
+        {"actAlignLefts", "Align Left Edges", Align::Lefts},
+        {"actAlignRights", "Align Right Edges", Align::Rights},
+        {"actAlignTops", "Align Tops", Align::Tops},
+        {"actAlignBottoms", "Align Bottoms", Align::Bottoms},
+        {"actAlignHorizontalCentres", "Align Horizontal Centres", Align::HorizontalCentres},
+        {"actAlignVerticalCentres", "Align Vertical Centres", Align::VerticalCentres},
+        {"actSameWidth", "Make Same Width", Align::SameWidth},
+        {"actSameHeight", "Make Same Height", Align::SameHeight},
+        {"actSameSize", "Make Same Size", Align::SameSize},
+        {"actSpaceAcross", "Space Evenly Across", Align::SpaceAcross},
+        {"actSpaceDown", "Space Evenly Down", Align::SpaceDown},
+        {"actCentreInWindow", "Centre In Window", Align::CentreInWindow},
+    };
+    for (const AlignItem& item : items) {
+        auto* a = new QAction(AlignIcon(int(item.how)), QLatin1String(item.text), this);
+        a->setObjectName(QLatin1String(item.name));
+        a->setToolTip(QLatin1String(item.text));
+        a->setData(int(item.how));
+        const Align how = item.how;
+        connect(a, &QAction::triggered, this, [this, how] { AlignSelection(how); });
+        AlignActions_ << a;
+    }
+
+    // The popup: the clipboard and the alignment beside the stacking order.
+    PopupMenu_->addSeparator();
+    for (const char* name : {"actCut", "actCopy"})
+        PopupMenu_->addAction(findChild<QAction*>(QLatin1String(name)));
+    QAction* pasteHere = PopupMenu_->addAction(QStringLiteral("Paste"));
+    pasteHere->setObjectName(QStringLiteral("mnuPasteHere"));
+    connect(pasteHere, &QAction::triggered, this, [this] { PasteAt(PopupPoint_); });
+    PopupMenu_->addAction(findChild<QAction*>(QStringLiteral("actDuplicate")));
+    QMenu* align = PopupMenu_->addMenu(QStringLiteral("Align"));
+    align->setObjectName(QStringLiteral("mnuAlign"));
+    align->addActions(AlignActions_);
+    if (!PreviewMode_)
+        addActions(EditActions_);
+    UpdateEditActions();
+}
+
+void TfrmDesignClassic::UpdateEditActions()
+{
+    const bool any = !Selection_.isEmpty();
+    for (const char* name : {"actCut", "actCopy", "actDuplicate"})
+        if (QAction* a = findChild<QAction*>(QLatin1String(name)))
+            a->setEnabled(any);
+    for (QAction* a : AlignActions_)
+        a->setEnabled(Selection_.size() >= AlignMinimum(Align(a->data().toInt())));
 }
 
 // ---------------------------------------------------------------- preview

@@ -17,7 +17,9 @@
 
 class QAction;
 class QMenu;
+class QUndoStack;
 class TfrmMain;
+class DesignCommand;
 
 // Base of the menu window: the document and its decoration (CoolFormHook1,
 // BitmapFormSkin1, Shaped).
@@ -114,6 +116,50 @@ public:
     void mnuSendToBackClick();
     void mnuDeleteClick();
 
+    // ---- undo --------------------------------------------------------------
+    // Every change of the design is one command on this stack; its clean
+    // state is the design as last read or written.
+    QUndoStack* UndoStack() const { return UndoStack_; }
+    // An edit: what changes between the two calls becomes one command named
+    // `text`. With `touched` only those components' names and values are
+    // kept (property edits); without, the whole design (structural edits).
+    // Nested edits belong to the outermost. A command of the same non-empty
+    // merge key as the one on top of the stack joins it (typing in a row,
+    // nudging the same selection).
+    // `mayRestructure` keeps the whole design too, so that EndEdit may still
+    // call the edit structural (a drag that ends in another panel).
+    void BeginEdit(const QString& text, const QList<corvane::FormComponent*>& touched = {},
+                   bool mayRestructure = false);
+    void EndEdit(const QString& mergeKey = QString(), bool structural = false);
+    bool InEdit() const { return EditDepth_ > 0; }
+    // "Move Button0" or "Move 3 Controls".
+    static QString CommandText(const QString& verb, const QList<corvane::FormComponent*>& controls);
+
+    // ---- the Edit menu -----------------------------------------------------
+    void mnuUndoClick();
+    void mnuRedoClick();
+    void mnuCutClick();
+    void mnuCopyClick();
+    void mnuPasteClick();
+    // Pastes with the controls' top-left corner at a point in window coordinates.
+    void PasteAt(QPoint windowPoint);
+    void mnuDuplicateClick();
+    void mnuSelectAllClick();
+
+    // ---- alignment ---------------------------------------------------------
+    enum class Align {
+        Lefts, Rights, Tops, Bottoms, HorizontalCentres, VerticalCentres,
+        SameWidth, SameHeight, SameSize, SpaceAcross, SpaceDown, CentreInWindow
+    };
+    void AlignSelection(Align how);
+    // How many selected controls the alignment needs.
+    static int AlignMinimum(Align how);
+    // The designer's actions by objectName ("actUndo", "actAlignLefts"...).
+    QList<QAction*> EditActions() const { return EditActions_; }
+    QList<QAction*> AlignActions() const { return AlignActions_; }
+    // The guide lines shown while dragging, in window coordinates.
+    QList<QLine> GuideLines() const { return Guides_; }
+
     // Window coordinates <-> the client coordinates of the window.
     QPoint ClientOrigin() const { return MenuWindowMetrics::Of(Document_).ClientOrigin(); }
     // The deepest, front-most control under a point in window coordinates.
@@ -151,6 +197,32 @@ private:
     // Ends the drag in progress as its button's release does.
     void EndDrag();
     void UncheckPalette();
+    friend class DesignCommand;
+    void CreateEditActions();
+    void ReportMoveSize();
+    void UpdateEditActions();
+    // Puts back what a command kept and selects what it names.
+    void RestoreSelection(const QList<std::vector<int>>& paths);
+    QList<corvane::FormComponent*> TopLevelSelection() const;
+    void PasteText(const std::string& text, corvane::FormComponent& parent, QPoint offset, bool atPoint);
+    corvane::FormComponent* PanelUnder(QPoint windowPoint, const QList<corvane::FormComponent*>& excluded) const;
+    void Reparent(const QPoint& dropPoint);
+    QPoint GuideSnap(const QRect& moving, int dx, int dy);
+
+    QUndoStack* UndoStack_ = nullptr;
+    int EditDepth_ = 0;
+    bool Restoring_ = false; // a command is putting the design back
+    struct PendingEdit;
+    std::unique_ptr<PendingEdit> Edit_;
+    QList<QAction*> EditActions_;
+    QList<QAction*> AlignActions_;
+    QList<QLine> Guides_;
+    corvane::FormComponent* BandContainer_ = nullptr;
+    bool BandPending_ = false; // Ctrl-press on a panel: band or toggle
+    corvane::FormComponent* BandToggle_ = nullptr;
+    bool DragEdit_ = false;  // the drag's command is open
+    QRect DragScreen_;        // the first selected control at the press, window coordinates
+    QPoint PopupPoint_;
 
     TfrmMain* Main_;
     bool PreviewMode_;

@@ -3,6 +3,7 @@
 #include "designer/action_dialog.h"
 #include "designer/design_window.h"
 #include "designer/form_binary.h"
+#include "designer/menu_controls.h"
 #include "designer/tab_order_dialog.h"
 #include "project/data_store.h"
 #include "shell/main_window.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -182,8 +184,9 @@ std::optional<std::string> LoadPictureFile(const QString& path, QWidget* parent)
 {
     if (path.isEmpty())
         return std::nullopt;
-    QImageReader reader(path, QFileInfo(path).suffix() == "gif" ? QByteArray("gif") : QByteArray());
-    if (QFileInfo(path).suffix() != "gif")
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QImageReader reader(path, suffix == "gif" ? QByteArray("gif") : QByteArray());
+    if (suffix != "gif")
         reader.setDecideFormatFromContent(false);
     QImage image = reader.read();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
@@ -202,7 +205,11 @@ std::optional<std::string> LoadPictureFile(const QString& path, QWidget* parent)
     return MakeBitmapFile(image.width(), image.height(), pixels);
 }
 
-QString PictureFilter() { return QtFilter("All(*.gif;*.bmp)|*.gif;*.bmp|GIF Image File(*.gif)|*.gif|Bitmaps(*.bmp)|*.bmp|"); }
+QString PictureFilter()
+{
+    return QtFilter("All(*.gif;*.bmp;*.png;*.jpg;*.jpeg)|*.gif;*.bmp;*.png;*.jpg;*.jpeg|GIF Image File(*.gif)|*.gif|"
+                    "Bitmaps(*.bmp)|*.bmp|PNG Image File(*.png)|*.png|JPEG Image File(*.jpg;*.jpeg)|*.jpg;*.jpeg|");
+}
 QString SoundFilter() { return QtFilter("Wav Files(*.wav)|*.wav|"); }
 QString MovieFilter() { return QtFilter("Avi Files(*.avi)|*.avi|"); }
 
@@ -334,6 +341,13 @@ void TPropertyPanel::ClearProperties()
     CaptionPanels_.clear();
     Editors_.clear();
     Control_ = nullptr;
+    Targets_.clear();
+    Only_.reset();
+    // The dock scrolls over the rows when they do not fit.
+    if (Panel2_)
+        Panel2_->setMinimumHeight(0);
+    if (Panel3_)
+        Panel3_->setMinimumHeight(0);
 }
 
 QStringList TPropertyPanel::Captions() const
@@ -379,6 +393,12 @@ void TPropertyPanel::SetEditorText(QWidget* editor, const QString& text)
 void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& value, EditorKind kind,
                                     const QStringList& choices, Handler handler)
 {
+    if (Collect_) {
+        *Collect_ << caption;
+        return;
+    }
+    if (Only_ && !Only_->contains(caption))
+        return;
     if (!Panel2_ || !Panel3_)
         return;
     int top = 0;
@@ -474,7 +494,12 @@ void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& value
     }
     }
     editor->show();
+    editor->setProperty("rowCaption", caption);
+    for (QWidget* child : editor->findChildren<QWidget*>())
+        child->setProperty("rowCaption", caption);
     Editors_ << editor;
+    Panel2_->setMinimumHeight(top + RowHeight);
+    Panel3_->setMinimumHeight(top + RowHeight);
 }
 
 void TPropertyPanel::RunHandler(Handler handler, QWidget* editor)
@@ -496,10 +521,67 @@ static QString ColorValue(int32_t color)
 void TPropertyPanel::ShowProperties(FormComponent* control)
 {
     Control_ = control;
-    if (!control)
+    Targets_.clear();
+    Only_.reset();
+    if (!control) {
+        SetTitle(QStringLiteral("Properties"));
         AddWindowRows();
-    else
-        AddControlRows(*control);
+        return;
+    }
+    Targets_ << control;
+    const ControlKind* kind = ControlKindOfClass(control->ClassName());
+    SetTitle(FromBytes(control->Name()) + QStringLiteral(": ")
+             + (kind ? QString::fromLatin1(kind->paletteHint) : FromBytes(control->ClassName())));
+    AddControlRows(*control);
+}
+
+void TPropertyPanel::ShowControls(const std::vector<FormComponent*>& controls)
+{
+    if (controls.size() <= 1) {
+        ShowProperties(controls.empty() ? nullptr : controls.front());
+        return;
+    }
+    // The rows every one of them has; the tab order is each control's own.
+    QStringList shared;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        QStringList rows;
+        Collect_ = &rows;
+        AddControlRows(*controls[i]);
+        Collect_ = nullptr;
+        if (i == 0) {
+            shared = rows;
+        } else {
+            QStringList both;
+            for (const QString& row : shared)
+                if (rows.contains(row))
+                    both << row;
+            shared = both;
+        }
+    }
+    shared.removeAll(QStringLiteral("Tab Order"));
+    Control_ = controls.front();
+    Targets_ = QList<FormComponent*>(controls.begin(), controls.end());
+    SetTitle(QStringLiteral("%1 Controls").arg(controls.size()));
+    Only_ = shared;
+    AddControlRows(*Control_);
+}
+
+void TPropertyPanel::SetTitle(const QString& title)
+{
+    Title_ = title;
+    if (Main_)
+        if (QDockWidget* dock = Main_->PropertiesPanel())
+            dock->setWindowTitle(title);
+}
+
+QList<FormComponent*> TPropertyPanel::WindowParts() const
+{
+    MenuDocument& doc = Window_.Document();
+    FormComponent* hook = doc.CoolFormHook();
+    FormComponent* skin = doc.BitmapFormSkin();
+    if (!hook || !skin)
+        return {};
+    return {&doc.Window(), hook, skin};
 }
 
 void TPropertyPanel::AddWindowRows()
@@ -635,7 +717,9 @@ QWidget* TPropertyPanel::DialogOwner() const
 
 void TPropertyPanel::ChangeDesignCaption(QWidget* editor)
 {
+    Window_.BeginEdit(QStringLiteral("Set Window Text"), {&Window_.Document().Window()});
     Window_.Document().Window().SetString("Caption", ToBytes(EditorText(editor)));
+    Window_.EndEdit(QStringLiteral("window Text"));
     Repaint();
 }
 
@@ -651,6 +735,7 @@ void TPropertyPanel::DesignFormPropertiesChange(QWidget* editor)
     // Resizing the window while a change is applied must not write back into
     // the rows; only the outermost run unlocks them again.
     ++Depth_;
+    Window_.BeginEdit(QStringLiteral("Set Window ") + editor->property("rowCaption").toString(), WindowParts());
     Window_.RowsLocked = true;
     if (name == "ShowText") {
         Window_.ShowCaption(yes);
@@ -704,6 +789,9 @@ void TPropertyPanel::DesignFormPropertiesChange(QWidget* editor)
         if (auto v = WholeNumber(text))
             w.SetInt(ToBytes(name), *v);
     }
+    // Typing in a row makes one command of the value.
+    auto* typed = qobject_cast<QLineEdit*>(editor);
+    Window_.EndEdit(typed && !typed->isReadOnly() ? QStringLiteral("window ") + name : QString());
     if (--Depth_ == 0)
         Window_.RowsLocked = false;
     Repaint();
@@ -727,17 +815,20 @@ void TPropertyPanel::DesignFormBrowseClick(QWidget* button)
 
 // ----------------------------------------------------------- the controls
 
-void TPropertyPanel::ApplyControlPicture(FormComponent& c, QLineEdit* edit)
+void TPropertyPanel::ApplyControlPicture(const QList<FormComponent*>& targets, QLineEdit* edit)
 {
     const QString text = edit->text();
     const std::string picture = LoadPictureFile(text, DialogOwner()).value_or(std::string());
-    if (Is(c, "TCoolLabel")) {
-        c.SetBitmap("Wallpaper.Data", picture);
-    } else if (IsAnyOf(c, {"TKyButton", "TKyListBox", "TKyEdit", "TKyMemo"})) {
-        c.SetBitmap("Wallpaper.Data", picture);
-        c.SetElement("Options", "ocPaintWallpaper", !text.isEmpty());
-    } else if (Is(c, "TKyImage")) {
-        c.SetPicture(picture);
+    for (FormComponent* target : targets) {
+        FormComponent& c = *target;
+        if (Is(c, "TCoolLabel")) {
+            c.SetBitmap("Wallpaper.Data", picture);
+        } else if (IsAnyOf(c, {"TKyButton", "TKyListBox", "TKyEdit", "TKyMemo"})) {
+            c.SetBitmap("Wallpaper.Data", picture);
+            c.SetElement("Options", "ocPaintWallpaper", !text.isEmpty());
+        } else if (Is(c, "TKyImage")) {
+            c.SetPicture(picture);
+        }
     }
     edit->setText(text.isEmpty() ? QStringLiteral("(None)") : QStringLiteral("(Picture)"));
 }
@@ -749,19 +840,43 @@ void TPropertyPanel::DesignFormControlPropertiesChange(QWidget* editor)
         return;
     const QString name = editor->objectName();
     const QString text = EditorText(editor);
-    const bool yes = text == True;
+    const QList<FormComponent*> targets = Targets_.isEmpty() ? QList<FormComponent*>{c} : Targets_;
     ++Depth_;
+    // One command per committed value; the tab order changes the siblings too.
+    const bool tabOrder = name == "TabOrder";
+    Window_.BeginEdit(tabOrder ? TfrmDesignClassic::CommandText(QStringLiteral("Tab Order of"), {c})
+                               : TfrmDesignClassic::CommandText(
+                                     QStringLiteral("Set ") + editor->property("rowCaption").toString(), targets),
+                      tabOrder ? QList<FormComponent*>() : targets);
+    if (name == "BackgroundImage") {
+        if (!IsMarker(text))
+            ApplyControlPicture(targets, qobject_cast<QLineEdit*>(editor));
+    } else if (name == "Action") {
+        ActionRow(*c);
+    } else if (tabOrder) {
+        TabOrderRow(*c);
+    } else {
+        for (FormComponent* target : targets)
+            ApplyControlChange(*target, name, text);
+    }
+    auto* typed = qobject_cast<QLineEdit*>(editor);
+    Window_.EndEdit(typed && !typed->isReadOnly() ? QStringLiteral("control ") + name : QString());
+    --Depth_;
+    Repaint();
+}
+
+void TPropertyPanel::ApplyControlChange(FormComponent& target, const QString& name, const QString& text)
+{
+    FormComponent* c = &target;
+    const bool yes = text == True;
     if (name == "Text") {
         c->SetString("Caption", ToBytes(text));
     } else if (name == "Font") {
         c->SetFont(EditFont_);
     } else if (name == "TextAlignment") {
         ApplyAlignment(*c, text);
-    } else if (name == "BackgroundImage") {
-        if (!IsMarker(text))
-            ApplyControlPicture(*c, qobject_cast<QLineEdit*>(editor));
     } else if (name == "BackgroundColor") {
-        c->SetColor("Color", EditColor(editor));
+        c->SetColor("Color", EditColor(Editor(QStringLiteral("BackgroundColor"))));
     } else if (name == "SoundFile") {
         c->SetString("SoundFile", ToBytes(text));
     } else if (name == "ShowFile") {
@@ -786,13 +901,7 @@ void TPropertyPanel::DesignFormControlPropertiesChange(QWidget* editor)
     } else if (name == "Left" || name == "Top" || name == "Width" || name == "Height") {
         if (auto v = WholeNumber(text))
             c->SetInt(ToBytes(name), *v);
-    } else if (name == "Action") {
-        ActionRow(*c);
-    } else if (name == "TabOrder") {
-        TabOrderRow(*c);
     }
-    --Depth_;
-    Repaint();
 }
 
 void TPropertyPanel::DesignFormControlBrowseClick(QWidget* button)
@@ -833,9 +942,17 @@ void TPropertyPanel::ActionRow(FormComponent& c)
     dialog.SelectSpecificFile(acts ? c.GetInt("SpecificFile") : 0);
     dialog.SetUrlText(acts ? FromBytes(c.GetString("URL")) : QString());
     if (dialog.exec() == QDialog::Accepted && acts) {
-        c.SetInt("DoAction", dialog.ChosenActionCode());
-        c.SetInt("SpecificFile", dialog.ChosenSpecificFile());
-        c.SetString("URL", ToBytes(dialog.ChosenUrl()));
+        const int code = dialog.ChosenActionCode();
+        const int file = dialog.ChosenSpecificFile();
+        const std::string url = ToBytes(dialog.ChosenUrl());
+        const QList<FormComponent*> targets = Targets_.isEmpty() ? QList<FormComponent*>{&c} : Targets_;
+        for (FormComponent* t : targets) {
+            if (!IsAnyOf(*t, {"TKyLink", "TKyButton"}))
+                continue;
+            t->SetInt("DoAction", code);
+            t->SetInt("SpecificFile", file);
+            t->SetString("URL", url);
+        }
     }
 }
 

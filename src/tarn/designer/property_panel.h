@@ -69,6 +69,9 @@ public:
 
     void ClearProperties() override;
     void ShowProperties(corvane::FormComponent* control) override;
+    void ShowControls(const std::vector<corvane::FormComponent*>& controls) override;
+    // What the dock's title shows: "Button0: Button", "3 Controls", "Properties".
+    QString Title() const { return Title_; }
     void SetPropertyText(const QString& row, const QString& text) override;
 
     enum class EditorKind { Text, Browse, DropDown, Button };
@@ -104,7 +107,12 @@ private:
     void Panel3Resize();
     void RunHandler(Handler handler, QWidget* editor);
     void SetEditorText(QWidget* editor, const QString& text);
-    void ApplyControlPicture(corvane::FormComponent& c, QLineEdit* edit);
+    void ApplyControlPicture(const QList<corvane::FormComponent*>& targets, QLineEdit* edit);
+    void ApplyControlChange(corvane::FormComponent& c, const QString& name, const QString& text);
+    void SetTitle(const QString& title);
+    // The window's components a window row changes, or none when one is
+    // missing (the change may then add it, so the whole design is kept).
+    QList<corvane::FormComponent*> WindowParts() const;
     void ActionRow(corvane::FormComponent& c);
     void TabOrderRow(corvane::FormComponent& c);
     QWidget* DialogOwner() const;
@@ -120,6 +128,10 @@ private:
     // The font the "Font" row's edit shows, with the parts Qt has no word for.
     corvane::FontInfo EditFont_;
     corvane::FormComponent* Control_ = nullptr; // whose rows are shown
+    QList<corvane::FormComponent*> Targets_;     // every control a change applies to
+    QStringList* Collect_ = nullptr;             // set: rows are only listed
+    std::optional<QStringList> Only_;            // set: the rows several controls share
+    QString Title_;
     int Depth_ = 0; // nested handler runs
 };
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace corvane {
 class FormComponent;
@@ -21,6 +22,8 @@ public:
     virtual void ClearProperties() {}
     // Shows the rows of a control, or of the menu window itself for none.
     virtual void ShowProperties(corvane::FormComponent* control) { (void)control; }
+    // Shows the rows that several controls share; a change applies to all.
+    virtual void ShowControls(const std::vector<corvane::FormComponent*>& controls) { (void)controls; }
     // Writes a row's text and runs its apply handler.
     virtual void SetPropertyText(const QString& row, const QString& text)
     {

@@ -17,6 +17,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
+#include <QScrollArea>
+#include <QTimer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -327,6 +329,11 @@ void TfrmMain::CreateMenus()
     mnuFile_->addAction(mnuExit_);
     bar->addMenu(mnuFile_);
 
+    // The designer fills it while it is open.
+    mnuEdit_ = newMenu(bar, "mnuEdit", "&Edit");
+    mnuEdit_->menuAction()->setEnabled(false);
+    bar->addMenu(mnuEdit_);
+
     mnuView_ = newMenu(bar, "mnuView", "&View");
     mnuToolBars_ = newMenu(mnuView_, "mnuToolBars", "Toolbars");
     mnuToolBars_->addAction(mnuToolBar_);
@@ -413,6 +420,15 @@ void TfrmMain::CreateToolBars()
     ControlBar_->setIconSize(QSize(24, 24));
     addToolBar(Qt::TopToolBarArea, ControlBar_);
 
+    EditBar_ = new QToolBar(QStringLiteral("Edit"), this);
+    EditBar_->setObjectName(QStringLiteral("EditBar"));
+    addToolBar(Qt::TopToolBarArea, EditBar_);
+    EditBar_->hide();
+    AlignBar_ = new QToolBar(QStringLiteral("Alignment"), this);
+    AlignBar_->setObjectName(QStringLiteral("AlignBar"));
+    addToolBar(Qt::TopToolBarArea, AlignBar_);
+    AlignBar_->hide();
+
     TBPopupMenu1_ = new QMenu(this);
     TBPopupMenu1_->setObjectName(QStringLiteral("TBPopupMenu1"));
     TBPopupMenu1_->addAction(mnuPopUpToolBar_);
@@ -471,7 +487,14 @@ void TfrmMain::CreateDocks()
     Splitter1_->addWidget(Panel3_);
     Splitter1_->setSizes({104, 90});
     panelLayout->addWidget(Splitter1_);
-    tbObjProperties_->setWidget(Panel1_);
+    // Rows that do not fit the dock's height scroll.
+    auto* rowsScroll = new QScrollArea(tbObjProperties_);
+    rowsScroll->setObjectName(QStringLiteral("PropertiesScroll"));
+    rowsScroll->setFrameShape(QFrame::NoFrame);
+    rowsScroll->setWidgetResizable(true);
+    rowsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rowsScroll->setWidget(Panel1_);
+    tbObjProperties_->setWidget(rowsScroll);
     addDockWidget(Qt::LeftDockWidgetArea, tbObjProperties_);
     splitDockWidget(ProjectExplorer_, tbObjProperties_, Qt::Vertical);
     resizeDocks({ProjectExplorer_}, {198}, Qt::Horizontal);
@@ -766,7 +789,10 @@ void TfrmMain::HideDesignerBars()
 {
     for (QAction* a : {mnuPopUpControls_, mnuControls_, mnuPopUpDesign_, mnuDesign_})
         a->setVisible(false);
+    RememberPropertiesDock();
     ControlBar_->hide();
+    EditBar_->hide();
+    AlignBar_->hide();
     tbObjProperties_->hide();
 }
 
@@ -866,15 +892,60 @@ void TfrmMain::OpenDesignWindow()
     pnlHide_->layout()->addWidget(DesignWindow_);
     DesignWindow_->show();
     ControlBar_->show();
+    EditBar_->show();
+    AlignBar_->show();
+    mnuEdit_->menuAction()->setEnabled(true);
+    // Once the docks have their places.
+    QTimer::singleShot(0, this, [this] { FitPropertiesDock(); });
+}
+
+namespace {
+constexpr int PropertyRowHeight = 21;
+constexpr int UsablePropertyRows = 12;
+} // namespace
+
+void TfrmMain::FitPropertiesDock()
+{
+    if (!DesignWindow_ || !tbObjProperties_ || !tbObjProperties_->isVisible())
+        return;
+    // The height it had last time, else a dozen rows under its title; never
+    // more than the window leaves the explorer above it.
+    auto settings = SettingsStore::open(QStringLiteral("Designer"));
+    int height = settings->value(QStringLiteral("PropertiesHeight")).toInt();
+    const int title = tbObjProperties_->widget() ? tbObjProperties_->height() - tbObjProperties_->widget()->height() : 0;
+    if (height <= 0)
+        height = UsablePropertyRows * PropertyRowHeight + qMax(title, 0) + 4;
+    if (ProjectExplorer_ && ProjectExplorer_->isVisible()) {
+        // The two share the column: the explorer keeps what is left.
+        const int total = ProjectExplorer_->height() + tbObjProperties_->height();
+        height = qMax(40, qMin(height, total - qMax(ProjectExplorer_->minimumSizeHint().height(), 80)));
+        resizeDocks({ProjectExplorer_, tbObjProperties_}, {total - height, height}, Qt::Vertical);
+        return;
+    }
+    resizeDocks({tbObjProperties_}, {qMax(40, height)}, Qt::Vertical);
+}
+
+void TfrmMain::RememberPropertiesDock()
+{
+    if (!tbObjProperties_ || !tbObjProperties_->isVisible())
+        return;
+    auto settings = SettingsStore::open(QStringLiteral("Designer"));
+    settings->setValue(QStringLiteral("PropertiesHeight"), tbObjProperties_->height());
+    settings->sync();
 }
 
 void TfrmMain::CloseDesignWindow()
 {
     if (!DesignWindow_)
         return;
+    RememberPropertiesDock();
     DesignWindow_->ClosePage();
     LetPendingMessagesRun();
     ControlBar_->hide();
+    EditBar_->hide();
+    AlignBar_->hide();
+    mnuEdit_->menuAction()->setEnabled(false);
+    tbObjProperties_->setWindowTitle(QStringLiteral("Properties"));
     FreePage(DesignWindow_);
 }
 

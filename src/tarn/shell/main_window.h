@@ -101,6 +101,10 @@ public:
 
     // Bars and panels that the designer fills.
     QToolBar* ControlBar() const { return ControlBar_; }
+    // The designer's Edit menu and its Edit and Alignment tool bars.
+    QMenu* EditMenu() const { return mnuEdit_; }
+    QToolBar* EditBar() const { return EditBar_; }
+    QToolBar* AlignBar() const { return AlignBar_; }
     QDockWidget* PropertiesPanel() const { return tbObjProperties_; }
     QWidget* PropertyCaptions() const { return Panel2_; }
     QWidget* PropertyEditors() const { return Panel3_; }
@@ -235,6 +239,12 @@ private:
     QToolBar* MenuBar_ = nullptr;
     QToolBar* ToolBar_ = nullptr;
     QToolBar* ControlBar_ = nullptr;
+    QToolBar* EditBar_ = nullptr;
+    QToolBar* AlignBar_ = nullptr;
+    QMenu* mnuEdit_ = nullptr;
+    // The Properties dock's height while the designer shows, remembered.
+    void FitPropertiesDock();
+    void RememberPropertiesDock();
     QDockWidget* ProjectExplorer_ = nullptr;
     QDockWidget* tbObjProperties_ = nullptr;
     QTreeWidget* tvProjectExplorer_ = nullptr;

@@ -1,9 +1,10 @@
 #include "shell/prompt.h"
 
+#include "designer/font_picker.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
 
 static Prompt* g_prompt = nullptr;
@@ -65,9 +66,10 @@ QColor QtPrompt::color(QWidget* parent, const QColor& initial) { return QColorDi
 
 bool QtPrompt::font(QWidget* parent, QFont& font)
 {
-    bool ok = false;
-    QFont chosen = QFontDialog::getFont(&ok, font, parent);
-    if (ok)
-        font = chosen;
-    return ok;
+    // The menu's fonts are chosen by name for the disc, not from this computer's faces.
+    TfrmFontPicker picker(parent, font);
+    if (picker.exec() != QDialog::Accepted)
+        return false;
+    font = picker.ChosenFont();
+    return true;
 }

@@ -1,0 +1,45 @@
+#pragma once
+// The font picker of the property panel. The menu is shown on another
+// computer, so it offers first the faces every Windows player has, marks the
+// others as possibly missing, and offers every style for every face: the
+// chosen face goes into the menu file by name, whatever this computer has.
+#include <QDialog>
+#include <QFont>
+#include <QStringList>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+
+// The faces a menu can count on, in the order the picker offers them.
+const QStringList& WindowsFonts();
+// The note after a face the disc may not have.
+inline constexpr const char* MayBeMissingNote = "may be missing on the disc";
+
+class TfrmFontPicker : public QDialog {
+    Q_OBJECT
+public:
+    TfrmFontPicker(QWidget* parent, const QFont& current);
+
+    // The face by name, the size in points and the styles.
+    QFont ChosenFont() const;
+    // Selects a face by name (added, marked, when the list lacks it).
+    void SelectFace(const QString& face);
+
+    QListWidget* lstFaces = nullptr;
+    QSpinBox* spnSize = nullptr;
+    QCheckBox* chkBold = nullptr;
+    QCheckBox* chkItalic = nullptr;
+    QCheckBox* chkUnderline = nullptr;
+    QCheckBox* chkStrikeOut = nullptr;
+    QLabel* lblNote = nullptr;
+    QLabel* lblPreview = nullptr;
+    QPushButton* bttnOK = nullptr;
+    QPushButton* bttnCancel = nullptr;
+
+private:
+    void UpdatePreview();
+    QString Face() const;
+};
