@@ -808,6 +808,19 @@ TEST(MenuFormClipboard, TextThatHoldsNoControlPastesNothing)
         EXPECT_TRUE(PasteControls(doc, doc.Window(), text).empty()) << text;
         EXPECT_EQ(ComposeMenuForm(doc), before) << text;
     }
+    // Tree data that claims more nodes than it holds ends a load, so a paste
+    // of it adds nothing either.
+    {
+        std::string form = Fixture("../../corpus/menu_form/tree_claims_beyond_data.cfg");
+        const size_t begin = form.find("  object TreeView0");
+        const size_t end = form.rfind("end\r\n");
+        ASSERT_NE(begin, std::string::npos);
+        ASSERT_FALSE(IsCompleteMenuForm(form));
+        MenuDocument doc;
+        const std::string before = ComposeMenuForm(doc);
+        EXPECT_TRUE(PasteControls(doc, doc.Window(), form.substr(begin, end - begin)).empty());
+        EXPECT_EQ(ComposeMenuForm(doc), before);
+    }
     // A panel takes what it can hold.
     MenuDocument doc;
     FormComponent* label = doc.CreateControl("Label", doc.Window(), 1, 2);

@@ -98,7 +98,8 @@ FormComponent* PasteObject(MenuDocument& doc, FormComponent& parent, const FormT
     FormComponent* c = doc.AddComponent(parent, *cls, doc.UniqueControlName(NameBase(*cls, obj.name)), false);
     if (!c)
         return nullptr;
-    ApplyProperties(*c, obj);
+    std::string fault; // the paste reads its text completely before it adds anything
+    ApplyProperties(*c, obj, fault);
     for (const auto& child : obj.children)
         PasteObject(doc, *c, child);
     return c;
@@ -128,6 +129,10 @@ std::vector<FormComponent*> PasteControls(MenuDocument& doc, FormComponent& pare
     FormTextObject root;
     std::string error;
     if (!ParseFormText(wrapped, root, error) || !root.properties.empty())
+        return added;
+    // Text with a value the reader refuses (picture or tree data claiming more
+    // than it holds) is not a menu form either.
+    if (!IsCompleteMenuForm(wrapped))
         return added;
     for (const auto& obj : root.children) {
         if (FormComponent* c = PasteObject(doc, parent, obj)) {
