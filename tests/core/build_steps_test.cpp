@@ -334,10 +334,12 @@ TEST(PrepareMenuConfig, FindsFilesWhoseNamesAreWrittenAsWideCodes)
     TempFolder tmp;
     // Non-ASCII names as the designer writes them into the wide AVI file
     // name: every byte from 128 up as "#" and its Windows-1252 code.
-    const std::string video = (tmp.path() / "\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE.avi").string();
-    const std::string sound = (tmp.path() / "\x82quote.wav").string();
-    WriteBytes(video, "RIFF-video");
-    WriteBytes(sound, "RIFF-sound");
+    // The names are the program's bytes (Windows-1252 text on Windows).
+    const std::string folder = FromPath(tmp.path()) + PathSeparator();
+    const std::string video = folder + "\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE.avi";
+    const std::string sound = folder + "\x82quote.wav";
+    WriteBytes(ToPath(video), "RIFF-video");
+    WriteBytes(ToPath(sound), "RIFF-sound");
     std::string text = "object F: TfrmDesignClassic\r\n  SoundFile = ";
     AppendFormWideString(text, sound, 1);
     text += "\r\n  object ActiveMovie1: TActiveMovie\r\n    FileName = ";
@@ -349,8 +351,8 @@ TEST(PrepareMenuConfig, FindsFilesWhoseNamesAreWrittenAsWideCodes)
     CollectMessages messages;
     EXPECT_TRUE(PrepareMenuConfig(menu.string(), nullptr, messages));
     EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text;
-    EXPECT_EQ(ReadBytes(tmp.path() / "Build/\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE.avi"), "RIFF-video");
-    EXPECT_EQ(ReadBytes(tmp.path() / "Build/\x82quote.wav"), "RIFF-sound");
+    EXPECT_EQ(ReadBytes(ToPath(folder + "Build/\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE.avi")), "RIFF-video");
+    EXPECT_EQ(ReadBytes(ToPath(folder + "Build/\x82quote.wav")), "RIFF-sound");
 }
 
 TEST(PrepareMenuConfig, AMissingSoundStopsWithItsMessageAndLeavesTheCopy)

@@ -142,6 +142,16 @@ bool InputFile::ReadAt(uint64_t offset, char* dest, size_t n, size_t& got)
     got = 0;
     if (!handle_)
         return false;
+    // A read at an offset moves a synchronous handle's position: put it back,
+    // so ReadAt leaves the sequential reading where it was.
+    LARGE_INTEGER zero{}, position{};
+    if (!::SetFilePointerEx(static_cast<HANDLE>(handle_), zero, &position, FILE_CURRENT))
+        return false;
+    struct Restore {
+        HANDLE h;
+        LARGE_INTEGER at;
+        ~Restore() { ::SetFilePointerEx(h, at, nullptr, FILE_BEGIN); }
+    } restore{static_cast<HANDLE>(handle_), position};
     while (got < n) {
         OVERLAPPED at{};
         uint64_t where = offset + got;
