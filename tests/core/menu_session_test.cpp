@@ -393,4 +393,14 @@ TEST(MenuSession, DiscFilesThatAreMissingOrDamagedEndTheSessionWithAMessage)
     EXPECT_NE(message.find("Menu.cfg: "), std::string::npos) << message;
 }
 
+TEST(MenuSession, OurPlayerIsKnownByItsVersionInformation)
+{
+    EXPECT_TRUE(IsMenuPlayerExe(CORVANE_PLAYER_PROBE));
+    EXPECT_FALSE(IsMenuPlayerExe(CORVANE_VERSION_PROBE)); // another product
+    test::TempDir dir;
+    test::writeFile(dir.path() / "Menu.exe", "Menu player stand-in\r\n");
+    EXPECT_FALSE(IsMenuPlayerExe((dir.path() / "Menu.exe").string()));
+    EXPECT_FALSE(IsMenuPlayerExe((dir.path() / "none.exe").string()));
+}
+
 } // namespace

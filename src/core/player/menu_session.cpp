@@ -2,6 +2,7 @@
 
 #include "designer/menu_controls.h"
 #include "designer/menu_form_file.h"
+#include "update/exe_version.h"
 #include "util/file_util.h"
 
 #include <algorithm>
@@ -493,6 +494,16 @@ bool LoadDiscMenu(const std::filesystem::path& dataFolder, MenuDocument& doc, Da
         return false;
     }
     return true;
+}
+
+} // namespace corvane
+
+namespace corvane {
+
+bool IsMenuPlayerExe(const std::string& path)
+{
+    ExeVersionInfo info;
+    return info.Load(path) && info.Text("ProductName") == PlayerProductName;
 }
 
 } // namespace corvane

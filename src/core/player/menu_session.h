@@ -159,6 +159,12 @@ private:
     const FormComponent* focus_ = nullptr;
 };
 
+// The product name in the version information of our own "Menu.exe".
+inline constexpr const char* PlayerProductName = "Corvane Menu";
+// Whether the file is our menu player (a Windows program whose version
+// information names it so).
+bool IsMenuPlayerExe(const std::string& path);
+
 // Reads the disc's "Menu.cfg" and "data.cdc" from the data folder. False with
 // a message that names the file and the reason when either is missing or
 // damaged; a menu file that stops part way counts as damaged.
