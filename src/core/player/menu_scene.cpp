@@ -12,6 +12,11 @@ namespace {
 
 using namespace SceneColors;
 
+// Positions and sizes far beyond any screen are held there, so that no sum
+// of them overflows.
+constexpr long long Far = 1 << 24;
+int Held(long long v) { return int(std::clamp(v, -Far, Far)); }
+
 bool Opt(const FormComponent& c, const char* element) { return c.Has("Options") && c.HasElement("Options", element); }
 
 SceneAlign AlignOf(const std::string& align)
@@ -141,7 +146,7 @@ void Builder::Window()
         win.transparentColor = ColorToRgb(skin->GetColor("TransparentColor"));
         win.skinImage = FormImage(*skin, "Skin.Data");
     }
-    const int width = w.Width(), height = w.Height();
+    const int width = Held(w.Width()), height = Held(w.Height());
     const SceneRect clientInWindow{m.border, m.border + m.caption, width - 2 * m.border,
                                    height - 2 * m.border - m.caption};
     const bool decoration = options_.decoration;
@@ -190,7 +195,8 @@ void Builder::Controls(const FormComponent& container, ScenePoint origin, int pa
         const FormComponent& c = *child;
         if (!c.IsControl())
             continue;
-        const SceneRect r{origin.x + c.Left(), origin.y + c.Top(), c.Width(), c.Height()};
+        const SceneRect r{Held(origin.x + (long long)c.Left()), Held(origin.y + (long long)c.Top()), Held(c.Width()),
+                          Held(c.Height())};
         const int index = int(s_.controls.size());
         SceneControl& sc = s_.controls.emplace_back();
         sc.component = &c;
@@ -458,8 +464,9 @@ SceneFont SceneFontOf(const FontInfo& info)
 {
     SceneFont f;
     f.name = info.name;
-    const int px = info.height < 0 ? -info.height : (info.height * 4 + 2) / 5;
-    f.pixelSize = px > 0 ? px : 11;
+    const long long height = info.height;
+    const long long px = height < 0 ? -height : (height * 4 + 2) / 5;
+    f.pixelSize = px > 0 ? int(std::min(px, 4096LL)) : 11;
     f.bold = info.style & FontInfo::Bold;
     f.italic = info.style & FontInfo::Italic;
     f.underline = info.style & FontInfo::Underline;
@@ -471,7 +478,7 @@ int FixedTextMeasure::Height(const SceneFont& font) const { return (font.pixelSi
 
 int FixedTextMeasure::Width(const SceneFont& font, std::string_view text) const
 {
-    return int(text.size()) * (font.pixelSize / 2 + 1);
+    return int(std::min<long long>((long long)text.size() * (font.pixelSize / 2 + 1), Far));
 }
 
 MenuFrame MenuFrame::Of(const MenuDocument& doc)

@@ -358,7 +358,7 @@ PlayerEffects MenuSession::Action(const FormComponent& control) const
     case ActionExecuteSpecificFile: {
         const int index = control.GetInt("SpecificFile");
         if (index < 0 || index >= int(included_.size()))
-            return {{PlayerEffect::ShowMessage, {}, MessageNoSuchFile + std::to_string(index + 1) + ".", false}};
+            return {{PlayerEffect::ShowMessage, {}, MessageNoSuchFile + std::to_string((long long)index + 1) + ".", false}};
         return RunEntry(index);
     }
     case ActionLaunchBrowser: {
