@@ -1,6 +1,6 @@
 // Fuzzes the build's rewrite of the menu form file, including the reading of
 // the file paths its string values name. Nothing is copied.
-#include "build/build_steps.h"
+#include "disc/build_steps.h"
 #include "util/text.h"
 
 #include <cstdint>

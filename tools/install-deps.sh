@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Corvane needs to build and test, when missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang pkg-config libssl-dev
-          libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake ninja-build g++ clang pkg-config libssl-dev libisofs-dev xorriso
+          libgtest-dev libgmock-dev libbenchmark-dev googletest nlohmann-json3-dev
           qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-          xvfb xauth)
+          xvfb xauth
+          # The Windows build of the core and its tests, run under wine.
+          g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -12,6 +14,11 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
+  # wine32 is a 32-bit package: its architecture must be known before the
+  # package lists are read.
+  if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -1,13 +1,17 @@
-// corvane-cli build PROJECT.cdprj [--copy-files]
+// corvane-cli build PROJECT.cdprj [--copy-files] [--iso FILE] [--volume-id TEXT]
 #include "build_command.h"
 #include "cli_support.h"
 #include "command.h"
+#include "progress_line.h"
 
-#include "build/build_engine.h"
+#include "disc/build_engine.h"
+#include "image/disc_image.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "project/project_save.h"
 #include "util/file_util.h"
+#include "util/program_folder.h"
+#include "util/progress.h"
 
 #include <ostream>
 #include <system_error>
@@ -26,11 +30,11 @@ std::string BuildProgramFolder()
 {
     if (!programFolderOverride().empty())
         return IncludeTrailingSeparator(programFolderOverride());
+    std::string folder = RunningProgramFolder();
+    if (!folder.empty())
+        return folder;
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        exe = fs::current_path(ec) / "corvane-cli";
-    return IncludeTrailingSeparator(FromPath(exe.parent_path()));
+    return IncludeTrailingSeparator(FromPath(fs::current_path(ec)));
 }
 
 // A box's text on one line: its line breaks become blanks.
@@ -78,21 +82,72 @@ private:
 
 } // namespace
 
+// The image's progress as one line that counts up on a terminal.
+class ImageProgress : public ProgressSink {
+public:
+    explicit ImageProgress(std::ostream& err) : line_(err, false) {}
+    void SetCaption(const std::string&) override {}
+    void SetRange(int, int maximum) override { maximum_ = maximum; }
+    void SetPosition(int position) override
+    {
+        const long long mib = static_cast<long long>(position) * 2048 / (1024 * 1024);
+        const long long of = static_cast<long long>(maximum_) * 2048 / (1024 * 1024);
+        line_.Show("Writing the disc image: " + std::to_string(mib) + " of " + std::to_string(of) + " MiB",
+                   position == maximum_);
+    }
+    void Close() override { line_.Break(); }
+    void Break() { line_.Break(); }
+
+private:
+    ProgressLine line_;
+    int maximum_ = 0;
+};
+
+// Writes the image of folder to imageFile; the outcome to out or err.
+static int WriteImage(const std::string& folder, const std::string& imageFile, const std::string& volumeId,
+                      std::ostream& out, std::ostream& err)
+{
+    std::error_code ec;
+    const std::string image = FromPath(fs::absolute(ToPath(imageFile), ec));
+    ImageProgress progress(err);
+    DiscImage writer;
+    if (!writer.Write(folder, image, volumeId, &progress)) {
+        progress.Break();
+        err << "The disc image could not be written: " << oneLine(errorText(writer.Error())) << "\n";
+        return ExitFailed;
+    }
+    out << "The disc image was written to: " << image << "\n";
+    return ExitOk;
+}
+
 static int runBuild(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
 {
     std::string projectFile;
+    std::string imageFile;
+    std::string volumeId;
     bool copyFiles = false;
-    bool usage = args.empty() || args.size() > 2;
-    for (const auto& a : args) {
-        if (a == "--copy-files")
+    bool wantImage = false;
+    bool wantVolumeId = false;
+    bool usage = args.empty();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--copy-files" && !copyFiles) {
             copyFiles = true;
-        else if (projectFile.empty() && !a.empty() && a[0] != '-')
+        } else if ((a == "--iso" && !wantImage) || (a == "--volume-id" && !wantVolumeId)) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                usage = true;
+                break;
+            }
+            (a == "--iso" ? imageFile : volumeId) = args[++i];
+            (a == "--iso" ? wantImage : wantVolumeId) = true;
+        } else if (projectFile.empty() && !a.empty() && a[0] != '-') {
             projectFile = a;
-        else
+        } else {
             usage = true;
+        }
     }
-    if (usage || projectFile.empty()) {
-        err << "usage: corvane-cli build PROJECT.cdprj [--copy-files]\n";
+    if (usage || projectFile.empty() || (wantVolumeId && !wantImage)) {
+        err << "usage: corvane-cli build PROJECT.cdprj [--copy-files] [--iso FILE] [--volume-id TEXT]\n";
         return ExitUsage;
     }
     // The build needs a folder it can make folders in from the root.
@@ -112,13 +167,74 @@ static int runBuild(const std::vector<std::string>& args, std::istream&, std::os
     }
     StreamHost host(config, store, copyFiles, out, err);
     BuildEngine engine(config, store, BuildProgramFolder(), host);
-    return engine.Run() == BuildOutcome::Built ? ExitOk : ExitFailed;
+    if (engine.Run() != BuildOutcome::Built)
+        return ExitFailed;
+    if (!wantImage)
+        return ExitOk;
+
+    // The image is of the Build folder as just built.
+    return WriteImage(engine.BuildFolder(), imageFile, wantVolumeId ? volumeId : config.GetName(), out, err);
+}
+
+// corvane-cli image FOLDER FILE [--volume-id TEXT]: the image of a folder
+// built earlier.
+static int runImage(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::string> names;
+    std::string volumeId;
+    bool wantVolumeId = false;
+    bool usage = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--volume-id" && !wantVolumeId && i + 1 < args.size()) {
+            volumeId = args[++i];
+            wantVolumeId = true;
+        } else if (!args[i].empty() && args[i][0] != '-') {
+            names.push_back(args[i]);
+        } else {
+            usage = true;
+        }
+    }
+    if (usage || names.size() != 2) {
+        err << "usage: corvane-cli image FOLDER FILE [--volume-id TEXT]\n";
+        return ExitUsage;
+    }
+    std::error_code ec;
+    const fs::path folder = fs::absolute(ToPath(names[0]), ec).lexically_normal();
+    // The volume id defaults to the folder's name, or the project folder's
+    // for a Build folder.
+    std::string name = FromPath(folder.filename().empty() ? folder.parent_path().filename() : folder.filename());
+    if (name == "Build" && folder.has_parent_path())
+        name = FromPath((folder.filename().empty() ? folder.parent_path() : folder).parent_path().filename());
+    return WriteImage(FromPath(folder), names[1], wantVolumeId ? volumeId : name, out, err);
 }
 
 static Registrar reg{{"build",
-                      "  build PROJECT.cdprj [--copy-files]\n"
+                      "  build PROJECT.cdprj [--copy-files] [--iso FILE] [--volume-id TEXT]\n"
                       "                         build the CD files into the project's Build folder\n"
-                      "                         (program folder: the folder of corvane-cli)",
-                      &runBuild}};
+                      "                         (program folder: the folder of corvane-cli); --iso then writes\n"
+                      "                         an ISO 9660 + Joliet image of it (volume id: the project name,\n"
+                      "                         or TEXT, upper-cased, A-Z 0-9 _ only, at most 32 characters)",
+                      &runBuild,
+                      "build PROJECT.cdprj [--copy-files] [--iso FILE] [--volume-id TEXT]\n"
+                      "  Saves the project first (project file, catalogue, the menu window's working copy\n"
+                      "  becomes Menu.cfg), then writes the project's Build folder anew (Menu.exe,\n"
+                      "  Autorun.inf, the archive libraries, Data\\ with data.cdc, Menu.cfg and every file\n"
+                      "  they name; --copy-files copies the catalogue's own files too); with --iso it then\n"
+                      "  writes the disc image FILE (an old one is removed first, never left half-written).\n"
+                      "  The summaries (\"The project was built at: ...\", \"The disc image was written to:\n"
+                      "  ...\") go to stdout, messages and progress to stderr.\n"
+                      "Exit codes: 0 built (and imaged); 1 a step of the build or the image failed;\n"
+                      "            2 bad usage or the project cannot be loaded."}};
+
+static Registrar imageReg{{"image",
+                           "  image FOLDER FILE [--volume-id TEXT]\n"
+                           "                         write an ISO 9660 + Joliet image of a built folder (volume id:\n"
+                           "                         the folder's name, or its project folder's for a Build folder)",
+                           &runImage,
+                           "image FOLDER FILE [--volume-id TEXT]\n"
+                           "  Writes the ISO 9660 + Joliet image FILE of FOLDER (an old FILE is removed first; a\n"
+                           "  failure leaves none). The summary goes to stdout, progress and errors to stderr.\n"
+                           "Exit codes: 0 written; 1 the image cannot be written (a file refused, no room, ...);\n"
+                           "            2 bad usage."}};
 
 } // namespace corvane::cli

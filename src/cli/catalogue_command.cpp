@@ -10,39 +10,75 @@
 
 namespace corvane::cli {
 
-static Json recordToJson(const ApplicationRecord& r)
+// One record as an element of "Records", in DumpJson's layout.
+static void appendRecord(std::string& out, const ApplicationRecord& r)
 {
-    Json o = Json::object();
-    o.set("Version", r.GetVersion());
-    o.set("Title", r.GetTitle());
-    o.set("Category", r.GetCategory());
-    o.set("Description", r.GetDescription());
-    o.set("FilePath", r.GetFilePath());
-    o.set("CDPath", r.GetCDPath());
-    o.set("IncludeInMenu", r.GetIncludeInMenu());
-    o.set("Picture", r.GetPicture());
-    o.set("AIPPath", r.GetAIPPath());
-    o.set("InstallViewer", r.GetInstallViewer());
-    o.set("ViewerName", r.GetViewerName());
-    o.set("ViewerPath", r.GetViewerPath());
-    return o;
+    auto text = [&out](const char* key, const std::string& bytes) {
+        out += "      \"";
+        out += key;
+        out += "\": ";
+        AppendJsonText(out, bytes);
+        out += ",\n";
+    };
+    auto flag = [&out](const char* key, bool value, const char* end) {
+        out += "      \"";
+        out += key;
+        out += value ? "\": true" : "\": false";
+        out += end;
+    };
+    out += "    {\n";
+    text("Version", r.GetVersion());
+    text("Title", r.GetTitle());
+    text("Category", r.GetCategory());
+    text("Description", r.GetDescription());
+    text("FilePath", r.GetFilePath());
+    text("CDPath", r.GetCDPath());
+    flag("IncludeInMenu", r.GetIncludeInMenu(), ",\n");
+    text("Picture", r.GetPicture());
+    text("AIPPath", r.GetAIPPath());
+    flag("InstallViewer", r.GetInstallViewer(), ",\n");
+    text("ViewerName", r.GetViewerName());
+    out += "      \"ViewerPath\": ";
+    AppendJsonText(out, r.GetViewerPath());
+    out += "\n    }";
 }
 
-static Json catalogueToJson(const DataStore& d)
+// The catalogue's own fields, then its records one at a time straight into
+// the stream: the JSON text of a large catalogue never sits in memory whole.
+static void writeCatalogue(const DataStore& d, std::ostream& out)
 {
     Json o = Json::object();
-    o.set("Version", d.GetVersion());
-    o.set("BR", d.GetBR());
-    o.set("HasCategories", d.GetHasCategories());
-    o.set("HasZipSupport", d.GetHasZipSupport());
-    o.set("HasRarSupport", d.GetHasRarSupport());
-    o.set("IconFile", d.GetIconFile());
-    o.set("BuildDate", DateTimeToInternet(d.GetBuildDate()));
-    Json records = Json::array();
-    for (const auto& r : d.Records())
-        records.push(recordToJson(*r));
-    o.set("Records", records);
-    return o;
+    o["Version"] = JsonText(d.GetVersion());
+    o["BR"] = d.GetBR();
+    o["HasCategories"] = d.GetHasCategories();
+    o["HasZipSupport"] = d.GetHasZipSupport();
+    o["HasRarSupport"] = d.GetHasRarSupport();
+    o["IconFile"] = JsonText(d.GetIconFile());
+    o["BuildDate"] = JsonText(DateTimeToInternet(d.GetBuildDate()));
+    o["Records"] = Json::array();
+    std::string head = DumpJson(o);
+    if (d.Records().empty()) {
+        out << head << "\n";
+        return;
+    }
+    // The head ends in "[]\n}": keep the opening bracket.
+    head.resize(head.size() - 3);
+    out << head;
+    // The records go out in blocks of about 64 KiB.
+    std::string block;
+    block.reserve(80 * 1024);
+    bool first = true;
+    for (const auto& r : d.Records()) {
+        block += first ? "\n" : ",\n";
+        first = false;
+        appendRecord(block, *r);
+        if (block.size() >= 64 * 1024) {
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            block.clear();
+        }
+    }
+    block += "\n  ]\n}\n";
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
 }
 
 static void catalogueFromJson(const Json& o, DataStore& d)
@@ -58,11 +94,11 @@ static void catalogueFromJson(const Json& o, DataStore& d)
             throw std::runtime_error("\"BuildDate\" must be an Internet date such as \"Tue, 7 Jun 2005 14:03:09 +0200\"");
         d.SetBuildDate(dt);
     }
-    if (const Json* records = o.find("Records")) {
-        if (!records->isArray())
+    if (auto records = o.find("Records"); records != o.end()) {
+        if (!records->is_array())
             throw std::runtime_error("\"Records\" must be an array of objects");
-        for (const auto& item : records->items()) {
-            if (!item.isObject())
+        for (const auto& item : *records) {
+            if (!item.is_object())
                 throw std::runtime_error("\"Records\" must be an array of objects");
             auto r = std::make_unique<ApplicationRecord>();
             if (auto v = jsonString(item, "Title")) r->SetTitle(*v);
@@ -93,7 +129,7 @@ static int runCatalogue(const std::vector<std::string>& args, std::istream& in, 
             err << errorText(d.Error()) << "\n";
             return ExitFailed;
         }
-        out << catalogueToJson(d).dump() << "\n";
+        writeCatalogue(d, out);
         return ExitOk;
     }
     auto doc = readObject(in, err);
@@ -116,6 +152,14 @@ static int runCatalogue(const std::vector<std::string>& args, std::istream& in, 
 static Registrar reg{{"catalogue",
                       "  catalogue show FILE    print the catalogue as JSON\n"
                       "  catalogue write FILE   write a catalogue from JSON on stdin",
-                      &runCatalogue}};
+                      &runCatalogue,
+                      "catalogue show FILE\n"
+                      "  Writes the catalogue as one JSON object to stdout, record by record; changes no file.\n"
+                      "catalogue write FILE\n"
+                      "  Reads one JSON object from stdin and writes FILE as a catalogue (replacing it in one\n"
+                      "  step); \"BuildDate\" is an Internet date such as \"Tue, 7 Jun 2005 14:03:09 +0200\".\n"
+                      "Errors go to stderr.\n"
+                      "Exit codes: 0 done; 1 FILE cannot be read (show) or written (write);\n"
+                      "            2 bad usage, bad JSON or a value of the wrong type (nothing is written)."}};
 
 } // namespace corvane::cli

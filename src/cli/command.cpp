@@ -23,7 +23,8 @@ const std::vector<Command>& commands() { return registry(); }
 static void printHelp(std::ostream& out)
 {
     out << "Usage: corvane-cli COMMAND [ARGUMENTS]\n\n"
-           "The headless face of Corvane: reads and writes the project's files.\n\n"
+           "The headless face of Corvane: reads and writes the project's files.\n"
+           "corvane-cli COMMAND --help says what a command writes and its exit codes.\n\n"
            "Commands:\n";
     for (const auto& c : commands())
         out << c.usage << (c.usage.empty() || c.usage.back() == '\n' ? "" : "\n");
@@ -40,6 +41,10 @@ int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::
         return ExitOk;
     }
     for (const auto& c : commands()) {
+        if (c.name == args[0] && args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+            out << c.help << (c.help.empty() || c.help.back() == '\n' ? "" : "\n");
+            return ExitOk;
+        }
         if (c.name == args[0])
             return c.run(std::vector<std::string>(args.begin() + 1, args.end()), in, out, err);
     }

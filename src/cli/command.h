@@ -14,6 +14,9 @@ struct Command {
     std::string name;   // first word on the command line
     std::string usage;  // one or more lines for --help
     int (*run)(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+    // "COMMAND --help": what the command writes (files, stdout, stderr) and
+    // its exit codes.
+    std::string help;
 };
 
 void registerCommand(Command command);

@@ -46,6 +46,11 @@ static int runExportArchive(const std::vector<std::string>& args, std::istream&,
 static Registrar reg{{"export-archive",
                       "  export-archive PROJECT.cdprj DATAFILE\n"
                       "                         append the catalogue to a Garnet for Windows data file",
-                      &runExportArchive}};
+                      &runExportArchive,
+                      "export-archive PROJECT.cdprj DATAFILE\n"
+                      "  Writes the catalogue's entries at the end of the archive program's DATAFILE;\n"
+                      "  the finishing message goes to stdout, errors to stderr.\n"
+                      "Exit codes: 0 done; 1 the project, its catalogue or DATAFILE cannot be read or\n"
+                      "            written; 2 bad usage."}};
 
 } // namespace corvane::cli

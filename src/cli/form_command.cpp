@@ -41,6 +41,12 @@ int runForm(const std::vector<std::string>& args, std::istream&, std::ostream& o
 static Registrar reg{{"form",
                       "  form check FILE        load a menu form file and print what saving it writes\n"
                       "  form upgrade FILE      add the skin object to a menu form file that lacks it",
-                      &runForm}};
+                      &runForm,
+                      "form check FILE\n"
+                      "  Writes to stdout what saving the loaded menu window file would write; changes no file.\n"
+                      "form upgrade FILE\n"
+                      "  Rewrites FILE with the skin object added when it lacks one; nothing to stdout.\n"
+                      "Messages go to stderr.\n"
+                      "Exit codes: 0 done; 1 FILE cannot be loaded or written; 2 bad usage."}};
 
 } // namespace corvane::cli

@@ -1,392 +1,189 @@
 #include "json.h"
 
+#include <array>
 #include <cmath>
-#include <cstdio>
 #include <istream>
 #include <iterator>
 #include <stdexcept>
 
 namespace corvane::cli {
 
-Json Json::stringArray(const std::vector<std::string>& items)
-{
-    Json a = array();
-    for (const auto& s : items)
-        a.push(Json(s));
-    return a;
-}
+namespace {
 
-void Json::set(const std::string& key, Json value)
+// Length of the valid UTF-8 sequence at i, or 0 when none starts there.
+size_t utf8Length(std::string_view s, size_t i)
 {
-    for (auto& m : members_) {
-        if (m.first == key) {
-            m.second = std::move(value);
-            return;
-        }
-    }
-    members_.emplace_back(key, std::move(value));
-}
-
-const Json* Json::find(const std::string& key) const
-{
-    for (const auto& m : members_)
-        if (m.first == key)
-            return &m.second;
-    return nullptr;
-}
-
-static void appendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Length of a valid UTF-8 sequence starting at i, or 0 when the byte does not
-// start one.
-static size_t validUtf8Length(const std::string& s, size_t i)
-{
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    size_t len;
-    uint32_t cp;
+    unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80)
         return 1;
-    if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
-    else return 0;
-    if (i + len > s.size())
+    size_t len;
+    unsigned char low = 0x80, high = 0xBF; // range of the second byte
+    if (c >= 0xC2 && c <= 0xDF)
+        len = 2;
+    else if (c >= 0xE0 && c <= 0xEF)
+        len = 3;
+    else if (c >= 0xF0 && c <= 0xF4)
+        len = 4;
+    else
         return 0;
-    for (size_t k = 1; k < len; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80)
+    if (c == 0xE0)
+        low = 0xA0; // no overlong forms
+    else if (c == 0xED)
+        high = 0x9F; // no surrogates
+    else if (c == 0xF0)
+        low = 0x90;
+    else if (c == 0xF4)
+        high = 0x8F; // nothing beyond U+10FFFF
+    if (s.size() - i < len)
+        return 0;
+    unsigned char second = static_cast<unsigned char>(s[i + 1]);
+    if (second < low || second > high)
+        return 0;
+    for (size_t k = 2; k < len; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
             return 0;
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
     return len;
 }
 
-void appendJsonString(std::string& out, const std::string& bytes)
+bool ascii(std::string_view s)
 {
-    out += '"';
-    for (size_t i = 0; i < bytes.size();) {
-        unsigned char c = static_cast<unsigned char>(bytes[i]);
-        size_t len = validUtf8Length(bytes, i);
-        if (len == 0) {
-            appendUtf8(out, c); // Latin-1 character of the byte
-            ++i;
-            continue;
-        }
-        if (len > 1) {
-            out.append(bytes, i, len);
-            i += len;
-            continue;
-        }
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-        ++i;
-    }
-    out += '"';
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 
-std::string Json::dump(int indent) const
+void appendLatin1(std::string& out, unsigned char c)
 {
-    std::string out;
-    dumpTo(out, indent, 0);
-    return out;
+    const char pair[2] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    out.append(pair, 2);
 }
-
-void Json::dumpTo(std::string& out, int indent, int depth) const
-{
-    auto newline = [&](int d) {
-        if (indent > 0) {
-            out += '\n';
-            out.append(static_cast<size_t>(indent * d), ' ');
-        }
-    };
-    switch (type_) {
-    case Type::Null: out += "null"; break;
-    case Type::Bool: out += bool_ ? "true" : "false"; break;
-    case Type::Number: {
-        char buf[64];
-        if (std::floor(number_) == number_ && std::fabs(number_) < 1e15)
-            std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(number_));
-        else
-            std::snprintf(buf, sizeof buf, "%.17g", number_);
-        out += buf;
-        break;
-    }
-    case Type::String: appendJsonString(out, string_); break;
-    case Type::Array:
-        out += '[';
-        for (size_t i = 0; i < items_.size(); ++i) {
-            if (i)
-                out += ',';
-            newline(depth + 1);
-            items_[i].dumpTo(out, indent, depth + 1);
-        }
-        if (!items_.empty())
-            newline(depth);
-        out += ']';
-        break;
-    case Type::Object:
-        out += '{';
-        for (size_t i = 0; i < members_.size(); ++i) {
-            if (i)
-                out += ',';
-            newline(depth + 1);
-            appendJsonString(out, members_[i].first);
-            out += indent > 0 ? ": " : ":";
-            members_[i].second.dumpTo(out, indent, depth + 1);
-        }
-        if (!members_.empty())
-            newline(depth);
-        out += '}';
-        break;
-    }
-}
-
-namespace {
-
-class Parser {
-public:
-    explicit Parser(const std::string& t) : text(t) {}
-
-    Json document()
-    {
-        Json v = value(0);
-        skipSpace();
-        if (pos != text.size())
-            fail("unexpected text after the JSON value");
-        return v;
-    }
-
-private:
-    [[noreturn]] void fail(const std::string& what)
-    {
-        throw std::runtime_error(what + " at offset " + std::to_string(pos));
-    }
-
-    void skipSpace()
-    {
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n' || text[pos] == '\r'))
-            ++pos;
-    }
-
-    bool consume(const char* word)
-    {
-        size_t n = std::char_traits<char>::length(word);
-        if (text.compare(pos, n, word) == 0) {
-            pos += n;
-            return true;
-        }
-        return false;
-    }
-
-    Json value(int depth)
-    {
-        if (depth > 200)
-            fail("nesting too deep");
-        skipSpace();
-        if (pos >= text.size())
-            fail("unexpected end of input");
-        char c = text[pos];
-        if (c == '{')
-            return object(depth);
-        if (c == '[')
-            return arrayValue(depth);
-        if (c == '"')
-            return Json(string());
-        if (consume("true"))
-            return Json(true);
-        if (consume("false"))
-            return Json(false);
-        if (consume("null"))
-            return Json();
-        if (c == '-' || (c >= '0' && c <= '9'))
-            return number();
-        fail("unexpected character");
-    }
-
-    Json object(int depth)
-    {
-        ++pos;
-        Json obj = Json::object();
-        skipSpace();
-        if (pos < text.size() && text[pos] == '}') {
-            ++pos;
-            return obj;
-        }
-        for (;;) {
-            skipSpace();
-            if (pos >= text.size() || text[pos] != '"')
-                fail("expected a key");
-            std::string key = string();
-            skipSpace();
-            if (pos >= text.size() || text[pos] != ':')
-                fail("expected ':'");
-            ++pos;
-            obj.set(key, value(depth + 1));
-            skipSpace();
-            if (pos < text.size() && text[pos] == ',') {
-                ++pos;
-                continue;
-            }
-            if (pos < text.size() && text[pos] == '}') {
-                ++pos;
-                return obj;
-            }
-            fail("expected ',' or '}'");
-        }
-    }
-
-    Json arrayValue(int depth)
-    {
-        ++pos;
-        Json arr = Json::array();
-        skipSpace();
-        if (pos < text.size() && text[pos] == ']') {
-            ++pos;
-            return arr;
-        }
-        for (;;) {
-            arr.push(value(depth + 1));
-            skipSpace();
-            if (pos < text.size() && text[pos] == ',') {
-                ++pos;
-                continue;
-            }
-            if (pos < text.size() && text[pos] == ']') {
-                ++pos;
-                return arr;
-            }
-            fail("expected ',' or ']'");
-        }
-    }
-
-    unsigned hex4()
-    {
-        if (pos + 4 > text.size())
-            fail("bad \\u escape");
-        unsigned v = 0;
-        for (int i = 0; i < 4; ++i) {
-            char h = text[pos++];
-            v <<= 4;
-            if (h >= '0' && h <= '9') v |= unsigned(h - '0');
-            else if (h >= 'a' && h <= 'f') v |= unsigned(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') v |= unsigned(h - 'A' + 10);
-            else fail("bad \\u escape");
-        }
-        return v;
-    }
-
-    std::string string()
-    {
-        ++pos; // opening quote
-        std::string out;
-        for (;;) {
-            if (pos >= text.size())
-                fail("unterminated string");
-            char c = text[pos++];
-            if (c == '"')
-                return out;
-            if (static_cast<unsigned char>(c) < 0x20)
-                fail("control character in string");
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (pos >= text.size())
-                fail("unterminated escape");
-            char e = text[pos++];
-            switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'u': {
-                uint32_t cp = hex4();
-                if (cp >= 0xD800 && cp <= 0xDBFF && pos + 1 < text.size() && text[pos] == '\\' && text[pos + 1] == 'u') {
-                    pos += 2;
-                    uint32_t low = hex4();
-                    if (low < 0xDC00 || low > 0xDFFF)
-                        fail("bad surrogate pair");
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-                    fail("lone surrogate");
-                }
-                appendUtf8(out, cp);
-                break;
-            }
-            default: fail("bad escape");
-            }
-        }
-    }
-
-    Json number()
-    {
-        size_t start = pos;
-        if (text[pos] == '-')
-            ++pos;
-        while (pos < text.size() && ((text[pos] >= '0' && text[pos] <= '9') || text[pos] == '.' || text[pos] == 'e'
-                                     || text[pos] == 'E' || text[pos] == '+' || text[pos] == '-'))
-            ++pos;
-        std::string n = text.substr(start, pos - start);
-        try {
-            size_t used = 0;
-            double d = std::stod(n, &used);
-            if (used != n.size())
-                fail("bad number");
-            return Json(d);
-        } catch (const std::logic_error&) {
-            fail("bad number");
-        }
-    }
-
-    const std::string& text;
-    size_t pos = 0;
-};
 
 } // namespace
 
-std::optional<Json> Json::parse(const std::string& text, std::string& error)
+// True when the string shows as its own UTF-8 text: valid UTF-8 holding a
+// character beyond U+00FF (a lead byte above C3). Pure ASCII shows the same
+// either way.
+static bool showsAsUtf8(std::string_view bytes)
+{
+    bool wide = false;
+    for (size_t i = 0; i < bytes.size();) {
+        size_t len = utf8Length(bytes, i);
+        if (len == 0)
+            return false;
+        if (static_cast<unsigned char>(bytes[i]) > 0xC3)
+            wide = true;
+        i += len;
+    }
+    return wide;
+}
+
+std::string ShowBytes(std::string_view bytes)
+{
+    if (ascii(bytes) || showsAsUtf8(bytes))
+        return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char ch : bytes) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x80)
+            out += ch;
+        else
+            appendLatin1(out, c);
+    }
+    return out;
+}
+
+void AppendJsonText(std::string& out, std::string_view bytes)
+{
+    static const char hex[] = "0123456789abcdef";
+    // Bytes that go out as they are, whatever the string holds.
+    static const auto plain = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0x20; c < 0x80; ++c)
+            t[static_cast<size_t>(c)] = c != '"' && c != '\\';
+        return t;
+    }();
+    int asUtf8 = -1; // decided at the first byte beyond ASCII
+    out += '"';
+    const char* data = bytes.data();
+    size_t run = 0; // start of the bytes that go out unchanged
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(data[i]);
+        if (plain[c])
+            continue;
+        if (c >= 0x80) {
+            if (asUtf8 < 0)
+                asUtf8 = showsAsUtf8(bytes) ? 1 : 0;
+            if (asUtf8)
+                continue;
+        }
+        out.append(data + run, i - run);
+        run = i + 1;
+        if (c >= 0x80) {
+            appendLatin1(out, c);
+            continue;
+        }
+        char escape[6] = {'\\', 0, 0, 0, 0, 0};
+        size_t len = 2;
+        switch (c) {
+        case '"': escape[1] = '"'; break;
+        case '\\': escape[1] = '\\'; break;
+        case '\b': escape[1] = 'b'; break;
+        case '\f': escape[1] = 'f'; break;
+        case '\n': escape[1] = 'n'; break;
+        case '\r': escape[1] = 'r'; break;
+        case '\t': escape[1] = 't'; break;
+        default:
+            escape[1] = 'u';
+            escape[2] = '0';
+            escape[3] = '0';
+            escape[4] = hex[c >> 4];
+            escape[5] = hex[c & 0xF];
+            len = 6;
+        }
+        out.append(escape, len);
+    }
+    out.append(data + run, bytes.size() - run);
+    out += '"';
+}
+
+std::string BytesOfText(std::string_view text)
+{
+    // The parser hands over valid UTF-8 only, so a lead byte above C3 is a
+    // character beyond U+00FF: the text is kept as UTF-8.
+    for (char ch : text)
+        if (static_cast<unsigned char>(ch) > 0xC3)
+            return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xC0 && i + 1 < text.size()) {
+            out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F));
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+Json JsonTextArray(const std::vector<std::string>& items)
+{
+    Json a = Json::array();
+    for (const auto& s : items)
+        a.push_back(JsonText(s));
+    return a;
+}
+
+std::string DumpJson(const Json& value) { return value.dump(2); }
+
+std::optional<Json> ParseJson(const std::string& text, std::string& error)
 {
     try {
-        return Parser(text).document();
-    } catch (const std::exception& e) {
+        return Json::parse(text);
+    } catch (const Json::exception& e) {
         error = e.what();
         return std::nullopt;
     }
@@ -394,46 +191,55 @@ std::optional<Json> Json::parse(const std::string& text, std::string& error)
 
 std::optional<std::string> jsonString(const Json& obj, const std::string& key)
 {
-    const Json* v = obj.find(key);
-    if (!v)
+    auto v = obj.find(key);
+    if (v == obj.end())
         return std::nullopt;
-    if (!v->isString())
+    if (!v->is_string())
         throw std::runtime_error("\"" + key + "\" must be a string");
-    return v->asString();
+    return BytesOfText(v->get_ref<const std::string&>());
 }
 
 std::optional<bool> jsonBool(const Json& obj, const std::string& key)
 {
-    const Json* v = obj.find(key);
-    if (!v)
+    auto v = obj.find(key);
+    if (v == obj.end())
         return std::nullopt;
-    if (!v->isBool())
+    if (!v->is_boolean())
         throw std::runtime_error("\"" + key + "\" must be true or false");
-    return v->asBool();
+    return v->get<bool>();
 }
 
 std::optional<long long> jsonInteger(const Json& obj, const std::string& key)
 {
-    const Json* v = obj.find(key);
-    if (!v)
+    auto v = obj.find(key);
+    if (v == obj.end())
         return std::nullopt;
-    if (!v->isNumber() || std::floor(v->asNumber()) != v->asNumber() || std::fabs(v->asNumber()) > 2147483647.0)
-        throw std::runtime_error("\"" + key + "\" must be a whole number");
-    return static_cast<long long>(v->asNumber());
+    double d = v->is_number() ? v->get<double>() : 0.5;
+    if (v->is_number_integer() && !v->is_number_unsigned()) {
+        long long n = v->get<long long>();
+        if (n >= -2147483647LL && n <= 2147483647LL)
+            return n;
+    } else if (v->is_number_unsigned()) {
+        if (v->get<unsigned long long>() <= 2147483647ULL)
+            return static_cast<long long>(v->get<unsigned long long>());
+    } else if (std::floor(d) == d && std::fabs(d) <= 2147483647.0) {
+        return static_cast<long long>(d);
+    }
+    throw std::runtime_error("\"" + key + "\" must be a whole number");
 }
 
 std::optional<std::vector<std::string>> jsonStringArray(const Json& obj, const std::string& key)
 {
-    const Json* v = obj.find(key);
-    if (!v)
+    auto v = obj.find(key);
+    if (v == obj.end())
         return std::nullopt;
-    if (!v->isArray())
+    if (!v->is_array())
         throw std::runtime_error("\"" + key + "\" must be an array of strings");
     std::vector<std::string> out;
-    for (const auto& item : v->items()) {
-        if (!item.isString())
+    for (const auto& item : *v) {
+        if (!item.is_string())
             throw std::runtime_error("\"" + key + "\" must be an array of strings");
-        out.push_back(item.asString());
+        out.push_back(BytesOfText(item.get_ref<const std::string&>()));
     }
     return out;
 }

@@ -1,75 +1,51 @@
 #pragma once
-// A small JSON value, reader and writer for corvane-cli. Strings hold bytes:
-// the writer shows bytes that are not valid UTF-8 as their Latin-1 characters,
-// the reader keeps the UTF-8 bytes of the text it reads.
-#include <cstdint>
-#include <map>
-#include <memory>
+// corvane-cli's JSON: nlohmann's ordered value (keys stay in the order they
+// were set), plus the rule that turns the files' byte strings into JSON text
+// and back:
+//
+//   A string whose bytes are valid UTF-8 and hold at least one character
+//   beyond U+00FF is shown as that UTF-8 text; every other string shows each
+//   byte as its Latin-1 character (U+0000..U+00FF).
+//   A JSON string holding a character beyond U+00FF is written as its UTF-8
+//   bytes; every other string writes each character as one byte.
+//
+// So show and write are inverse for every byte string: the writer can tell
+// the two cases apart by the characters alone.
+#include <nlohmann/json.hpp>
+
+#include <iosfwd>
 #include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace corvane::cli {
 
-class Json {
-public:
-    enum class Type { Null, Bool, Number, String, Array, Object };
+using Json = nlohmann::ordered_json;
 
-    Json() = default;
-    Json(std::nullptr_t) {}
-    Json(bool b) : type_(Type::Bool), bool_(b) {}
-    Json(int n) : type_(Type::Number), number_(n) {}
-    Json(long long n) : type_(Type::Number), number_(static_cast<double>(n)) {}
-    Json(double n) : type_(Type::Number), number_(n) {}
-    Json(const char* s) : type_(Type::String), string_(s) {}
-    Json(std::string s) : type_(Type::String), string_(std::move(s)) {}
+// Bytes of a file -> the UTF-8 text of the JSON string.
+std::string ShowBytes(std::string_view bytes);
+// The UTF-8 text of a JSON string -> the bytes for the file.
+std::string BytesOfText(std::string_view text);
 
-    static Json array() { Json j; j.type_ = Type::Array; return j; }
-    static Json object() { Json j; j.type_ = Type::Object; return j; }
-    static Json stringArray(const std::vector<std::string>& items);
+// A JSON string value holding the bytes by the rule above.
+inline Json JsonText(std::string_view bytes) { return Json(ShowBytes(bytes)); }
+Json JsonTextArray(const std::vector<std::string>& items);
 
-    Type type() const { return type_; }
-    bool isNull() const { return type_ == Type::Null; }
-    bool isBool() const { return type_ == Type::Bool; }
-    bool isNumber() const { return type_ == Type::Number; }
-    bool isString() const { return type_ == Type::String; }
-    bool isArray() const { return type_ == Type::Array; }
-    bool isObject() const { return type_ == Type::Object; }
+// The layout of every command's output: two blanks per level.
+std::string DumpJson(const Json& value);
 
-    bool asBool() const { return bool_; }
-    double asNumber() const { return number_; }
-    const std::string& asString() const { return string_; }
-    const std::vector<Json>& items() const { return items_; }
-    const std::vector<std::pair<std::string, Json>>& members() const { return members_; }
+// Appends the bytes as a JSON string literal (with its quotes) by the rule
+// above, exactly as DumpJson writes JsonText(bytes); for output too large to
+// build as a Json value first.
+void AppendJsonText(std::string& out, std::string_view bytes);
 
-    // Arrays
-    void push(Json value) { items_.push_back(std::move(value)); }
-    // Objects keep the order in which keys were set.
-    void set(const std::string& key, Json value);
-    const Json* find(const std::string& key) const;
-
-    std::string dump(int indent = 2) const;
-
-    // Parses a whole document; on failure returns nullopt and sets error.
-    static std::optional<Json> parse(const std::string& text, std::string& error);
-
-private:
-    void dumpTo(std::string& out, int indent, int depth) const;
-
-    Type type_ = Type::Null;
-    bool bool_ = false;
-    double number_ = 0;
-    std::string string_;
-    std::vector<Json> items_;
-    std::vector<std::pair<std::string, Json>> members_;
-};
-
-// Writes the bytes as a JSON string literal (with quotes).
-void appendJsonString(std::string& out, const std::string& bytes);
+// Parses a whole document; on failure returns nullopt and sets error.
+std::optional<Json> ParseJson(const std::string& text, std::string& error);
 
 // Helpers for commands that read an object of known keys: each throws
-// std::runtime_error with a readable message when the type is wrong.
+// std::runtime_error with a readable message when the type is wrong, and
+// strings come back as bytes by the rule above.
 std::optional<std::string> jsonString(const Json& obj, const std::string& key);
 std::optional<bool> jsonBool(const Json& obj, const std::string& key);
 std::optional<long long> jsonInteger(const Json& obj, const std::string& key);

@@ -1,12 +1,16 @@
 // corvane-cli links FILE | links encode PLAIN OUT | check-update [options]
 #include "command.h"
 #include "cli_support.h"
-#include "http_get.h"
 #include "json.h"
 
 #include "update/app_config.h"
 #include "update/version_document.h"
 #include "util/file_util.h"
+#include "util/program_folder.h"
+
+#include "http_client.h"
+
+#include <QCoreApplication>
 
 #include <filesystem>
 #include <ostream>
@@ -73,9 +77,31 @@ bool parseOptions(const std::vector<std::string>& args, bool identity, Options& 
 // The folder of corvane-cli itself, where "App.dll" ships.
 std::filesystem::path programFolder()
 {
+    std::string folder = RunningProgramFolder();
     std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path(ec) : self.parent_path();
+    return folder.empty() ? std::filesystem::current_path(ec) : ToPath(folder);
+}
+
+// Fetches the version document through the programs' HTTP client, which
+// needs an application object for its event loop; a headless run has none
+// until this makes one.
+bool fetchDocument(const std::string& address, std::string& document, std::string& reason)
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "corvane-cli";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication application(argc, argv);
+    }
+    net::HttpClient client;
+    client.TimeoutMs = 30000;
+    QByteArray body;
+    if (client.Get(QString::fromLocal8Bit(address.c_str()), body) != net::HttpClient::Outcome::Done) {
+        reason = client.ErrorText().toLocal8Bit().toStdString();
+        return false;
+    }
+    document = body.toStdString();
+    return true;
 }
 
 int runLinks(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
@@ -108,14 +134,14 @@ int runLinks(const std::vector<std::string>& args, std::istream&, std::ostream& 
         return ExitFailed;
     }
     Json j = Json::object();
-    j.set("News", config.GetNews());
-    j.set("Software", config.GetSoftware());
-    j.set("Forums", config.GetForums());
-    j.set("SupportOnLine", config.GetSupportOnLine());
-    j.set("BetaSupportOnLine", config.GetBetaSupportOnLine());
-    j.set("Homepage", config.GetHomepage());
-    j.set("UpdateFile", config.GetUpdateFile());
-    out << j.dump() << "\n";
+    j["News"] = JsonText(config.GetNews());
+    j["Software"] = JsonText(config.GetSoftware());
+    j["Forums"] = JsonText(config.GetForums());
+    j["SupportOnLine"] = JsonText(config.GetSupportOnLine());
+    j["BetaSupportOnLine"] = JsonText(config.GetBetaSupportOnLine());
+    j["Homepage"] = JsonText(config.GetHomepage());
+    j["UpdateFile"] = JsonText(config.GetUpdateFile());
+    out << DumpJson(j) << "\n";
     return ExitOk;
 }
 
@@ -137,7 +163,7 @@ int runCheckUpdate(const std::vector<std::string>& args, std::istream&, std::ost
     std::string document, reason;
     AvailableRelease available;
     CustomError error;
-    if (!HttpGet(config.GetUpdateFile(), document, reason)) {
+    if (!fetchDocument(config.GetUpdateFile(), document, reason)) {
         err << reason << "\n" << UpdateCommunicationError << "\n";
         return ExitFailed;
     }
@@ -150,12 +176,12 @@ int runCheckUpdate(const std::vector<std::string>& args, std::istream&, std::ost
     if (!DecideUpdateEnabled(running, available, enabled, error))
         err << errorText(&error) << "\n";
     Json j = Json::object();
-    j.set("Installed", running.Text);
-    j.set("Available", available.Version);
-    j.set("Location", available.Location);
-    j.set("AvailableBeta", available.Beta);
-    j.set("UpdateEnabled", enabled);
-    out << j.dump() << "\n";
+    j["Installed"] = JsonText(running.Text);
+    j["Available"] = JsonText(available.Version);
+    j["Location"] = JsonText(available.Location);
+    j["AvailableBeta"] = available.Beta;
+    j["UpdateEnabled"] = enabled;
+    out << DumpJson(j) << "\n";
     return ExitOk;
 }
 
@@ -164,11 +190,26 @@ Registrar linksReg{{"links",
                     "                         print the addresses of a links file (\"App.dll\") as JSON\n"
                     "  links encode PLAIN OUT [--key KEY] [--iv IV]\n"
                     "                         encipher a plain links text into a links file",
-                    &runLinks}};
+                    &runLinks,
+                      "links FILE [--key KEY] [--iv IV]\n"
+                      "  Writes the addresses of a links file as one JSON object to stdout; changes no file.\n"
+                      "links encode PLAIN OUT [--key KEY] [--iv IV]\n"
+                      "  Writes OUT: the plain links text PLAIN enciphered; nothing to stdout.\n"
+                      "Errors go to stderr.\n"
+                      "Exit codes: 0 done; 1 a file cannot be read, deciphered or written; 2 bad usage."}};
 Registrar checkReg{{"check-update",
                     "  check-update [--links FILE] [--product-name NAME] [--product-version TEXT] [--build N] [--major N]\n"
                     "                         ask the update server as the update check does; print the result as JSON",
-                    &runCheckUpdate}};
+                    &runCheckUpdate,
+                      "check-update [--links FILE] [--product-name NAME] [--product-version TEXT] [--build N]\n"
+                     "             [--major N] [--key KEY] [--iv IV]\n"
+                     "  Reads the links file (App.dll beside corvane-cli unless --links names one), fetches\n"
+                     "  the version document it names over http or https (certificates checked, at most 5\n"
+                     "  redirects, at most 1 MiB, 30 seconds in all) and writes the result as one JSON\n"
+                     "  object to stdout. Writes no file and starts no updater.\n"
+                     "Errors go to stderr.\n"
+                     "Exit codes: 0 the server answered; 1 the links file cannot be read, or the server or\n"
+                     "            its document failed; 2 bad usage."}};
 
 } // namespace
 

@@ -13,24 +13,24 @@ namespace corvane::cli {
 static Json projectToJson(const ProjectConfig& p)
 {
     Json o = Json::object();
-    o.set("Version", p.Version());
-    o.set("Name", p.GetName());
-    o.set("ProjectFolder", p.GetProjectFolder());
-    o.set("IconFile", p.GetIconFile());
-    o.set("SearchDirectory", p.GetSearchDirectory());
-    o.set("FileTypes", Json::stringArray(p.FileTypes().Items()));
-    o.set("Categories", Json::stringArray(p.Categories().Items()));
-    o.set("MenuType", p.GetMenuType());
-    o.set("HasZipSupport", p.GetHasZipSupport());
-    o.set("HasRarSupport", p.GetHasRarSupport());
-    o.set("AutoAssignPicture", p.GetAutoAssignPicture());
-    o.set("IncludeDirectoryInName", p.GetIncludeDirectoryInName());
-    o.set("AboutTxtAsExeDescription", p.GetAboutTxtAsExeDescription());
-    o.set("DoNotListAboutTxtFiles", p.GetDoNotListAboutTxtFiles());
-    o.set("Language", p.Language());
-    o.set("ProjectType", p.ProjectType());
-    o.set("SearchSubDirectories", p.GetSearchSubDirectories());
-    o.set("Modified", p.IsModified());
+    o["Version"] = JsonText(p.Version());
+    o["Name"] = JsonText(p.GetName());
+    o["ProjectFolder"] = JsonText(p.GetProjectFolder());
+    o["IconFile"] = JsonText(p.GetIconFile());
+    o["SearchDirectory"] = JsonText(p.GetSearchDirectory());
+    o["FileTypes"] = JsonTextArray(p.FileTypes().Items());
+    o["Categories"] = JsonTextArray(p.Categories().Items());
+    o["MenuType"] = JsonText(p.GetMenuType());
+    o["HasZipSupport"] = p.GetHasZipSupport();
+    o["HasRarSupport"] = p.GetHasRarSupport();
+    o["AutoAssignPicture"] = p.GetAutoAssignPicture();
+    o["IncludeDirectoryInName"] = p.GetIncludeDirectoryInName();
+    o["AboutTxtAsExeDescription"] = p.GetAboutTxtAsExeDescription();
+    o["DoNotListAboutTxtFiles"] = p.GetDoNotListAboutTxtFiles();
+    o["Language"] = JsonText(p.Language());
+    o["ProjectType"] = p.ProjectType();
+    o["SearchSubDirectories"] = p.GetSearchSubDirectories();
+    o["Modified"] = p.IsModified();
     return o;
 }
 
@@ -69,12 +69,12 @@ static void projectFromJson(const Json& o, ProjectConfig& p)
 std::optional<Json> readObject(std::istream& in, std::ostream& err)
 {
     std::string error;
-    auto doc = Json::parse(readAll(in), error);
+    auto doc = ParseJson(readAll(in), error);
     if (!doc) {
         err << "corvane-cli: bad JSON: " << error << "\n";
         return std::nullopt;
     }
-    if (!doc->isObject()) {
+    if (!doc->is_object()) {
         err << "corvane-cli: bad JSON: expected one object\n";
         return std::nullopt;
     }
@@ -105,7 +105,7 @@ static int runProject(const std::vector<std::string>& args, std::istream& in, st
             err << errorText(p.Error()) << "\n";
             return ExitFailed;
         }
-        out << projectToJson(p).dump() << "\n";
+        out << DumpJson(projectToJson(p)) << "\n";
         return ExitOk;
     }
     auto doc = readObject(in, err);
@@ -128,6 +128,14 @@ static int runProject(const std::vector<std::string>& args, std::istream& in, st
 static Registrar reg{{"project",
                       "  project show FILE      print the project file as JSON\n"
                       "  project write FILE     write a project file from JSON on stdin",
-                      &runProject}};
+                      &runProject,
+                      "project show FILE\n"
+                      "  Writes the project file as one JSON object to stdout; changes no file.\n"
+                      "project write FILE\n"
+                      "  Reads one JSON object from stdin and writes FILE as a project file (replacing it in\n"
+                      "  one step); keys left out keep a new project's values, unknown keys are ignored.\n"
+                      "Errors go to stderr.\n"
+                      "Exit codes: 0 done; 1 FILE cannot be read (show) or written (write);\n"
+                      "            2 bad usage, bad JSON or a value of the wrong type (nothing is written)."}};
 
 } // namespace corvane::cli

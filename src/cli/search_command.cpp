@@ -1,5 +1,6 @@
 // corvane-cli search PROJECT.cdprj [--delete]
 #include "cli_support.h"
+#include "progress_line.h"
 #include "command.h"
 #include "project/project_save.h"
 
@@ -17,43 +18,50 @@ namespace corvane::cli {
 
 namespace {
 
-// The search window and the processing window, as lines on stderr.
-class StderrProgress : public FileSearchReport, public ProgressSink {
+// The search window and the processing window as one line on stderr: on a
+// terminal it counts as the search goes; otherwise only the summary shows.
+class SearchProgress : public FileSearchReport, public ProgressSink {
 public:
-    explicit StderrProgress(std::ostream& err) : err_(err) {}
+    SearchProgress(std::ostream& err, bool quiet) : line_(err, quiet) {}
 
-    void ShowProgress(const std::string& folder, int count) override
+    void ShowProgress(const std::string& folder, int) override
     {
-        if (!folder.empty())
-            err_ << "Searching " << folder << " (" << count << " found)\n";
+        if (folder.empty())
+            ++files_;
+        else
+            ++folders_;
+        line_.Show("Searching: " + Counts());
     }
     void WalkEnded(bool cancelled) override
     {
         if (cancelled)
-            err_ << "Search cancelled\n";
+            line_.Finish("Search cancelled after " + Counts());
     }
-    void SetCaption(const std::string& caption) override { caption_ = caption; }
-    void SetRange(int, int maximum) override
-    {
-        maximum_ = maximum;
-        shown_ = -1;
-        err_ << caption_ << ": " << maximum << "\n";
-    }
+    void SetCaption(const std::string&) override {}
+    void SetRange(int, int maximum) override { maximum_ = maximum; }
     void SetPosition(int position) override
     {
-        // A line every tenth of the way is enough for a terminal or a log.
-        int tenth = maximum_ > 0 ? position * 10 / maximum_ : 10;
-        if (tenth != shown_) {
-            shown_ = tenth;
-            err_ << caption_ << ": " << position << " of " << maximum_ << "\n";
-        }
+        line_.Show(Counts() + "; processing " + std::to_string(position) + " of " + std::to_string(maximum_),
+                   position == maximum_);
+    }
+    void Finish(int added, int total)
+    {
+        line_.Finish("Searched " + Counts() + "; added " + std::to_string(added) +
+                     (added == 1 ? " entry" : " entries") + ", the catalogue holds " + std::to_string(total));
     }
 
 private:
-    std::ostream& err_;
-    std::string caption_;
+    // The search folder itself counts as the first folder.
+    std::string Counts() const
+    {
+        return std::to_string(folders_ + 1) + (folders_ == 0 ? " folder, " : " folders, ") + std::to_string(files_) +
+               (files_ == 1 ? " file found" : " files found");
+    }
+
+    ProgressLine line_;
+    long folders_ = 0;
+    long files_ = 0;
     int maximum_ = 0;
-    int shown_ = -1;
 };
 
 // The catalogue that goes with a project file: the same name with ".cdc".
@@ -81,11 +89,15 @@ int runSearch(const std::vector<std::string>& args, std::istream&, std::ostream&
 {
     std::string projectFile;
     bool emptyFirst = false;
+    bool quiet = false;
     bool bad = false;
     for (const auto& a : args) {
         if (a == "--delete") {
             bad = bad || emptyFirst;
             emptyFirst = true;
+        } else if (a == "--quiet") {
+            bad = bad || quiet;
+            quiet = true;
         } else if (projectFile.empty() && !a.empty() && a[0] != '-') {
             projectFile = a;
         } else {
@@ -93,7 +105,7 @@ int runSearch(const std::vector<std::string>& args, std::istream&, std::ostream&
         }
     }
     if (bad || projectFile.empty()) {
-        err << "usage: corvane-cli search PROJECT.cdprj [--delete]\n";
+        err << "usage: corvane-cli search PROJECT.cdprj [--delete] [--quiet]\n";
         return ExitUsage;
     }
 
@@ -112,13 +124,13 @@ int runSearch(const std::vector<std::string>& args, std::istream&, std::ostream&
     if (emptyFirst)
         catalogue.Clear();
 
-    StderrProgress progress(err);
+    SearchProgress progress(err, quiet);
     FileSearch search(project, catalogue);
     search.SetReport(&progress);
     search.SetProcessing(&progress);
     const int before = catalogue.Count();
-    search.Execute();
-    err << "Added " << catalogue.Count() - before << " entries; the catalogue holds " << catalogue.Count() << "\n";
+    if (search.Execute())
+        progress.Finish(catalogue.Count() - before, catalogue.Count());
 
     return SaveProjectFiles(project, catalogue, err) ? ExitOk : ExitFailed;
 }
@@ -126,9 +138,17 @@ int runSearch(const std::vector<std::string>& args, std::istream&, std::ostream&
 } // namespace
 
 static Registrar reg{{"search",
-                      "  search PROJECT.cdprj [--delete]\n"
+                      "  search PROJECT.cdprj [--delete] [--quiet]\n"
                       "                         search the project's search folder and add what it finds to\n"
-                      "                         the catalogue (--delete empties it first), then save both files",
-                      &runSearch}};
+                      "                         the catalogue (--delete empties it first), then save both files;\n"
+                      "                         one progress line on a terminal, else a summary (--quiet: none)",
+                      &runSearch,
+                      "search PROJECT.cdprj [--delete] [--quiet]\n"
+                      "  Writes the project file and its catalogue (PROJECT.cdc) with the entries found;\n"
+                      "  --delete empties the catalogue first. On a terminal one progress line goes to\n"
+                      "  stderr, otherwise one summary line at the end (--quiet: only errors); nothing\n"
+                      "  goes to stdout.\n"
+                      "Exit codes: 0 saved; 1 the project or its catalogue cannot be loaded or saved;\n"
+                      "            2 bad usage."}};
 
 } // namespace corvane::cli

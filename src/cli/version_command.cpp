@@ -5,7 +5,6 @@
 #include "update/exe_version.h"
 #include "util/file_util.h"
 
-#include <fstream>
 #include <ostream>
 
 namespace corvane::cli {
@@ -18,36 +17,39 @@ static int runVersion(const std::vector<std::string>& args, std::istream&, std::
     }
     const std::string& file = args[0];
     // A file without version information is fine; one that cannot be read is not.
-    std::error_code ec;
-    std::ifstream probe(ToPath(file), std::ios::binary);
+    InputFile probe(ToPath(file));
     char first;
-    if (!std::filesystem::is_regular_file(ToPath(file), ec) || !probe ||
-        (!probe.read(&first, 1) && !probe.eof())) {
+    size_t got = 0;
+    if (!probe.IsOpen() || !probe.Read(&first, 1, got)) {
         err << "corvane-cli: cannot read " << file << "\n";
         return ExitFailed;
     }
     TPemExeVersion v;
     v.SetExeName(file);
     Json o = Json::object();
-    o.set("CompanyName", v.GetCompanyName());
-    o.set("FileDescription", v.GetFileDescription());
-    o.set("FileVersion", v.GetFileVersion());
-    o.set("InternalName", v.GetInternalName());
-    o.set("LegalCopyright", v.GetLegalCopyright());
-    o.set("LegalTrademarks", v.GetLegalTrademarks());
-    o.set("OriginalFilename", v.GetOriginalFilename());
-    o.set("ProductName", v.GetProductName());
-    o.set("ProductVersion", v.GetProductVersion());
-    o.set("Comments", v.GetComments());
-    o.set("MajorVersion", v.GetMajorVersion());
-    o.set("MinorVersion", v.GetMinorVersion());
-    o.set("Release", v.GetRelease());
-    o.set("Build", v.GetBuild());
-    out << o.dump() << "\n";
+    o["CompanyName"] = JsonText(v.GetCompanyName());
+    o["FileDescription"] = JsonText(v.GetFileDescription());
+    o["FileVersion"] = JsonText(v.GetFileVersion());
+    o["InternalName"] = JsonText(v.GetInternalName());
+    o["LegalCopyright"] = JsonText(v.GetLegalCopyright());
+    o["LegalTrademarks"] = JsonText(v.GetLegalTrademarks());
+    o["OriginalFilename"] = JsonText(v.GetOriginalFilename());
+    o["ProductName"] = JsonText(v.GetProductName());
+    o["ProductVersion"] = JsonText(v.GetProductVersion());
+    o["Comments"] = JsonText(v.GetComments());
+    o["MajorVersion"] = JsonText(v.GetMajorVersion());
+    o["MinorVersion"] = JsonText(v.GetMinorVersion());
+    o["Release"] = JsonText(v.GetRelease());
+    o["Build"] = JsonText(v.GetBuild());
+    out << DumpJson(o) << "\n";
     return ExitOk;
 }
 
 static Registrar reg{{"version", "  version FILE           print the version information of an executable as JSON",
-                      &runVersion}};
+                      &runVersion,
+                      "version FILE\n"
+                      "  Writes the version texts of an executable as one JSON object to stdout (empty texts\n"
+                      "  when it carries none); changes no file.\n"
+                      "Exit codes: 0 done; 1 FILE cannot be read; 2 bad usage."}};
 
 } // namespace corvane::cli

@@ -1,80 +1,55 @@
 #include "http_get.h"
 
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 
-HTTPGet::HTTPGet(QObject* parent) : QObject(parent) {}
+using corvane::net::HttpClient;
 
-QNetworkReply* HTTPGet::start(const QString& url)
+HTTPGet::HTTPGet(QObject* parent) : QObject(parent)
 {
-    QNetworkRequest request{QUrl(url)};
-    request.setRawHeader("Accept", AcceptTypes.toLatin1());
-    request.setHeader(QNetworkRequest::UserAgentHeader, Agent);
-    // The bytes as stored: a compressed transfer would make the announced
-    // size differ from the file's.
-    request.setRawHeader("Accept-Encoding", "identity");
-    if (!UseCache)
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    return Manager_.get(request);
+    // Only the file's download reports progress, not the small answers.
+    connect(&Client_, &HttpClient::Progress, this, [this](qint64 received, qint64 total) {
+        if (Downloading_)
+            emit OnProgress(total, received);
+    });
 }
 
-static bool answeredWell(QNetworkReply* reply)
+void HTTPGet::prepare(qint64 limit, int timeoutMs)
 {
-    if (reply->error() != QNetworkReply::NoError)
-        return false;
-    QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return !status.isValid() || (status.toInt() >= 200 && status.toInt() < 300);
+    // Every request goes to the server; the client keeps no cache.
+    Client_.Accept = AcceptTypes.toLatin1();
+    Client_.UserAgent = Agent.toLatin1();
+    Client_.MaxBytes = limit;
+    Client_.TimeoutMs = timeoutMs;
+    ErrorText_.clear();
 }
 
 HTTPGet::Outcome HTTPGet::GetFile()
 {
-    Aborted_ = false;
-    ErrorText_.clear();
+    prepare(MaxFileBytes, DownloadTimeoutMs);
     QFile file(FileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         ErrorText_ = file.errorString();
         return Outcome::FileError;
     }
-    bool writeFailed = false;
-    QEventLoop loop;
-    QPointer<QNetworkReply> reply = start(URL);
-    Reply_ = reply;
-    auto drain = [&] {
-        QByteArray chunk = reply->readAll();
-        if (!writeFailed && file.write(chunk) != chunk.size()) {
-            writeFailed = true;
-            ErrorText_ = file.errorString();
-            reply->abort();
-        }
-    };
-    connect(reply, &QNetworkReply::readyRead, &loop, drain);
-    // The total is what the server announced: Qt reports the received size
-    // as the total at the end when none was announced.
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
-        QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        emit OnProgress(length.isValid() ? length.toLongLong() : -1, received);
-    });
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    Reply_ = nullptr;
-    Outcome outcome = Outcome::Done;
-    if (reply) {
-        if (!writeFailed && !Aborted_)
-            drain();
-        if (writeFailed)
-            outcome = Outcome::FileError;
-        else if (Aborted_)
-            outcome = Outcome::Aborted;
-        else if (!answeredWell(reply)) {
-            outcome = Outcome::Failed;
-            ErrorText_ = reply->errorString();
-        }
-        reply->deleteLater();
+    Outcome outcome;
+    Downloading_ = true;
+    HttpClient::Outcome transfer = Client_.Download(URL, file);
+    Downloading_ = false;
+    switch (transfer) {
+    case HttpClient::Outcome::Done:
+        outcome = Outcome::Done;
+        break;
+    case HttpClient::Outcome::Aborted:
+        outcome = Outcome::Aborted;
+        break;
+    case HttpClient::Outcome::WriteFailed:
+        outcome = Outcome::FileError;
+        break;
+    default:
+        outcome = Outcome::Failed;
     }
+    if (outcome != Outcome::Done)
+        ErrorText_ = Client_.ErrorText();
     if (outcome == Outcome::Done && !file.flush()) {
         outcome = Outcome::FileError;
         ErrorText_ = file.errorString();
@@ -91,36 +66,11 @@ HTTPGet::Outcome HTTPGet::GetFile()
 
 bool HTTPGet::GetBytes(const QString& url, QByteArray& bytes, qint64 limit)
 {
-    bytes.clear();
-    QEventLoop loop;
-    QPointer<QNetworkReply> reply = start(url);
-    bool tooLarge = false;
-    connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        bytes += reply->readAll();
-        if (bytes.size() > limit) {
-            tooLarge = true;
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    bool ok = false;
-    if (reply) {
-        if (!tooLarge)
-            bytes += reply->readAll();
-        ok = !tooLarge && answeredWell(reply) && bytes.size() <= limit;
-        reply->deleteLater();
-    }
+    prepare(limit, 60 * 1000);
+    bool ok = Client_.Get(url, bytes) == HttpClient::Outcome::Done;
     if (!ok)
-        bytes.clear();
+        ErrorText_ = Client_.ErrorText();
     return ok;
 }
 
-void HTTPGet::Abort()
-{
-    if (Reply_ && !Aborted_) {
-        Aborted_ = true;
-        Reply_->abort();
-    }
-}
+void HTTPGet::Abort() { Client_.Abort(); }

@@ -1,13 +1,12 @@
 #pragma once
 // The download component of the updater: fetches a URL into a file through
-// Qt's network access (which does the transfer off the user-interface
-// thread), reports progress and completion on the user-interface thread, and
-// can be aborted from a progress report.
-#include <QNetworkAccessManager>
+// the programs' HTTP client (Qt's network access does the transfer off the
+// user-interface thread), reports progress and completion on the
+// user-interface thread, and can be aborted from a progress report.
+#include "http_client.h"
+
 #include <QObject>
 #include <QString>
-
-class QNetworkReply;
 
 class HTTPGet : public QObject {
     Q_OBJECT
@@ -26,6 +25,10 @@ public:
     QString AcceptTypes = "*/*";
     QString Agent = "UtilMind HTTPGet";
     bool UseCache = false;
+    // The setup program may be large, but not without bound; the whole
+    // download must end within DownloadTimeoutMs.
+    qint64 MaxFileBytes = qint64(1) << 30;
+    int DownloadTimeoutMs = 60 * 60 * 1000;
 
     // Downloads URL into FileName and returns once the download has ended,
     // running the event loop meanwhile. A download that does not end as Done
@@ -44,10 +47,9 @@ signals:
     void OnDoneFile(const QString& fileName, qint64 fileSize);
 
 private:
-    QNetworkReply* start(const QString& url);
+    void prepare(qint64 limit, int timeoutMs);
 
-    QNetworkAccessManager Manager_;
-    QNetworkReply* Reply_ = nullptr;
-    bool Aborted_ = false;
+    corvane::net::HttpClient Client_;
+    bool Downloading_ = false;
     QString ErrorText_;
 };

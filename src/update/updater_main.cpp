@@ -16,6 +16,10 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QSettings>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
 
 QString ReadPublisherKey(const QString& folder)
 {
@@ -70,21 +74,47 @@ void TfrmMain::Download(const QString& url)
     AnnouncedSize_ = StatusWindow->ProgressBar1->maximum();
 
     bool failed = false;
+    QString refusal;
     QString name = QString::fromLocal8Bit(corvane::DownloadFileName(url.toLocal8Bit().toStdString()).c_str());
-    QString target = QDir(Folder_).filePath(name);
-    if (name.isEmpty() || (QFileInfo::exists(target) && !QFile::remove(target))) {
+    Target_ = QDir(Folder_).filePath(name);
+    MoveFailed_ = false;
+    if (name.isEmpty()) {
         failed = true;
+    } else if (corvane::IsProgramFolderFile(name.toLocal8Bit().toStdString())) {
+        // The programs and what they deliver are never replaced by a download.
+        refusal = "The update's address names \"" + name + "\", a file of the program itself, so nothing was "
+                  "downloaded.";
     } else {
-        HTTPGet1->URL = url;
-        if (!cancelled()) {
-            HTTPGet1->FileName = target;
-            QApplication::processEvents();
-            failed = HTTPGet1->GetFile() == HTTPGet::Outcome::FileError;
+        // The download waits under a temporary name in a folder of its own;
+        // only a file that passed its checks takes the name in the program
+        // folder (HTTPGet1DoneFile).
+        QDir downloads(QDir(Folder_).filePath(corvane::DownloadFolderName));
+        QString part;
+        if (downloads.mkpath(".")) {
+            QTemporaryFile file(downloads.filePath(name + ".XXXXXX.part"));
+            file.setAutoRemove(false);
+            if (file.open())
+                part = file.fileName();
+        }
+        if (part.isEmpty()) {
+            failed = true;
+        } else {
+            HTTPGet1->URL = url;
+            if (!cancelled()) {
+                HTTPGet1->FileName = part;
+                QApplication::processEvents();
+                failed = HTTPGet1->GetFile() == HTTPGet::Outcome::FileError || MoveFailed_;
+            }
+            // Whatever was not moved or kept goes.
+            QFile::remove(part);
+            downloads.rmdir(".");
         }
     }
     QApplication::processEvents();
     QApplication::restoreOverrideCursor();
-    if (failed && !cancelled())
+    if (!refusal.isEmpty())
+        UpdatePrompt::instance().message(StatusWindow, refusal);
+    else if (failed && !cancelled())
         UpdatePrompt::instance().message(StatusWindow, corvane::UpdateCommunicationError);
     StatusWindow->close();
     delete StatusWindow;
@@ -105,6 +135,16 @@ void TfrmMain::HTTPGet1Progress(qint64 totalSize, qint64 bytesRead)
         HTTPGet1->Abort();
 }
 
+// A path for std::filesystem, whose rename replaces the target in one step.
+static std::filesystem::path fsPath(const QString& path)
+{
+#if defined(Q_OS_WIN)
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
 QString TfrmMain::checkSignature(const QString& fileName)
 {
     QByteArray signature;
@@ -118,14 +158,19 @@ QString TfrmMain::checkSignature(const QString& fileName)
         result = corvane::VerifyDetachedSignature(QFile::encodeName(fileName).toStdString(), signature.toStdString(),
                                                   PublisherKey_.toStdString(), reason);
     }
-    QString place = QDir::toNativeSeparators(fileName);
+    if (result == corvane::SignatureResult::Good)
+        return QString();
+    // The unchecked file stays apart from the program folder's own files,
+    // under its name in the download folder.
+    QString kept = QDir(QFileInfo(fileName).absolutePath()).filePath(QFileInfo(Target_).fileName());
+    std::error_code ec;
+    std::filesystem::rename(fsPath(fileName), fsPath(kept), ec);
+    QString place = ec ? QString() : "\r\nIt was kept at:\r\n" + QDir::toNativeSeparators(kept);
     if (result == corvane::SignatureResult::Bad)
         return "The downloaded setup program does not carry a valid signature of the publisher, so it was not "
-               "started.\r\nIt was kept at:\r\n" + place;
-    if (result == corvane::SignatureResult::Uncheckable)
-        return "The signature of the downloaded setup program could not be checked (" +
-               QString::fromStdString(reason) + "), so it was not started.\r\nIt was kept at:\r\n" + place;
-    return QString();
+               "started." + place;
+    return "The signature of the downloaded setup program could not be checked (" + QString::fromStdString(reason) +
+           "), so it was not started." + place;
 }
 
 void TfrmMain::HTTPGet1DoneFile(const QString& fileName, qint64 fileSize)
@@ -140,12 +185,20 @@ void TfrmMain::HTTPGet1DoneFile(const QString& fileName, qint64 fileSize)
         UpdatePrompt::instance().message(StatusWindow, refusal);
         return;
     }
+    // Only now does the file take its name in the program folder, replacing
+    // an older one in one step.
+    std::error_code ec;
+    std::filesystem::rename(fsPath(fileName), fsPath(Target_), ec);
+    if (ec) {
+        MoveFailed_ = true;
+        return;
+    }
     if (!CloseRunningPrograms(ApplicationName_, [this] { return cancelled(); }, CloseWaitMs))
         return;
-    QFile::setPermissions(fileName, QFile::permissions(fileName) | QFile::ExeOwner | QFile::ExeUser);
+    QFile::setPermissions(Target_, QFile::permissions(Target_) | QFile::ExeOwner | QFile::ExeUser);
     QStringList arguments;
     if (Silent_)
         arguments << "/S";
-    if (QProcess::startDetached(fileName, arguments, Folder_))
-        emit SetupStarted(fileName, arguments);
+    if (QProcess::startDetached(Target_, arguments, Folder_))
+        emit SetupStarted(Target_, arguments);
 }

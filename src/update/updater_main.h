@@ -52,5 +52,8 @@ private:
     QString ApplicationName_;
     bool Silent_ = false;
     QString Url_;
+    // Where the checked download goes in the program folder.
+    QString Target_;
+    bool MoveFailed_ = false;
     qint64 AnnouncedSize_ = 100;
 };

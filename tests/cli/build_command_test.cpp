@@ -134,3 +134,87 @@ TEST_F(CliBuild, AProjectThatCannotBeLoadedOrBadUsageExitsTwo)
     EXPECT_FALSE(fs::exists(root / "Demo/Build"));
     EXPECT_EQ(out.str(), "");
 }
+
+// --iso writes the image of the Build folder as just built; osirrox reads it
+// back (from its Joliet tree) file by file.
+TEST_F(CliBuild, IsoWritesTheImageOfTheBuildFolder)
+{
+    const std::string image = (root / "Demo/Demo.iso").string();
+    ASSERT_EQ(Run({(root / "Demo/Demo.cdprj").string(), "--copy-files", "--iso", image}), 0) << err.str();
+    EXPECT_EQ(out.str(), "The project was built at: " + BuildFolder() + "\nThe disc image was written to: " + image +
+                             "\n");
+    EXPECT_EQ(err.str(), "");
+    const fs::path extracted = root / "Extracted";
+    const std::string command = "osirrox -indev '" + image + "' -extract / '" + extracted.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root / "Demo/Build")) {
+        const fs::path rel = fs::relative(e.path(), root / "Demo/Build");
+        files.push_back(rel.string());
+        if (e.is_regular_file())
+            EXPECT_EQ(Read(extracted / rel), Read(e.path())) << rel;
+        else
+            EXPECT_TRUE(fs::is_directory(extracted / rel)) << rel;
+    }
+    EXPECT_EQ(files.size(), static_cast<size_t>(std::distance(fs::recursive_directory_iterator(extracted),
+                                                              fs::recursive_directory_iterator())));
+    EXPECT_EQ(Read(extracted / "Tools/setup.exe"), "SETUP");
+    // The volume identifier: the project's name, or the one given.
+    EXPECT_EQ(Read(image).substr(16 * 2048 + 40, 32), "DEMO" + std::string(28, ' '));
+    ASSERT_EQ(Run({(root / "Demo/Demo.cdprj").string(), "--volume-id", "Holiday 2026", "--iso", image}), 0)
+        << err.str();
+    EXPECT_EQ(Read(image).substr(16 * 2048 + 40, 32), "HOLIDAY_2026" + std::string(20, ' '));
+}
+
+TEST_F(CliBuild, AnImageThatCannotBeWrittenFailsAfterTheBuild)
+{
+    // Inside the folder it would hold.
+    const std::string image = (root / "Demo/Build/Demo.iso").string();
+    EXPECT_EQ(Run({(root / "Demo/Demo.cdprj").string(), "--iso", image}), 1);
+    EXPECT_EQ(out.str(), "The project was built at: " + BuildFolder() + "\n");
+    EXPECT_EQ(err.str(), "The disc image could not be written: The disc image " + image +
+                             " cannot be written inside the folder it holds.\n");
+    EXPECT_FALSE(fs::exists(image));
+    // A failed build writes no image.
+    fs::remove(root / "Program/Menu.exe");
+    EXPECT_EQ(Run({(root / "Demo/Demo.cdprj").string(), "--iso", (root / "Demo.iso").string()}), 1);
+    EXPECT_FALSE(fs::exists(root / "Demo.iso"));
+    // The image's options need their values, and a volume id needs an image.
+    EXPECT_EQ(Run({(root / "Demo/Demo.cdprj").string(), "--iso"}), 2);
+    EXPECT_EQ(Run({(root / "Demo/Demo.cdprj").string(), "--volume-id", "X"}), 2);
+    EXPECT_EQ(Run({(root / "Demo/Demo.cdprj").string(), "--iso", "a.iso", "--iso", "b.iso"}), 2);
+}
+
+TEST_F(CliBuild, ImageWritesTheImageOfAFolderBuiltEarlier)
+{
+    ASSERT_EQ(Run({(root / "Demo/Demo.cdprj").string()}), 0) << err.str();
+    const std::string image = (root / "Again.iso").string();
+    std::istringstream in;
+    std::ostringstream o, e;
+    ASSERT_EQ(cli::runCommandLine({"image", (root / "Demo/Build/").string(), image}, in, o, e), 0) << e.str();
+    EXPECT_EQ(o.str(), "The disc image was written to: " + image + "\n");
+    // A project's Build folder takes the project folder's name.
+    EXPECT_EQ(Read(image).substr(16 * 2048 + 40, 32), "DEMO" + std::string(28, ' '));
+    ASSERT_EQ(cli::runCommandLine({"image", (root / "Demo/Build/Data").string(), image, "--volume-id", "x y"}, in, o,
+                                  e),
+              0);
+    EXPECT_EQ(Read(image).substr(16 * 2048 + 40, 32), "X_Y" + std::string(29, ' '));
+    EXPECT_EQ(cli::runCommandLine({"image", (root / "Missing").string(), image}, in, o, e), 1);
+    EXPECT_NE(e.str().find("does not exist"), std::string::npos) << e.str();
+    EXPECT_EQ(cli::runCommandLine({"image", (root / "Demo/Build").string()}, in, o, e), 2);
+    EXPECT_EQ(cli::runCommandLine({"image", "a", "b", "--volume-id"}, in, o, e), 2);
+}
+
+TEST_F(CliBuild, ANameThatLeavesTheProjectFolderFailsAndWritesNothing)
+{
+    std::string text = Read(root / "Demo/Demo.cdprj");
+    text.replace(text.find("[Name]\r\nDemo"), 12, "[Name]\r\n../../escaped");
+    Write(root / "Deep/Er/Demo/Demo.cdprj", text);
+    Write(root / "Deep/Er/Demo/Menutemp.cfg", "object F: TfrmDesignClassic\r\nend\r\n");
+    EXPECT_EQ(Run({(root / "Deep/Er/Demo/Demo.cdprj").string()}), 2);
+    EXPECT_EQ(err.str(), "There was an error loading the project.\nInvalid Project Name: ../../escaped\n");
+    for (const auto& e : fs::recursive_directory_iterator(root / "Deep"))
+        EXPECT_TRUE(e.path().filename() == "Demo.cdprj" || e.path().filename() == "Menutemp.cfg" || e.is_directory())
+            << e.path();
+    EXPECT_EQ(Read(root / "Deep/Er/Demo/Demo.cdprj"), text);
+}

@@ -32,7 +32,7 @@ Result run(std::vector<std::string> args, const std::string& input = "")
 Json parsed(const std::string& text)
 {
     std::string error;
-    auto j = Json::parse(text, error);
+    auto j = ParseJson(text, error);
     EXPECT_TRUE(j.has_value()) << error;
     return j ? *j : Json();
 }
@@ -40,8 +40,8 @@ Json parsed(const std::string& text)
 std::vector<std::string> keys(const Json& j)
 {
     std::vector<std::string> out;
-    for (const auto& m : j.members())
-        out.push_back(m.first);
+    for (const auto& m : j.items())
+        out.push_back(m.key());
     return out;
 }
 
@@ -66,14 +66,14 @@ TEST(CliProject, WriteThenShowCarriesEveryKey)
                                                   "AutoAssignPicture", "IncludeDirectoryInName",
                                                   "AboutTxtAsExeDescription", "DoNotListAboutTxtFiles", "Language",
                                                   "ProjectType", "SearchSubDirectories", "Modified"}));
-    EXPECT_EQ(j.find("Version")->asString(), "5.03");
-    EXPECT_EQ(j.find("IconFile")->asString(), "C:\\Art\\disc.ico");
-    EXPECT_EQ(j.find("FileTypes")->items()[0].asString(), "EXE");
-    EXPECT_FALSE(j.find("HasZipSupport")->asBool());
-    EXPECT_TRUE(j.find("DoNotListAboutTxtFiles")->asBool());
-    EXPECT_EQ(j.find("ProjectType")->asNumber(), 5);
-    EXPECT_FALSE(j.find("Modified")->asBool());
-    EXPECT_EQ(j.find("Language")->asString(), "English");
+    EXPECT_EQ(j.at("Version").get<std::string>(), "5.03");
+    EXPECT_EQ(j.at("IconFile").get<std::string>(), "C:\\Art\\disc.ico");
+    EXPECT_EQ(j.at("FileTypes").at(0).get<std::string>(), "EXE");
+    EXPECT_FALSE(j.at("HasZipSupport").get<bool>());
+    EXPECT_TRUE(j.at("DoNotListAboutTxtFiles").get<bool>());
+    EXPECT_EQ(j.at("ProjectType").get<double>(), 5);
+    EXPECT_FALSE(j.at("Modified").get<bool>());
+    EXPECT_EQ(j.at("Language").get<std::string>(), "English");
 }
 
 TEST(CliProject, OmittedKeysKeepNewObjectValues)
@@ -82,8 +82,8 @@ TEST(CliProject, OmittedKeysKeepNewObjectValues)
     std::string file = (dir / "p.cdprj").string();
     ASSERT_EQ(run({"project", "write", file}, "{}").code, 0);
     Json j = parsed(run({"project", "show", file}).out);
-    EXPECT_EQ(j.find("FileTypes")->items().size(), 11u);
-    EXPECT_TRUE(j.find("SearchSubDirectories")->asBool());
+    EXPECT_EQ(j.at("FileTypes").size(), 11u);
+    EXPECT_TRUE(j.at("SearchSubDirectories").get<bool>());
 }
 
 TEST(CliProject, Failures)
@@ -99,6 +99,26 @@ TEST(CliProject, Failures)
     EXPECT_EQ(run({"project"}).code, 2);
     EXPECT_EQ(run({"frobnicate"}).code, 2);
     EXPECT_EQ(run({"--help"}).code, 0);
+}
+
+TEST(CliHelp, EveryCommandSaysWhatItWritesAndItsExitCodes)
+{
+    for (const auto& c : commands()) {
+        for (const char* option : {"--help", "-h"}) {
+            auto r = run({c.name, option});
+            EXPECT_EQ(r.code, 0) << c.name;
+            EXPECT_EQ(r.err, "") << c.name;
+            EXPECT_EQ(r.out.rfind(c.name + " ", 0), 0u) << r.out;
+            std::string lower = r.out;
+            for (char& ch : lower)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            EXPECT_NE(lower.find("writes"), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("Exit codes: 0 "), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("2 bad usage"), std::string::npos) << r.out;
+        }
+    }
+    // The overview points to them.
+    EXPECT_NE(run({"--help"}).out.find("COMMAND --help"), std::string::npos);
 }
 
 TEST(CliCatalogue, WriteThenShowKeepsBytesAndFields)
@@ -117,15 +137,15 @@ TEST(CliCatalogue, WriteThenShowKeepsBytesAndFields)
     Json j = parsed(s.out);
     EXPECT_EQ(keys(j), (std::vector<std::string>{"Version", "BR", "HasCategories", "HasZipSupport", "HasRarSupport",
                                                   "IconFile", "BuildDate", "Records"}));
-    EXPECT_EQ(j.find("BuildDate")->asString().substr(0, 24), "Tue, 7 Jun 2005 14:03:09");
-    const Json& r = j.find("Records")->items()[0];
+    EXPECT_EQ(j.at("BuildDate").get<std::string>().substr(0, 24), "Tue, 7 Jun 2005 14:03:09");
+    const Json& r = j.at("Records").at(0);
     EXPECT_EQ(keys(r), (std::vector<std::string>{"Version", "Title", "Category", "Description", "FilePath", "CDPath",
                                                   "IncludeInMenu", "Picture", "AIPPath", "InstallViewer", "ViewerName",
                                                   "ViewerPath"}));
-    EXPECT_EQ(r.find("Description")->asString(), "one\r\ntwo");
-    EXPECT_EQ(r.find("AIPPath")->asString(), "aip");
-    EXPECT_FALSE(r.find("IncludeInMenu")->asBool());
-    EXPECT_TRUE(j.find("Records")->items()[1].find("IncludeInMenu")->asBool());
+    EXPECT_EQ(r.at("Description").get<std::string>(), "one\r\ntwo");
+    EXPECT_EQ(r.at("AIPPath").get<std::string>(), "aip");
+    EXPECT_FALSE(r.at("IncludeInMenu").get<bool>());
+    EXPECT_TRUE(j.at("Records").at(1).at("IncludeInMenu").get<bool>());
 }
 
 TEST(CliCatalogue, BytesThatAreNotUtf8ShowAsLatin1)
@@ -137,8 +157,9 @@ TEST(CliCatalogue, BytesThatAreNotUtf8ShowAsLatin1)
                     "AIVAN\r\n/AIVAN\r\nAIVAP\r\n/AIVAP\r\n");
     auto s = run({"catalogue", "show", file.string()});
     ASSERT_EQ(s.code, 0) << s.err;
-    // The lone E9 byte becomes U+00E9; the valid UTF-8 pair stays as it is.
-    EXPECT_NE(s.out.find("\"Caf\xc3\xa9 \xc3\xa9\""), std::string::npos) << s.out;
+    // The string is not valid UTF-8, so every byte shows as its Latin-1
+    // character: E9 as U+00E9, and the pair C3 A9 as U+00C3 U+00A9.
+    EXPECT_NE(s.out.find("\"Caf\xc3\xa9 \xc3\x83\xc2\xa9\""), std::string::npos) << s.out;
 }
 
 TEST(CliCatalogue, BadBuildDateIsBadInput)
@@ -152,15 +173,15 @@ TEST(CliCatalogue, BadBuildDateIsBadInput)
 TEST(Json, EscapesAndParsesRoundTrip)
 {
     Json o = Json::object();
-    o.set("s", std::string("q\"\\\x01\t/\xff", 7));
-    std::string text = o.dump(0);
+    o["s"] = JsonText(std::string("q\"\\\x01\t/\xff", 7));
+    std::string text = o.dump();
     EXPECT_EQ(text, "{\"s\":\"q\\\"\\\\\\u0001\\t/\xc3\xbf\"}");
     std::string error;
-    auto back = Json::parse(R"({"a":[1,-2.5e1,true,null,"\u00e9\ud83d\ude00"]})", error);
+    auto back = ParseJson(R"({"a":[1,-2.5e1,true,null,"\u00e9\ud83d\ude00"]})", error);
     ASSERT_TRUE(back) << error;
-    EXPECT_EQ(back->find("a")->items()[1].asNumber(), -25);
-    EXPECT_EQ(back->find("a")->items()[4].asString(), "\xc3\xa9\xf0\x9f\x98\x80");
-    EXPECT_FALSE(Json::parse("{\"a\":1,}", error));
-    EXPECT_FALSE(Json::parse("\"\\ud800\"", error));
-    EXPECT_FALSE(Json::parse(std::string(500, '['), error));
+    EXPECT_EQ(back->at("a").at(1).get<double>(), -25);
+    EXPECT_EQ(back->at("a").at(4).get<std::string>(), "\xc3\xa9\xf0\x9f\x98\x80");
+    EXPECT_FALSE(ParseJson("{\"a\":1,}", error));
+    EXPECT_FALSE(ParseJson("\"\\ud800\"", error));
+    EXPECT_FALSE(ParseJson(std::string(500, '['), error));
 }

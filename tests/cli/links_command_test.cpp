@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"BadBeta", ok("<PROGRAM><NAME>Corvane 5</NAME><BETA>yes</BETA></PROGRAM>")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CheckUpdate, UnreachableServerAndHttpsAndLinksErrors)
+TEST(CheckUpdate, UnreachableServerAndOtherSchemesAndLinksErrors)
 {
     Folder f;
     // A port nobody listens on: bind and close to find one.
@@ -241,9 +241,9 @@ TEST(CheckUpdate, UnreachableServerAndHttpsAndLinksErrors)
     EXPECT_EQ(refused.code, 1);
     EXPECT_NE(refused.err.find("There was an error with communicating"), std::string::npos);
 
-    auto https = run({"check-update", "--links", f.linksFor("https://example.com/v")});
-    EXPECT_EQ(https.code, 1);
-    EXPECT_NE(https.err.find("Only http:// addresses can be fetched"), std::string::npos);
+    auto ftp = run({"check-update", "--links", f.linksFor("ftp://example.com/v")});
+    EXPECT_EQ(ftp.code, 1);
+    EXPECT_NE(ftp.err.find("Not an http:// or https:// address"), std::string::npos);
 
     auto links = run({"check-update", "--links", (f.path_ / "none.dll").string()});
     EXPECT_EQ(links.code, 1);

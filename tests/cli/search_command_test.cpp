@@ -1,4 +1,5 @@
 #include "command.h"
+#include "progress_line.h"
 
 #include "project/data_store.h"
 #include "project/project_config.h"
@@ -83,7 +84,8 @@ TEST_F(SearchCommand, AppendsAndSavesAsTheSaveCommandDoes)
     std::string project = MakeProject();
     ASSERT_EQ(Run({project}), 0) << err_;
     EXPECT_EQ(out_, "");
-    EXPECT_NE(err_.find("Searching " + (root_ / "Disc").string() + "/Tools/"), std::string::npos) << err_;
+    // Not a terminal: one summary line.
+    EXPECT_EQ(err_, "Searched 2 folders, 1 file found; added 1 entry, the catalogue holds 2\n");
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Old", "setup"}));
 
     DataStore d;
@@ -143,4 +145,38 @@ TEST_F(SearchCommand, FailuresAndUsage)
     EXPECT_EQ(Run({project, "--delete", "--delete"}), 2);
     EXPECT_EQ(Run({project, "other.cdprj"}), 2);
     EXPECT_EQ(Run({project, "--append"}), 2);
+}
+
+// A search of many folders leaves one line behind: on a terminal a line
+// rewritten in place, otherwise the summary alone; --quiet shows nothing.
+TEST_F(SearchCommand, ProgressIsOneLineOnATerminalASummaryElseAndNothingWhenQuiet)
+{
+    for (int i = 0; i < 30; ++i) {
+        fs::create_directories(root_ / "Disc" / ("Folder " + std::to_string(i)));
+        std::ofstream(root_ / "Disc" / ("Folder " + std::to_string(i)) / "a.exe") << "x";
+    }
+    const std::string summary = "Searched 32 folders, 31 files found; added 31 entries, the catalogue holds 31";
+    std::string project = MakeProject();
+    ASSERT_EQ(Run({project, "--delete"}), 0) << err_;
+    EXPECT_EQ(err_, summary + "\n");
+
+    cli::SetTerminalForTesting(true);
+    const int code = Run({project, "--delete"});
+    cli::SetTerminalForTesting(std::nullopt);
+    ASSERT_EQ(code, 0) << err_;
+    // Every showing starts at the line's beginning; one line end closes it.
+    EXPECT_EQ(err_.find('\n'), err_.size() - 1) << err_;
+    EXPECT_EQ(err_.front(), '\r') << err_;
+    EXPECT_NE(err_.find("\rSearching: 2 folders, "), std::string::npos) << err_;
+    const size_t last = err_.rfind('\r');
+    EXPECT_EQ(err_.substr(last + 1, summary.size()), summary) << err_;
+    EXPECT_EQ(err_.find_first_not_of(' ', last + 1 + summary.size()), err_.size() - 1) << err_;
+
+    ASSERT_EQ(Run({project, "--delete", "--quiet"}), 0) << err_;
+    EXPECT_EQ(err_, "");
+    EXPECT_EQ(Titles().size(), 31u);
+    // Errors still show when quiet.
+    EXPECT_EQ(Run({(root_ / "Project" / "Missing.cdprj").string(), "--quiet"}), 1);
+    EXPECT_NE(err_.find("cannot load the project"), std::string::npos) << err_;
+    EXPECT_EQ(Run({project, "--quiet", "--quiet"}), 2);
 }

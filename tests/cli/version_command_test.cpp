@@ -37,17 +37,19 @@ TEST(VersionCommand, PrintsEveryKeyInOrder)
     CliRun r = version({ExeDir + "german64.exe"});
     ASSERT_EQ(r.code, 0) << r.err;
     std::string error;
-    auto doc = Json::parse(r.out, error);
-    ASSERT_TRUE(doc && doc->isObject()) << error;
-    ASSERT_EQ(doc->members().size(), std::size(Keys));
-    for (size_t i = 0; i < std::size(Keys); ++i) {
-        EXPECT_EQ(doc->members()[i].first, Keys[i]);
-        EXPECT_TRUE(doc->members()[i].second.isString()) << Keys[i];
+    auto doc = ParseJson(r.out, error);
+    ASSERT_TRUE(doc && doc->is_object()) << error;
+    ASSERT_EQ(doc->size(), std::size(Keys));
+    size_t i = 0;
+    for (const auto& member : doc->items()) {
+        EXPECT_EQ(member.key(), Keys[i]);
+        EXPECT_TRUE(member.value().is_string()) << Keys[i];
+        ++i;
     }
-    EXPECT_EQ(doc->find("ProductName")->asString(), "Werkzeug");
-    EXPECT_EQ(doc->find("FileVersion")->asString(), "1.2");
-    EXPECT_EQ(doc->find("MinorVersion")->asString(), "2");
-    EXPECT_EQ(doc->find("Release")->asString(), "");
+    EXPECT_EQ(doc->at("ProductName").get<std::string>(), "Werkzeug");
+    EXPECT_EQ(doc->at("FileVersion").get<std::string>(), "1.2");
+    EXPECT_EQ(doc->at("MinorVersion").get<std::string>(), "2");
+    EXPECT_EQ(doc->at("Release").get<std::string>(), "");
 }
 
 TEST(VersionCommand, FileWithoutVersionGivesEmptyTexts)
@@ -55,10 +57,10 @@ TEST(VersionCommand, FileWithoutVersionGivesEmptyTexts)
     CliRun r = version({ExeDir + "noversion.exe"});
     ASSERT_EQ(r.code, 0) << r.err;
     std::string error;
-    auto doc = Json::parse(r.out, error);
+    auto doc = ParseJson(r.out, error);
     ASSERT_TRUE(doc) << error;
     for (const char* key : Keys)
-        EXPECT_EQ(doc->find(key)->asString(), "") << key;
+        EXPECT_EQ(doc->at(key).get<std::string>(), "") << key;
 }
 
 TEST(VersionCommand, UnreadableFileAndBadUsage)

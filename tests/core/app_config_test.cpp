@@ -2,6 +2,9 @@
 #include "update/app_config.h"
 #include "update/links_cipher.h"
 
+#include "support/fifo_trap.h"
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -281,3 +284,16 @@ TEST(AppConfig, FileThatCannotBeOpened)
     EXPECT_FALSE(c.Load(dir.path()));
     EXPECT_EQ(c.Error()->Text(), "Unable to open the Application Configuration file.\r\n");
 }
+
+#ifndef _WIN32
+// A FIFO in the links file's place is refused at once, not waited on.
+TEST(AppConfig, RefusesAPipeWithoutWaiting)
+{
+    corvane::test::TempFolder tmp;
+    corvane::test::FifoTrap trap(tmp / "App.dll");
+    ASSERT_TRUE(trap.Made());
+    AppConfig config(Key, IV);
+    EXPECT_FALSE(config.Load(tmp / "App.dll"));
+    EXPECT_FALSE(trap.Sprung()) << "the reader waited on the pipe";
+}
+#endif

@@ -1,5 +1,6 @@
 #include "auxiliary/archive_export.h"
 
+#include "designer/form_text.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "support/temp_folder.h"
@@ -37,14 +38,22 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"none", "object frmDesignClassic: TfrmDesignClassic\r\n  Color = clBtnFace\r\nend\r\n", ""},
         CaptionCase{"empty file", "", ""},
         CaptionCase{"empty caption", "  Caption = ''\r\n", ""},
-        // Everything from the first quote up to the last character, codes as written.
-        CaptionCase{"quote codes", "  Caption = 'It'#39's here'\r\n", "It'#39's here"},
+        // The value is read as the build reads the form's strings: quotes,
+        // codes and continued pieces are decoded.
+        CaptionCase{"quote codes", "  Caption = 'It'#39's here'\r\n", "It's here"},
+        CaptionCase{"doubled quote", "  Caption = 'It''s here'\r\n", "It's here"},
         CaptionCase{"8-bit", "  Caption = 'Caf\xe9'\r\n", "Caf\xe9"},
+        CaptionCase{"wide code", "  Caption = 'Price '#8364\r\n", "Price \x80"},
+        CaptionCase{"long title",
+                    "object frmDesignClassic: TfrmDesignClassic\r\n  Caption = \r\n"
+                    "    'Programs, documents and tools of the nineteen ninety-nine distr' +\r\n"
+                    "    'ibution'\r\n  Color = clBtnFace\r\nend\r\n",
+                    "Programs, documents and tools of the nineteen ninety-nine distribution"},
         // "Caption" is matched with its case.
         CaptionCase{"case", "  Caption = 'One'\r\n  caption = 'two'\r\n", "One"},
-        // A line without a quote gives all but its last character.
-        CaptionCase{"no quote", "  Caption = 'One'\r\n  ShowCaption = True\r\n", "  ShowCaption = Tru"},
-        CaptionCase{"quote last", "  Caption = '\r\n", ""},
+        // A line that carries no string value leaves the caption as it was.
+        CaptionCase{"no string", "  Caption = 'One'\r\n  ShowCaption = True\r\n", "One"},
+        CaptionCase{"unterminated", "  Caption = 'One'\r\n  Caption = '\r\n", "One"},
         CaptionCase{"lone LF lines", "  Caption = 'A'\n  Caption = 'B'\n", "B"}),
     [](const auto& info) {
         std::string n = info.param.name;
@@ -111,6 +120,21 @@ TEST_F(ArchiveExportTest, WorkingCopyIsPreferredToMenuCfg)
     folder.write("Menutemp.cfg", "object frmDesignClassic: TfrmDesignClassic\r\n  Caption = 'Working'\r\nend\r\n");
     ASSERT_EQ(ExportToArchive(project, store, dataFile()), ArchiveExportResult::Finished);
     EXPECT_EQ(folder.read("garnet.dat").substr(10, 9), "\"Working\t");
+}
+
+TEST_F(ArchiveExportTest, ALongTitleWithAQuoteAsTheDesignerWritesIt)
+{
+    const std::string title = "Bob's programs, documents and tools of the nineteen ninety-nine disc";
+    ASSERT_GT(title.size(), 64u);
+    std::string menu = "object frmDesignClassic: TfrmDesignClassic\r\n  Caption = ";
+    AppendFormString(menu, title, 1);
+    menu += "\r\n  Color = clBtnFace\r\nend\r\n";
+    ASSERT_NE(menu.find("  Caption = \r\n    'Bob'#39's"), std::string::npos);
+    folder.write("Menu.cfg", menu);
+    ASSERT_EQ(ExportToArchive(project, store, dataFile()), ArchiveExportResult::Finished);
+    EXPECT_EQ(folder.read("garnet.dat"), "existing\r\n"
+                                         "\"" + title + "\tUtilities\tAlpha\tFirst lineSecond line\t\"\r\n"
+                                         "\"" + title + "\tGames\tBeta\t\t\"\r\n");
 }
 
 TEST_F(ArchiveExportTest, MissingDataFileIsNotCreated)

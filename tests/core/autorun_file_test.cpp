@@ -1,6 +1,6 @@
-#include "build/autorun_file.h"
+#include "disc/autorun_file.h"
 
-#include "build_support.h"
+#include "disc_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "build/build_engine.h"
+#include "disc/build_engine.h"
 
-#include "build_support.h"
+#include "disc_support.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "project/project_save.h"
@@ -159,7 +159,7 @@ TEST_F(BuildFixture, AFileInDataThatCannotBeDeletedStopsTheCommand)
     EXPECT_EQ(Run(files), BuildOutcome::CleanFailed);
     EXPECT_EQ(host.messages, (std::vector<Shown>{{MessageKind::Notice,
                                                   "Unable to clean the Build Folder\r\nBecause of File " +
-                                                      tmp.folder("Demo/Build") + "Data/locked.bmp is Read Only."}}));
+                                                      tmp.folder("Demo/Build") + Native("Data/locked.bmp") + " is Read Only."}}));
     EXPECT_EQ(host.statusOpened, 0);
     EXPECT_TRUE(host.summaries.empty());
     EXPECT_FALSE(fs::exists(Build("Menu.exe")));
@@ -219,7 +219,7 @@ TEST_F(BuildFixture, AViewerOnAProjectWithoutARootCannotGetItsFolder)
     fs::current_path(before);
     EXPECT_EQ(outcome, BuildOutcome::Failed);
     EXPECT_EQ(host.messages,
-              (std::vector<Shown>{{MessageKind::Notice, "Unable to create folder: Demo/Build/Data/Viewers"},
+              (std::vector<Shown>{{MessageKind::Notice, "Unable to create folder: " + Native("Demo/Build/Data/Viewers")},
                                   {MessageKind::Error, "Unable to Copy File:\r\n" + Media("viewer/install.exe")}}));
     EXPECT_EQ(host.summaries, std::vector<std::string>{"There was an error in creating the built files"});
 }
@@ -288,7 +288,7 @@ TEST_F(BuildFixture, ACdPathLeavingTheBuildFolderIsRefused)
     EXPECT_EQ(Run(), BuildOutcome::Built);
     EXPECT_EQ(host.messages, (std::vector<Shown>{{MessageKind::Notice, "Unable to create folder: " +
                                                                            tmp.folder("Demo/Build") +
-                                                                           "../../Escaped/"}}));
+                                                                           Native("../../Escaped/")}}));
     EXPECT_FALSE(fs::exists(tmp.path() / "Escaped"));
     EXPECT_FALSE(fs::exists(tmp.path().parent_path() / "Escaped"));
 }
@@ -324,6 +324,7 @@ TEST_F(BuildFixture, AFailedSaveBuildsNothing)
 
 TEST_F(BuildFixture, ALinkInsideTheBuildFolderGoesAndItsTargetStays)
 {
+    SKIP_WITHOUT_SYMLINKS();
     WriteBytes(tmp.path() / "Precious/keep.txt", "mine");
     WriteBytes(tmp.path() / "Precious/Data/keep.bmp", "mine too");
     WriteBytes(tmp.path() / "alone.txt", "single");
@@ -342,6 +343,7 @@ TEST_F(BuildFixture, ALinkInsideTheBuildFolderGoesAndItsTargetStays)
 
 TEST_F(BuildFixture, ALinkedBuildFolderIsReplacedNotEmptied)
 {
+    SKIP_WITHOUT_SYMLINKS();
     WriteBytes(tmp.path() / "Precious/keep.txt", "mine");
     fs::create_directories(Project());
     fs::create_directory_symlink(tmp.path() / "Precious", tmp.path() / "Demo/Build");

@@ -1,6 +1,7 @@
-#include "build/build_steps.h"
+#include "disc/build_steps.h"
+#include "designer/form_text.h"
 
-#include "build_support.h"
+#include "disc_support.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "util/text.h"
@@ -90,10 +91,10 @@ std::string Fill(std::string text, const std::string& key, const std::string& va
 TEST(ForceFolders, CreatesEveryMissingFolderBelowTheRoot)
 {
     TempFolder tmp;
-    std::string deep = tmp.path().string() + "/a/b/c";
+    std::string deep = tmp.path().string() + Native("/a/b/c");
     EXPECT_TRUE(ForceFolders(deep));
     EXPECT_TRUE(fs::is_directory(tmp.path() / "a/b/c"));
-    EXPECT_TRUE(ForceFolders(deep + "/")); // already there
+    EXPECT_TRUE(ForceFolders(deep + PathSeparator())); // already there
 }
 
 TEST(ForceFolders, FailsWithoutARootOrThroughAFile)
@@ -127,6 +128,7 @@ TEST(ClearFolder, EmptiesNestedFoldersWithReadOnlyEntriesAndKeepsTheFolder)
 
 TEST(ClearFolder, RemovesLinksButNeverWhatTheyPointTo)
 {
+    SKIP_WITHOUT_SYMLINKS();
     TempFolder tmp;
     fs::path outside = tmp.path() / "Precious";
     WriteBytes(outside / "keep.txt", "mine");
@@ -186,7 +188,13 @@ INSTANTIATE_TEST_SUITE_P(
         StringValueCase{"not a string", {"  RepeatSoundFile = True"}, std::nullopt},
         StringValueCase{"empty", {"  SoundFile = ''"}, ""},
         StringValueCase{"unterminated", {"  SoundFile = 'C:\\a.wav"}, std::nullopt},
-        StringValueCase{"dangling plus", {"  SoundFile = 'a' +"}, std::nullopt}),
+        StringValueCase{"dangling plus", {"  SoundFile = 'a' +"}, std::nullopt},
+        // Codes above 255 are characters of a wide string: back to their
+        // Windows-1252 bytes, as the menu form reader reads them.
+        StringValueCase{"wide code", {"  SoundFile = 'C:\\Sounds\\'#8218'.wav'"}, "C:\\Sounds\\\x82.wav"},
+        StringValueCase{"wide codes of 8-bit bytes", {"  SoundFile = 'C:\\'#208#8221#208#176'.wav'"},
+                        "C:\\\xD0\x94\xD0\xB0.wav"},
+        StringValueCase{"hexadecimal code", {"  SoundFile = #$41'.wav'"}, "A.wav"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -321,6 +329,30 @@ TEST(PrepareMenuConfig, RewritesInPlaceAndCopiesTheNamedFilesByName)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST(PrepareMenuConfig, FindsFilesWhoseNamesAreWrittenAsWideCodes)
+{
+    TempFolder tmp;
+    // Non-ASCII names as the designer writes them into the wide AVI file
+    // name: every byte from 128 up as "#" and its Windows-1252 code.
+    const std::string video = (tmp.path() / "\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE.avi").string();
+    const std::string sound = (tmp.path() / "\x82quote.wav").string();
+    WriteBytes(video, "RIFF-video");
+    WriteBytes(sound, "RIFF-sound");
+    std::string text = "object F: TfrmDesignClassic\r\n  SoundFile = ";
+    AppendFormWideString(text, sound, 1);
+    text += "\r\n  object ActiveMovie1: TActiveMovie\r\n    FileName = ";
+    AppendFormWideString(text, video, 2);
+    text += "\r\n  end\r\nend\r\n";
+    ASSERT_NE(text.find("#8218"), std::string::npos);
+    fs::path menu = tmp.path() / "Build/Menu.cfg";
+    WriteBytes(menu, text);
+    CollectMessages messages;
+    EXPECT_TRUE(PrepareMenuConfig(menu.string(), nullptr, messages));
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+    EXPECT_EQ(ReadBytes(tmp.path() / "Build/\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE.avi"), "RIFF-video");
+    EXPECT_EQ(ReadBytes(tmp.path() / "Build/\x82quote.wav"), "RIFF-sound");
+}
+
 TEST(PrepareMenuConfig, AMissingSoundStopsWithItsMessageAndLeavesTheCopy)
 {
     TempFolder tmp;
@@ -408,6 +440,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LeavingCdPath,
 
 TEST(CopyFileListToBuild, ALinkInsideTheBuildFolderCannotLeadOut)
 {
+    SKIP_WITHOUT_SYMLINKS();
     FileListFixture f;
     fs::create_directories(f.tmp.path() / "Build");
     fs::create_directories(f.tmp.path() / "Elsewhere");

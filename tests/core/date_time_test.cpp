@@ -9,6 +9,20 @@ using namespace corvane;
 
 namespace {
 
+void setZoneVariable(const char* tz)
+{
+#ifdef _WIN32
+    _putenv_s("TZ", tz); // an empty value removes it
+    _tzset();
+#else
+    if (*tz)
+        setenv("TZ", tz, 1);
+    else
+        unsetenv("TZ");
+    tzset();
+#endif
+}
+
 // Runs the body with the local zone set to tz, restoring it afterwards.
 class ZoneGuard {
 public:
@@ -18,16 +32,11 @@ public:
         had_ = old != nullptr;
         if (had_)
             old_ = old;
-        setenv("TZ", tz, 1);
-        tzset();
+        setZoneVariable(tz);
     }
     ~ZoneGuard()
     {
-        if (had_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
+        setZoneVariable(had_ ? old_.c_str() : "");
     }
 
 private:
@@ -40,8 +49,11 @@ private:
 TEST(InternetDate, WritesDayMonthTimeAndLocalOffset)
 {
     ZoneGuard zone("CET-1CEST,M3.5.0,M10.5.0/3");
-    EXPECT_EQ(DateTimeToInternet(DateTime{2005, 6, 7, 14, 3, 9}), "Tue, 7 Jun 2005 14:03:09 +0200");
     EXPECT_EQ(DateTimeToInternet(DateTime{2005, 1, 17, 4, 0, 0}), "Mon, 17 Jan 2005 04:00:00 +0100");
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows C runtime takes no summer-time rules from TZ";
+#endif
+    EXPECT_EQ(DateTimeToInternet(DateTime{2005, 6, 7, 14, 3, 9}), "Tue, 7 Jun 2005 14:03:09 +0200");
 }
 
 TEST(InternetDate, NegativeAndHalfHourOffsets)

@@ -351,7 +351,11 @@ TEST(ExeVersion, ProgramCarriesTheBuildsVersion)
     EXPECT_EQ(v.GetCompanyName(), "Halvern");
     // UTF-8 in the build files arrives as the 8-bit text the program keeps.
     EXPECT_EQ(v.GetLegalCopyright(), "Copyright \xA9 2005 Halvern");
+#ifdef _WIN32
+    EXPECT_EQ(v.GetOriginalFilename(), "version_probe.exe");
+#else
     EXPECT_EQ(v.GetOriginalFilename(), "version_probe");
+#endif
     EXPECT_EQ(v.GetInternalName(), "version_probe");
     EXPECT_EQ(v.GetComments(), "padded");
     EXPECT_EQ(v.GetLegalTrademarks(), "");

@@ -281,6 +281,34 @@ TEST(MenuFormWriter, TreeNodesAreWrittenInTheirBinaryLayout)
     EXPECT_EQ(nodes[0].children[1].text, "File 2");
 }
 
+TEST(MenuFormReader, DeepAndWideTreesThatFitTheirBytesAreRead)
+{
+    // A chain 150 nodes deep, each with a leaf beside the next link, and a
+    // node with many leaves: every node announced is there.
+    auto node = [](const char* text) {
+        TreeNodeData n;
+        n.text = text;
+        return n;
+    };
+    TreeNodeData root = node("root");
+    TreeNodeData* link = &root;
+    for (int i = 0; i < 150; ++i) {
+        link->children.push_back(node("leaf"));
+        link->children.push_back(node("link"));
+        link = &link->children.back();
+    }
+    TreeNodeData wide = node("wide");
+    wide.children.resize(5000, node("w"));
+    const std::vector<TreeNodeData> nodes{root, wide};
+    std::vector<TreeNodeData> back;
+    ASSERT_TRUE(ReadTreeItemsData(MakeTreeItemsData(nodes), back));
+    EXPECT_EQ(back, nodes);
+    // One byte short is damage.
+    std::string cut = MakeTreeItemsData(nodes);
+    cut.pop_back();
+    EXPECT_FALSE(ReadTreeItemsData(cut, back));
+}
+
 // ---- controls ---------------------------------------------------------
 
 TEST(MenuFormWriter, ControlsInsideNestedPanelsRoundTrip)
@@ -579,7 +607,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "object W: TfrmDesignClassic\r\n  object Label0: TCoolLabel\r\n  end\r\n"
                    "  object LABEL0: TKyButton\r\n  end\r\nend\r\n",
                    "Label0 "},
-        BrokenCase{"TextAfterTheEnd", "object W: TfrmDesignClassic\r\nend\r\nend\r\n", ""}),
+        BrokenCase{"TextAfterTheEnd", "object W: TfrmDesignClassic\r\nend\r\nend\r\n", ""},
+        // Tree data whose nodes announce more nodes than its bytes hold:
+        // one node with two children and no bytes for them; a child whose
+        // own child would take the bytes of its sibling.
+        BrokenCase{"TreeClaimsMoreNodesThanItHolds",
+                   "object W: TfrmDesignClassic\r\n  object TreeView0: TKyTreeView\r\n    Items.Data = {\r\n"
+                   "      010000001A0000000000000000000000FFFFFFFFFFFFFFFF0000000002000000\r\n"
+                   "      0141}\r\n  end\r\n  object Label0: TCoolLabel\r\n  end\r\nend\r\n",
+                   "TreeView0 "},
+        BrokenCase{"TreeChildClaimsItsSiblingsBytes",
+                   "object W: TfrmDesignClassic\r\n  object TreeView0: TKyTreeView\r\n    Items.Data = {\r\n"
+                   "      010000001A0000000000000000000000FFFFFFFFFFFFFFFF0000000002000000\r\n"
+                   "      01411A0000000000000000000000FFFFFFFFFFFFFFFF00000000010000000142\r\n"
+                   "      1A0000000000000000000000FFFFFFFFFFFFFFFF00000000000000000143}\r\n"
+                   "  end\r\nend\r\n",
+                   "TreeView0 "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuFormReader, MissingFileFailsWithTheMessage)

@@ -137,7 +137,7 @@ TEST_F(ProjectConfigTest, RoundTripGivesBackEveryField)
     ProjectConfig q;
     ASSERT_TRUE(q.Load(dir / "rt.cdprj"));
     EXPECT_EQ(q.GetName(), "My Disc");
-    EXPECT_EQ(q.GetProjectFolder(), corvane::FromPath(dir.path()) + "/");
+    EXPECT_EQ(q.GetProjectFolder(), corvane::FromPath(dir.path()) + corvane::PathSeparator());
     EXPECT_EQ(q.GetIconFile(), "C:\\Art\\disc.ico");
     EXPECT_EQ(q.GetSearchDirectory(), "C:\\CD\\");
     EXPECT_EQ(q.GetMenuType(), "List");
@@ -288,14 +288,41 @@ TEST_F(ProjectConfigTest, FileWithoutBlankLinesLosesTheFollowingGroupAHeader)
     EXPECT_EQ(p.ProjectType(), 4);
 }
 
-TEST_F(ProjectConfigTest, NameContainingAHeaderDoesNotConfuseTheReader)
+TEST_F(ProjectConfigTest, ValueContainingAHeaderDoesNotConfuseTheReader)
 {
     std::string text = fileOfVersion("5.03");
-    text.replace(text.find("[Name]\r\nOld"), 11, "[Name]\r\nDisc [Icon File] One");
+    text.replace(text.find("[Icon File]\r\nC:"), 15, "[Icon File]\r\nC:\\[Search Directory]");
     ProjectConfig p = load(text);
-    EXPECT_EQ(p.GetName(), "Disc [Icon File] One");
-    EXPECT_EQ(p.GetIconFile(), "C:\\Art\\disc.ico");
+    EXPECT_EQ(p.GetIconFile(), "C:\\[Search Directory]\\Art\\disc.ico");
+    EXPECT_EQ(p.GetSearchDirectory(), "C:\\CD");
 }
+
+struct NameCase {
+    const char* name;
+    bool valid;
+};
+
+class ProjectNameTest : public ProjectConfigTest, public ::testing::WithParamInterface<NameCase> {};
+
+// The name becomes the names of the project's files in its folder: a name
+// that the name fields would not accept fails the load.
+TEST_P(ProjectNameTest, OnlyNamesThatPassTheNameCheckLoad)
+{
+    std::string text = fileOfVersion("5.03");
+    text.replace(text.find("[Name]\r\nOld"), 11, std::string("[Name]\r\n") + GetParam().name);
+    ProjectConfig p = load(text, GetParam().valid);
+    if (GetParam().valid)
+        EXPECT_EQ(p.GetName(), GetParam().name);
+    else
+        EXPECT_EQ(p.Error()->Text(), std::string("Invalid Project Name: ") + GetParam().name + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ProjectNameTest,
+    ::testing::Values(NameCase{"../../escaped", false}, NameCase{"..", false}, NameCase{"Disc/Sub", false},
+                      NameCase{"Disc\\Sub", false}, NameCase{"C:Disc", false}, NameCase{"Disc [Icon File] One", false},
+                      NameCase{"Disc.cdprj", false}, NameCase{"Disc?", false}, NameCase{"My Disc", true},
+                      NameCase{"It's_2", true}, NameCase{"Caf\xe9", true}, NameCase{"", true}));
 
 TEST_F(ProjectConfigTest, LoadFailures)
 {

@@ -1,6 +1,6 @@
 #include "project/project_save.h"
 
-#include "build_support.h"
+#include "disc_support.h"
 
 #include <gtest/gtest.h>
 
@@ -108,3 +108,24 @@ TEST_P(SaveFailure, StopsBeforeTheWorkingCopyIsTouched)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveFailure, ::testing::Values("Demo.cdprj", "Demo.cdc"));
+
+TEST(SaveProjectFiles, ANameNearTheFileNameLimitIsSavedAndReadBack)
+{
+    TempFolder tmp;
+    ProjectConfig config;
+    MakeProject(tmp, config);
+    // With ".cdprj" this is 255 bytes, the longest name most file systems take.
+    const std::string name(249, 'n');
+    config.SetName(name);
+    DataStore store;
+    ASSERT_TRUE(SaveProjectFiles(config, store));
+    ProjectConfig read;
+    ASSERT_TRUE(read.Load(tmp.path() / "Demo" / (name + ".cdprj")));
+    EXPECT_EQ(read.GetName(), name);
+    DataStore readStore;
+    EXPECT_TRUE(readStore.Load(tmp.path() / "Demo" / (name + ".cdc")));
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(tmp.path() / "Demo"))
+        ++entries;
+    EXPECT_EQ(entries, 2u);
+}

@@ -2,6 +2,7 @@
 // their real widgets on a temporary project and program folder.
 #include "build/build_command.h"
 #include "build/build_project.h"
+#include "build/disc_image_window.h"
 #include "build/project_build_status.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
@@ -10,12 +11,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -36,18 +42,20 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-// Answers the next modal build dialog as a person would: ticks the box if
+// Answers the next modal build dialog as a person would: ticks the boxes if
 // asked, then presses the button.
-void answerDialog(bool tick, const QString& button)
+void answerDialog(bool tick, const QString& button, bool image = false)
 {
-    QTimer::singleShot(0, [tick, button] {
+    QTimer::singleShot(0, [tick, button, image] {
         auto* dialog = qobject_cast<TfrmBuildProject*>(QApplication::activeModalWidget());
         if (!dialog) {
-            answerDialog(tick, button);
+            answerDialog(tick, button, image);
             return;
         }
         if (tick)
             QTest::mouseClick(dialog->findChild<QCheckBox*>("CheckBox1"), Qt::LeftButton);
+        if (image)
+            QTest::mouseClick(dialog->findChild<QCheckBox*>("chkDiscImage"), Qt::LeftButton);
         QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
     });
 }
@@ -170,6 +178,118 @@ private slots:
         QCOMPARE(readFile(path("Demo/Build/Autorun.inf")), QByteArray("[autorun]\r\nopen=Menu.exe\r\n"));
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<TfrmProjectBuildStatus*>(w));
+    }
+
+    void buildDialogOffersTheDiscImageBesideTheProjectFile()
+    {
+        TfrmBuildProject dialog(nullptr, "/discs/Demo/Demo.iso");
+        auto* box = dialog.findChild<QCheckBox*>("chkDiscImage");
+        QVERIFY(box);
+        QCOMPARE(box->text(), QString("Also write a disc image (.iso)"));
+        QVERIFY(!box->isChecked());
+        auto* file = dialog.findChild<QLineEdit*>("txtImageFile");
+        QCOMPARE(file->text(), QString("/discs/Demo/Demo.iso"));
+        QVERIFY(file->isReadOnly());
+        QVERIFY(!file->isEnabled());
+        answerDialog(false, "bttnOK", true);
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QVERIFY(dialog.writeDiscImage());
+        QVERIFY(file->isEnabled());
+        QVERIFY(!dialog.copyFileList());
+    }
+
+    // The image is written after the build on a worker: run() returns with
+    // the progress window up and the event loop running; the outcome arrives
+    // later.
+    void discImageIsWrittenOnAWorkerWithItsProgressShown()
+    {
+        ScriptedPrompt prompt;
+        corvane::ProjectConfig config;
+        corvane::DataStore store;
+        makeProject(config, store);
+        writeFile(path("Media/setup.exe"), QByteArray(3 * 1024 * 1024, 'S'));
+        BuildCommand command(nullptr, config, store, path("Program"));
+        QPointer<TfrmDiscImage> window;
+        connect(&command, &BuildCommand::discImageStarted, this, [&](TfrmDiscImage* w) { window = w; });
+        answerDialog(true, "bttnOK", true);
+        QCOMPARE(command.run(), corvane::BuildOutcome::Built);
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QString("Writing Disc Image"));
+        QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(window->findChild<QLabel*>("lblImageFile")->text(), path("Demo/Demo.iso"));
+        QSignalSpy done(window.data(), &TfrmDiscImage::finished);
+        int barAtEnd = -1, barMaximum = 0;
+        connect(window.data(), &TfrmDiscImage::finished, this, [&] {
+            barAtEnd = window->ProgressBar1->value();
+            barMaximum = window->ProgressBar1->maximum();
+        });
+        QCOMPARE(done.count(), 0); // the outcome comes through the event loop
+        QVERIFY(done.wait(30000));
+        QCOMPARE(done.first().at(0).toBool(), true);
+        QCOMPARE(barAtEnd, barMaximum);
+        QCOMPARE(qint64(barMaximum) * 2048, QFileInfo(path("Demo/Demo.iso")).size());
+        QTRY_VERIFY(!window);
+        QCOMPARE(prompt.messages(), QStringList({"The project was built at:\r\n" + path("Demo/Build/"),
+                                                 "The disc image was written to:\r\n" + path("Demo/Demo.iso")}));
+
+        const QString out = path("Extracted");
+        const QString extract =
+            "osirrox -indev '" + path("Demo/Demo.iso") + "' -extract / '" + out + "' >/dev/null 2>&1";
+        QCOMPARE(std::system(extract.toLocal8Bit().constData()), 0);
+        for (const char* file : {"Menu.exe", "Autorun.inf", "UnzDll.dll", "Data/Menu.cfg", "Data/data.cdc",
+                                 "Data/pic.bmp", "Tools/setup.exe"})
+            QCOMPARE(readFile(out + "/" + file), readFile(path("Demo/Build/") + file));
+    }
+
+    void cancellingTheDiscImageLeavesNoImageAndNoMessage()
+    {
+        ScriptedPrompt prompt;
+        corvane::ProjectConfig config;
+        corvane::DataStore store;
+        makeProject(config, store);
+        writeFile(path("Demo/Demo.iso"), "an older image");
+        BuildCommand command(nullptr, config, store, path("Program"));
+        QPointer<TfrmDiscImage> window;
+        connect(&command, &BuildCommand::discImageStarted, this, [&](TfrmDiscImage* w) {
+            window = w;
+            // Pressed before the worker writes its first piece.
+            QTest::mouseClick(w->bttnCancel, Qt::LeftButton);
+        });
+        answerDialog(false, "bttnOK", true);
+        QCOMPARE(command.run(), corvane::BuildOutcome::Built);
+        QVERIFY(window);
+        QVERIFY(!window->bttnCancel->isEnabled());
+        QSignalSpy done(window.data(), &TfrmDiscImage::finished);
+        QVERIFY(done.wait(30000));
+        QCOMPARE(done.first().at(0).toBool(), false);
+        QCOMPARE(done.first().at(1).toBool(), true);
+        QVERIFY(!QFile::exists(path("Demo/Demo.iso")));
+        QCOMPARE(prompt.messages(), QStringList({"The project was built at:\r\n" + path("Demo/Build/")}));
+    }
+
+    void aDiscImageThatCannotBeWrittenSaysWhy()
+    {
+        ScriptedPrompt prompt;
+        corvane::ProjectConfig config;
+        corvane::DataStore store;
+        makeProject(config, store);
+        // A folder where the image would go.
+        QVERIFY(QDir().mkpath(path("Demo/Demo.iso")));
+        BuildCommand command(nullptr, config, store, path("Program"));
+        QPointer<TfrmDiscImage> window;
+        connect(&command, &BuildCommand::discImageStarted, this, [&](TfrmDiscImage* w) { window = w; });
+        answerDialog(false, "bttnOK", true);
+        QCOMPARE(command.run(), corvane::BuildOutcome::Built);
+        QSignalSpy done(window.data(), &TfrmDiscImage::finished);
+        QVERIFY(done.wait(30000));
+        QCOMPARE(done.first().at(0).toBool(), false);
+        QCOMPARE(done.first().at(1).toBool(), false);
+        QCOMPARE(prompt.asked.size(), 2);
+        QCOMPARE(prompt.asked.last().kind, Prompt::Kind::Error);
+        QVERIFY2(prompt.asked.last().text.startsWith("The disc image could not be written:\r\nUnable to create the "
+                                                      "disc image " + path("Demo/Demo.iso")),
+                 qPrintable(prompt.asked.last().text));
     }
 
     void cancellingLeavesTheProjectSavedAndBuildsNothing()

@@ -26,6 +26,8 @@
 #include <QLocalSocket>
 #include <QMenu>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -234,8 +236,9 @@ private slots:
 
     void recentEntryWithAnAmpersandOpensThatProject()
     {
-        fixture::MakeProject(Path("R & D"), "R & D");
-        const QString entry = Folder("R & D") + "R & D";
+        // The ampersand is in the folder: the name check keeps it out of names.
+        fixture::MakeProject(Path("R & D"), "R and D");
+        const QString entry = Folder("R & D") + "R and D";
         Store({{"Left", 0}, {"Top", 0}, {"Width", 900}, {"Height", 710}, {"Maximized", 0}, {"RecentFile0", entry}});
         auto w = Start();
         // Shown literally, not as an accelerator mark.
@@ -243,7 +246,7 @@ private slots:
         ScriptedPrompt prompt;
         Action(w.get(), "mnuRecentFile0")->trigger();
         QVERIFY(prompt.asked.isEmpty());
-        QCOMPARE(FromBytes(w->Project().GetName()), QString("R & D"));
+        QCOMPARE(FromBytes(w->Project().GetName()), QString("R and D"));
     }
 
     void settingsCommandStoresTheDialogAndOpenStartsInTheProjectFolder_data()
@@ -504,12 +507,25 @@ private slots:
     {
         auto w = Start();
         const ProgramIdentity& id = w->Identity();
-        const QString document = Path("version.txt");
-        WriteAll(document, "<PROGRAM><NAME>Other 5</NAME><VERSION>1.0</VERSION></PROGRAM>\r\n<PROGRAM><NAME>" +
-                               (id.ProductName + " " + id.MajorVersion).toLocal8Bit() +
-                               "</NAME><VERSION>99.0.0</VERSION><LOCATION>http://example.com/setup.exe</LOCATION>"
-                               "<BETA>0</BETA></PROGRAM>\r\n");
-        WriteLinks("[UPDATE FILE]\r\n" + QUrl::fromLocalFile(document).toString().toStdString() + "\r\n");
+        const QByteArray document = "<PROGRAM><NAME>Other 5</NAME><VERSION>1.0</VERSION></PROGRAM>\r\n<PROGRAM><NAME>" +
+                                    (id.ProductName + " " + id.MajorVersion).toLocal8Bit() +
+                                    "</NAME><VERSION>99.0.0</VERSION><LOCATION>http://example.com/setup.exe</LOCATION>"
+                                    "<BETA>0</BETA></PROGRAM>\r\n";
+        // The update server: one canned answer on 127.0.0.1.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, document] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(document.size()) +
+                              "\r\nConnection: close\r\n\r\n" + document);
+                socket->disconnectFromHost();
+            });
+        });
+        WriteLinks("[UPDATE FILE]\r\n" + QString("http://127.0.0.1:%1/version.txt").arg(server.serverPort()).toStdString() +
+                   "\r\n");
         ScriptedPrompt prompt;
         QString installed, available, caption;
         WhenModal<TfrmUpdates>([&](TfrmUpdates* dialog) {

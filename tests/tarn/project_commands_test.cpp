@@ -200,8 +200,9 @@ private slots:
         QVERIFY(!recent->menuAction()->isEnabled());
 
         fixture::MakeProject(Path("R1"), "R1");
-        fixture::MakeProject(Path("R & D"), "R & D");
-        const QStringList entries = {Folder("R1") + "R1", Folder("R & D") + "R & D", Folder("Gone") + "Gone"};
+        // The ampersand is in the folder: the name check keeps it out of names.
+        fixture::MakeProject(Path("R & D"), "R and D");
+        const QStringList entries = {Folder("R1") + "R1", Folder("R & D") + "R and D", Folder("Gone") + "Gone"};
         w->RefreshRecentMenu(Recent(entries));
         QVERIFY(recent->menuAction()->isEnabled());
         QCOMPARE(Action(w.get(), "mnuRecentFile0")->text(), "&1 " + entries[0]);
@@ -212,7 +213,7 @@ private slots:
         ScriptedPrompt prompt;
         Action(w.get(), "mnuRecentFile1")->trigger();
         QVERIFY(prompt.asked.isEmpty());
-        QCOMPARE(FromBytes(w->Project().GetName()), QString("R & D"));
+        QCOMPARE(FromBytes(w->Project().GetName()), QString("R and D"));
         QVERIFY(w->Page(PageKind::FileList));
 
         // An entry whose files are gone: the error, and no project any more.

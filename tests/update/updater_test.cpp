@@ -192,6 +192,62 @@ private slots:
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("started.txt")));
     }
 
+    // The program folder holds the programs and the files they deliver; an
+    // update's address that names one of them must never touch it, whether
+    // the server answers or not.
+    void programFilesAreNeverReplaced_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("served");
+        for (const char* name : {"Menu.exe", "UnzDll.dll", "UNRAR.dll", "App.dll", "update.cfg", "Update", "tarn",
+                                 "publisher.pem"}) {
+            QTest::addRow("%s not found", name) << QString(name) << false;
+            QTest::addRow("%s served", name) << QString(name) << true;
+        }
+        QTest::newRow("other case served") << "menu.EXE" << true;
+        QTest::newRow("trailing dot served") << "Menu.exe." << true;
+    }
+    void programFilesAreNeverReplaced()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, served);
+        TestHttpServer server;
+        QVERIFY(server.start());
+        if (served) {
+            TestHttpServer::Route setup;
+            setup.body = script;
+            server.setRoute("/download/" + name, setup);
+            TestHttpServer::Route sig;
+            sig.body = signer.sign(script);
+            server.setRoute("/download/" + name + ".sig", sig);
+        }
+        QTemporaryDir dir;
+        const QStringList delivered = {"Menu.exe", "UnzDll.dll", "UNRAR.dll", "App.dll", "Update", "tarn",
+                                       "publisher.pem"};
+        for (const QString& file : delivered) {
+            QFile f(QDir(dir.path()).filePath(file));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("delivered " + file.toLatin1());
+        }
+        writeCfg(dir.path(), appName, server.url("/download/" + name), false);
+        QByteArray cfg = readFile(QDir(dir.path()).filePath("update.cfg")).toLatin1();
+        RecordingPrompt prompt;
+        TfrmMain form(dir.path(), signer.publicKeyPem());
+        bool started = false;
+        connect(&form, &TfrmMain::SetupStarted, this, [&] { started = true; });
+        form.Run();
+        QVERIFY(!started);
+        for (const QString& file : delivered)
+            QCOMPARE(readFile(QDir(dir.path()).filePath(file)), "delivered " + file);
+        QCOMPARE(readFile(QDir(dir.path()).filePath("update.cfg")).toLatin1(), cfg);
+        // Nothing is asked for under such a name, and the user is told why.
+        QCOMPARE(server.requests, QStringList());
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY2(prompt.messages[0].contains(name), qPrintable(prompt.messages[0]));
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(QDir(dir.path()).filePath("started.txt")));
+    }
+
     void uncheckedFileIsKeptButNotStarted_data()
     {
         QTest::addColumn<QString>("problem");
@@ -218,6 +274,11 @@ private slots:
         if (problem == "noSig")
             server.setRoute("/download/setup.sh.sig", TestHttpServer::Route{404, "missing"});
         QTemporaryDir dir;
+        // An older setup program stays as it was: the unchecked file does not take its place.
+        QFile old(QDir(dir.path()).filePath("setup.sh"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old setup");
+        old.close();
         writeCfg(dir.path(), appName, server.url("/download/setup.sh"), true);
         RecordingPrompt prompt;
         TfrmMain form(dir.path(), problem == "noKey" ? QString() : signer.publicKeyPem());
@@ -226,9 +287,15 @@ private slots:
         form.Run();
         QVERIFY(!started);
         QCOMPARE(prompt.messages.size(), 1);
-        QString path = QDir::toNativeSeparators(QDir(dir.path()).filePath("setup.sh"));
         QVERIFY2(prompt.messages[0].contains(says), qPrintable(prompt.messages[0]));
-        QVERIFY2(prompt.messages[0].endsWith("It was kept at:\r\n" + path), qPrintable(prompt.messages[0]));
+        QCOMPARE(readFile(QDir(dir.path()).filePath("setup.sh")), QString("old setup"));
+        // It is kept apart, in a folder of its own inside the program folder.
+        const QString keptAt = "It was kept at:\r\n";
+        QVERIFY2(prompt.messages[0].contains(keptAt), qPrintable(prompt.messages[0]));
+        QString path = QDir::fromNativeSeparators(prompt.messages[0].mid(prompt.messages[0].indexOf(keptAt) + keptAt.size()));
+        QCOMPARE(QFileInfo(path).fileName(), QString("setup.sh"));
+        QVERIFY2(QFileInfo(path).absolutePath() != QFileInfo(dir.path()).absoluteFilePath(), qPrintable(path));
+        QVERIFY2(path.startsWith(dir.path() + "/"), qPrintable(path));
         QCOMPARE(readFile(path).toLatin1(), script);
         QTest::qWait(100);
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("started.txt")));

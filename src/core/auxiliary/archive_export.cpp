@@ -1,5 +1,6 @@
 #include "auxiliary/archive_export.h"
 
+#include "designer/form_text.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "util/file_util.h"
@@ -13,13 +14,22 @@ namespace corvane {
 std::string ReadMenuCaption(std::string_view menuFile)
 {
     std::string caption;
-    for (const std::string& line : SplitLines(menuFile)) {
-        if (line.find("Caption") == std::string::npos)
+    const std::vector<std::string> lines = SplitLines(menuFile);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        size_t at = line.find("Caption");
+        if (at == std::string::npos)
             continue;
-        size_t quote = line.find('\'');
-        size_t from = quote == std::string::npos ? 0 : quote + 1;
-        size_t to = line.size() - 1; // the last character is left out
-        caption = from < to ? line.substr(from, to - from) : std::string();
+        size_t equals = line.find_first_not_of(' ', at + 7);
+        if (equals == std::string::npos || line[equals] != '=')
+            continue;
+        // The value as the build reads the file's strings; the rows of a
+        // long value are not looked at again.
+        size_t lastRow = i;
+        if (auto value = ReadFormStringValue(lines, i, equals + 1, &lastRow)) {
+            caption = std::move(*value);
+            i = lastRow;
+        }
     }
     return caption;
 }
@@ -76,7 +86,7 @@ std::string ArchiveLines(const std::string& caption, const DataStore& store)
 ArchiveExportResult AppendToDataFile(const fs::path& dataFile, std::string_view bytes)
 {
     // "r+" opens for writing without creating or truncating the file.
-    std::FILE* f = std::fopen(dataFile.string().c_str(), "r+b");
+    std::FILE* f = OpenFile(dataFile, "r+b");
     if (!f)
         return ArchiveExportResult::CannotOpenDataFile;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;

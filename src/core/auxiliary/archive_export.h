@@ -11,10 +11,11 @@ class ApplicationRecord;
 class DataStore;
 class ProjectConfig;
 
-// The caption every line carries: the last line of the menu file that
-// contains "Caption" gives the text between its first single quote and its
-// last character (a line without a quote gives all but its last character).
-// Empty when no line contains "Caption".
+// The caption every line carries: the string value of the last "Caption ="
+// line of the menu file (a button's, when one comes after the window's),
+// read and decoded as the build reads the file's strings, long titles and
+// quotes included. Lines whose value is not a string are passed over; empty
+// when there is none.
 std::string ReadMenuCaption(std::string_view menuFile);
 
 // Reads the caption from the project folder's "Menutemp.cfg", or from its

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace corvane {
@@ -304,26 +303,7 @@ std::string FileSearch::ParentFolderName(const std::string& fullPath)
 
 bool FileSearch::ReadWholeFile(const std::string& path, std::string& text)
 {
-    // Reads to the end in large steps rather than asking for the size first:
-    // the same bytes, with fewer calls to the system for the many small files
-    // a search reads.
-    std::ifstream in(ToPath(path), std::ios::binary);
-    if (!in)
-        return false;
-    constexpr size_t step = 0x10000;
-    thread_local std::unique_ptr<char[]> buffer(new char[step]); // reused: searches read many small files
-    std::string bytes;
-    for (;;) {
-        in.read(buffer.get(), static_cast<std::streamsize>(step));
-        if (in.bad())
-            return false;
-        auto got = static_cast<size_t>(in.gcount());
-        bytes.append(buffer.get(), got);
-        if (got < step)
-            break;
-    }
-    text = std::move(bytes);
-    return true;
+    return ReadFileBytes(ToPath(path), text);
 }
 
 } // namespace corvane

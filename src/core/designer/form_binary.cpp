@@ -68,27 +68,40 @@ void PutNode(std::string& out, const TreeNodeData& node)
         PutNode(out, child);
 }
 
-bool ReadNode(ByteReader& r, TreeNodeData& node, int depth)
+// Every node takes at least 29 bytes.
+constexpr size_t MinNodeSize = 29;
+
+// Why a tree could not be read.
+enum class TreeFault { None, Damaged, Short };
+
+// One budget for the whole tree: pending counts the nodes announced (by the
+// top-level count and every child count read so far) and not yet read. The
+// bytes left must hold them all, so a claim beyond them ends the read before
+// anything is made for it, and children are added only as they are read.
+TreeFault ReadNode(ByteReader& r, TreeNodeData& node, int depth, size_t& pending)
 {
     if (depth > MaxTreeDepth)
-        return false;
+        return TreeFault::Damaged;
     int32_t size = 0, count = 0;
     unsigned char length = 0;
     if (!r.Int32(size) || !r.Int32(node.imageIndex) || !r.Int32(node.selectedIndex) || !r.Int32(node.stateIndex)
         || !r.Int32(node.overlayIndex) || !r.Int32(node.data) || !r.Int32(count) || !r.Byte(length)
         || !r.Bytes(length, node.text))
-        return false;
+        return TreeFault::Short;
+    --pending;
     if (size != 25 + length || count < 0)
-        return false;
-    // Every node takes at least 29 bytes: a count beyond that is damage.
-    if (static_cast<size_t>(count) > r.Left() / 29)
-        return false;
-    node.children.resize(static_cast<size_t>(count));
-    for (auto& child : node.children) {
-        if (!ReadNode(r, child, depth + 1))
-            return false;
+        return TreeFault::Damaged;
+    pending += static_cast<size_t>(count);
+    if (pending > r.Left() / MinNodeSize)
+        return TreeFault::Short;
+    for (int32_t i = 0; i < count; ++i) {
+        TreeNodeData child;
+        TreeFault fault = ReadNode(r, child, depth + 1, pending);
+        if (fault != TreeFault::None)
+            return fault;
+        node.children.push_back(std::move(child));
     }
-    return true;
+    return TreeFault::None;
 }
 
 } // namespace
@@ -137,19 +150,35 @@ std::string MakeTreeItemsData(const std::vector<TreeNodeData>& nodes)
     return out;
 }
 
-bool ReadTreeItemsData(std::string_view data, std::vector<TreeNodeData>& nodes)
+bool ReadTreeItemsData(std::string_view data, std::vector<TreeNodeData>& nodes, bool* shortData)
 {
+    if (shortData)
+        *shortData = false;
     ByteReader r(data);
     int32_t count = 0;
-    if (!r.Int32(count) || count < 0 || static_cast<size_t>(count) > r.Left() / 29)
-        return false;
-    std::vector<TreeNodeData> read(static_cast<size_t>(count));
-    for (auto& node : read) {
-        if (!ReadNode(r, node, 0))
-            return false;
+    TreeFault fault = TreeFault::None;
+    std::vector<TreeNodeData> read;
+    if (!r.Int32(count)) {
+        fault = TreeFault::Short;
+    } else if (count < 0) {
+        fault = TreeFault::Damaged;
+    } else {
+        size_t pending = static_cast<size_t>(count);
+        if (pending > r.Left() / MinNodeSize)
+            fault = TreeFault::Short;
+        for (int32_t i = 0; fault == TreeFault::None && i < count; ++i) {
+            TreeNodeData node;
+            fault = ReadNode(r, node, 0, pending);
+            read.push_back(std::move(node));
+        }
+        if (fault == TreeFault::None && r.Left() != 0)
+            fault = TreeFault::Damaged;
     }
-    if (r.Left() != 0)
+    if (fault != TreeFault::None) {
+        if (shortData)
+            *shortData = fault == TreeFault::Short;
         return false;
+    }
     nodes = std::move(read);
     return true;
 }

@@ -37,7 +37,10 @@ struct TreeNodeData {
 // overlay index, data, child count), the text as a length byte and its
 // characters; the node's children follow it.
 std::string MakeTreeItemsData(const std::vector<TreeNodeData>& nodes);
-bool ReadTreeItemsData(std::string_view data, std::vector<TreeNodeData>& nodes);
+// False when the data is not such a tree; shortData (when given) then says
+// whether it ends before the nodes it announces, which the component
+// library's reader takes for a read past the end of its stream.
+bool ReadTreeItemsData(std::string_view data, std::vector<TreeNodeData>& nodes, bool* shortData = nullptr);
 
 // An uncompressed 24-bit BMP file from pixels 0xRRGGBB, row by row from the
 // top; templates and tests use it.

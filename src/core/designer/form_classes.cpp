@@ -445,7 +445,7 @@ bool CanHold(const FormClass& parent, const FormClass& child)
     return false;
 }
 
-bool ValueFromForm(const PropertyDef& def, const FormValue& value, PropertyValue& out)
+bool ValueFromForm(const PropertyDef& def, const FormValue& value, PropertyValue& out, std::string* fault)
 {
     PropertyValue v;
     switch (def.type) {
@@ -539,12 +539,16 @@ bool ValueFromForm(const PropertyDef& def, const FormValue& value, PropertyValue
             return false;
         std::string bitmap;
         std::vector<TreeNodeData> nodes;
+        bool shortData = false;
         // No bytes stand for no bitmap, picture or node.
         if (!value.text.empty()
             && ((def.layout == PropertyDef::Layout::Bitmap && !ReadBitmapData(value.text, bitmap))
             || (def.layout == PropertyDef::Layout::Picture && !ReadPictureData(value.text, bitmap))
-            || (def.layout == PropertyDef::Layout::TreeItems && !ReadTreeItemsData(value.text, nodes))))
+            || (def.layout == PropertyDef::Layout::TreeItems && !ReadTreeItemsData(value.text, nodes, &shortData)))) {
+            if (shortData && fault)
+                *fault = def.path + ": the data ends before the nodes it announces";
             return false;
+        }
         v.text = value.text;
         break;
     }

@@ -80,7 +80,10 @@ bool CanHold(const FormClass& parent, const FormClass& child);
 
 // Value conversions between the text form and the model.
 // False (and out untouched) when the value does not suit the property.
-bool ValueFromForm(const PropertyDef& def, const FormValue& value, PropertyValue& out);
+// fault (when given) is set for binary data that ends before what it
+// announces: the component library's reader fails there, and so does the
+// read of the whole file.
+bool ValueFromForm(const PropertyDef& def, const FormValue& value, PropertyValue& out, std::string* fault = nullptr);
 // Appends the text after " = " for a property line at nesting `level`.
 void AppendPropertyValue(std::string& out, const PropertyDef& def, const PropertyValue& value, int level);
 // The value as text-form text on one line (strings unbroken): for messages,

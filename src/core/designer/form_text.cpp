@@ -552,6 +552,41 @@ bool ParseFormValue(std::string_view text, FormValue& value)
     return parser.ParseSingleValue(value);
 }
 
+std::optional<std::string> ReadFormStringValue(const std::vector<std::string>& lines, size_t index,
+                                               size_t valueStart, size_t* lastRow)
+{
+    if (index >= lines.size())
+        return std::nullopt;
+    // The last character that is not a blank, as the parser counts blanks.
+    auto lastChar = [](std::string_view s) {
+        size_t n = s.size();
+        while (n > 0 && s[n - 1] != '\0' && static_cast<unsigned char>(s[n - 1]) <= ' ')
+            --n;
+        return n == 0 ? '\0' : s[n - 1];
+    };
+    const std::string& first = lines[index];
+    std::string text = valueStart < first.size() ? first.substr(valueStart) : std::string();
+    size_t row = index;
+    char last = lastChar(text);
+    auto nextLine = [&] {
+        ++row;
+        text += "\r\n";
+        text += lines[row];
+        last = lastChar(lines[row]);
+    };
+    // A long string starts on the next line; its pieces end in " +".
+    if (last == '\0' && row + 1 < lines.size())
+        nextLine();
+    while (last == '+' && row + 1 < lines.size())
+        nextLine();
+    if (lastRow)
+        *lastRow = row;
+    FormValue value;
+    if (!ParseFormValue(text, value) || value.kind != FormValueKind::String)
+        return std::nullopt;
+    return std::move(value.text);
+}
+
 void AppendIndent(std::string& out, int level) { out.append(static_cast<size_t>(level) * 2, ' '); }
 
 void AppendFormString(std::string& out, std::string_view bytes, int level) { AppendString(out, bytes, level, false); }

@@ -3,6 +3,7 @@
 // objects with property lines and child objects. This layer knows the syntax
 // only; which classes and properties exist is the business of form_classes.h.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,15 @@ bool ParseFormText(std::string_view text, FormTextObject& root, std::string& err
 
 // Parses a single value ("12", "clRed", "[fsBold]", "'a'#13", "{0A}").
 bool ParseFormValue(std::string_view text, FormValue& value);
+
+// The string value of a property read from the lines of a menu form file,
+// for readers that walk the file line by line: it starts at lines[index]
+// right after the property's "=" (valueStart), or on the next line when
+// nothing follows there, and goes on over lines ending in "+". Decoded as
+// ParseFormValue decodes strings. nullopt when the value is not a string
+// (e.g. "True"); lastRow (when given) receives the row it ended on.
+std::optional<std::string> ReadFormStringValue(const std::vector<std::string>& lines, size_t index,
+                                               size_t valueStart, size_t* lastRow = nullptr);
 
 // Writing. Every function appends the text that follows " = " for a property
 // line at nesting `level` (its indentation is 2 * level blanks); continuation

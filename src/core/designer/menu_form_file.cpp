@@ -41,14 +41,21 @@ void WriteObject(std::string& out, const FormComponent& c, int level)
     out += "end\r\n";
 }
 
-void ApplyProperties(FormComponent& c, const FormTextObject& obj)
+// False, with the reason in error, when a value ends the read.
+bool ApplyProperties(FormComponent& c, const FormTextObject& obj, std::string& error)
 {
     for (const auto& prop : obj.properties) {
         const PropertyDef* def = c.Definition(prop.path);
         PropertyValue value;
-        if (def && ValueFromForm(*def, prop.value, value))
+        std::string fault;
+        if (def && ValueFromForm(*def, prop.value, value, &fault))
             c.SetValue(def->path, value);
+        if (!fault.empty()) {
+            error = "object " + obj.name + ": " + fault;
+            return false;
+        }
     }
+    return true;
 }
 
 bool ApplyChildren(MenuDocument& doc, FormComponent& parent, const FormTextObject& obj, std::string& error)
@@ -64,8 +71,7 @@ bool ApplyChildren(MenuDocument& doc, FormComponent& parent, const FormTextObjec
         FormComponent* c = doc.AddComponent(parent, *cls, child.name, false);
         if (!c)
             continue;
-        ApplyProperties(*c, child);
-        if (!ApplyChildren(doc, *c, child, error))
+        if (!ApplyProperties(*c, child, error) || !ApplyChildren(doc, *c, child, error))
             return false;
     }
     return true;
@@ -89,9 +95,8 @@ bool ReadMenuForm(MenuDocument& doc, std::string_view text, CustomError& error)
     FormComponent& window = doc.Window();
     // A window without a name would write an object line without one.
     doc.RenameComponent(window, IsValidComponentName(root.name) ? root.name : "frmDesignClassic");
-    ApplyProperties(window, root);
     std::string applyError;
-    bool applied = ApplyChildren(doc, window, root, applyError);
+    bool applied = ApplyProperties(window, root, applyError) && ApplyChildren(doc, window, root, applyError);
     doc.NormalizeTabOrders();
     if (!parsed || !applied) {
         error.SetError(!parsed ? parseError : applyError);

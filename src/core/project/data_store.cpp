@@ -312,8 +312,7 @@ bool DataStore::Load(const std::filesystem::path& path, ProgressSink* progress)
         return false;
     std::string s;
     {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec) || !ReadFileBytes(path, s)) {
+        if (!ReadFileBytes(path, s)) {
             Error_->SetError("Unable to open DataStore file.");
             return false;
         }

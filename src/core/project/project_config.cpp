@@ -1,5 +1,6 @@
 #include "project/project_config.h"
 
+#include "project/string_validation.h"
 #include "util/file_util.h"
 #include "util/text.h"
 
@@ -55,7 +56,8 @@ bool sectionValue(const std::string& text, const std::string& section, std::stri
 }
 
 // Reads a list section from text at pos: one item per line after the header
-// line up to the first empty line. pos moves past that empty line.
+// line up to the first empty line. pos moves past that empty line. The items
+// are collected and added to the list at once.
 void readList(const std::string& text, size_t& pos, const std::string& section, SortedTextList& list)
 {
     size_t at = text.find(section, pos);
@@ -67,19 +69,21 @@ void readList(const std::string& text, size_t& pos, const std::string& section, 
         return;
     }
     lineStart += 2;
+    std::vector<std::string> items;
     for (;;) {
         size_t lineEnd = text.find(kCrLf, lineStart);
         if (lineEnd == std::string::npos) {
             pos = text.size();
-            return;
+            break;
         }
         if (lineEnd == lineStart) {
             pos = lineEnd + 2;
-            return;
+            break;
         }
-        list.Add(text.substr(lineStart, lineEnd - lineStart));
+        items.emplace_back(text, lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 2;
     }
+    list.AddRange(std::move(items));
 }
 
 bool flag(const std::string& value) { return StrToInt(value) != 0; }
@@ -197,8 +201,7 @@ bool ProjectConfig::Load(const std::filesystem::path& path)
         return false;
     std::string text;
     {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec) || !ReadFileBytes(path, text)) {
+        if (!ReadFileBytes(path, text)) {
             Error_->SetError("Unable to open Project file.");
             return false;
         }
@@ -225,6 +228,11 @@ bool ProjectConfig::Load(const std::filesystem::path& path)
         groupA("[Search Directory]", [&](const std::string& v) { SearchDirectory_ = Trim(v); });
         groupA("[Menu Type]", [&](const std::string& v) { MenuType_ = Trim(v); });
         groupA("[Has Zip Support]", [&](const std::string& v) { HasZipSupport_ = flag(v); });
+        // The project's files are named after it in its folder.
+        if (!StringValidation::IsValidName(Name_)) {
+            Error_->SetError("Invalid Project Name: " + Name_);
+            return false;
+        }
 
         // The lists.
         FileTypes_.Clear();

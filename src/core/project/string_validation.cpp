@@ -15,4 +15,9 @@ StringValidation StringValidation::ForNames()
     return v;
 }
 
+bool StringValidation::IsValidName(const std::string& name)
+{
+    return ForNames().Validate(name).size() == name.size();
+}
+
 } // namespace corvane

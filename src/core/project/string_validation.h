@@ -16,6 +16,9 @@ public:
 
     // The set used by the name fields: the default set plus ":" and "\".
     static StringValidation ForNames();
+    // True when the name fields would keep the name whole: it names files in
+    // the project folder and nothing outside it (no separator, no dot).
+    static bool IsValidName(const std::string& name);
 
 private:
     std::string forbidden_ = DefaultForbidden;

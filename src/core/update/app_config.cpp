@@ -3,7 +3,7 @@
 #include "update/links_cipher.h"
 #include "update/tagged_text.h"
 
-#include <fstream>
+#include "util/file_util.h"
 
 namespace corvane {
 
@@ -34,22 +34,14 @@ void AppConfig::clearTexts()
 bool AppConfig::Load(const std::filesystem::path& path)
 {
     Error_ = std::make_unique<CustomError>();
-    std::error_code ec;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(path, ec))
-        in.open(path, std::ios::binary);
-    if (!in.is_open())
+    InputFile in;
+    if (!in.Open(path))
         return fail("Unable to open the Application Configuration file.");
-    in.seekg(0, std::ios::end);
-    std::streamoff length = in.tellg();
-    if (!in || length < 0)
-        return fail("Unable to deturmine the Application Configuration file length.");
-    in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<size_t>(length), '\0');
-    in.read(bytes.data(), length);
-    if (in.gcount() != length)
+    std::string bytes(static_cast<size_t>(in.Size()), '\0');
+    size_t got = 0;
+    if (!in.Read(bytes.data(), bytes.size(), got) || got != bytes.size())
         return fail("Unable to read the Application Configuration file.");
-    in.close();
+    in.Close();
     return LoadText(bytes, path.extension() == ".dll");
 }
 

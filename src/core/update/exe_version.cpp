@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -58,22 +57,18 @@ class FileSource : public ByteSource {
 public:
     static constexpr size_t HeadSize = 0x10000;
 
-    explicit FileSource(const std::string& name) : in_(ToPath(name), std::ios::binary)
+    explicit FileSource(const std::string& name) : in_(ToPath(name))
     {
-        if (!in_)
+        if (!in_.IsOpen())
             return;
         // One buffer per thread, reused: the file search opens thousands of
         // programs one after the other.
         thread_local std::unique_ptr<char[]> buffer(new char[HeadSize]);
-        in_.read(buffer.get(), static_cast<std::streamsize>(HeadSize));
-        head_.assign(buffer.get(), static_cast<size_t>(in_.gcount()));
-        if (head_.size() < HeadSize) {
-            size_ = head_.size();
+        size_t got = 0;
+        if (!in_.Read(buffer.get(), HeadSize, got))
             return;
-        }
-        std::error_code ec;
-        auto size = std::filesystem::file_size(ToPath(name), ec);
-        size_ = ec ? head_.size() : std::max<uint64_t>(size, head_.size());
+        head_.assign(buffer.get(), got);
+        size_ = head_.size() < HeadSize ? head_.size() : std::max<uint64_t>(in_.Size(), head_.size());
     }
     uint64_t Size() const override { return size_; }
 
@@ -84,14 +79,12 @@ protected:
             std::copy_n(head_.data() + offset, n, dest);
             return true;
         }
-        in_.clear();
-        in_.seekg(static_cast<std::streamoff>(offset));
-        in_.read(dest, static_cast<std::streamsize>(n));
-        return in_.gcount() == static_cast<std::streamsize>(n);
+        size_t got = 0;
+        return in_.ReadAt(offset, dest, n, got) && got == n;
     }
 
 private:
-    std::ifstream in_;
+    InputFile in_;
     std::string head_;
     uint64_t size_ = 0;
 };

@@ -67,4 +67,17 @@ std::string DownloadFileName(std::string_view url)
     return name;
 }
 
+bool IsProgramFolderFile(std::string_view name)
+{
+    static const char* const Names[] = {"Menu.exe", "UnzDll.dll", "UNRAR.dll", "App.dll", "Update", "Update.exe",
+                                        "tarn", "tarn.exe", "corvane-cli", "corvane-cli.exe", "update.cfg",
+                                        "publisher.pem", "Examples", DownloadFolderName};
+    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        name.remove_suffix(1);
+    for (const char* n : Names)
+        if (SameText(name, n))
+            return true;
+    return false;
+}
+
 } // namespace corvane

@@ -33,4 +33,13 @@ bool LoadUpdateCfg(const std::filesystem::path& path, UpdateCfg& cfg, CustomErro
 // URL names no file ("", ".", ".." or a trailing separator).
 std::string DownloadFileName(std::string_view url);
 
+// The folder inside the program folder where downloads wait for their checks.
+inline constexpr const char* DownloadFolderName = "Downloads";
+
+// True for the names of the programs in the program folder and of the files
+// they deliver or read there ("Menu.exe", "update.cfg", ...), compared as
+// Windows does: case-insensitive, trailing dots and blanks ignored. A
+// download must never take such a name.
+bool IsProgramFolderFile(std::string_view name);
+
 } // namespace corvane

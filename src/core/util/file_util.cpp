@@ -1,13 +1,28 @@
 #include "util/file_util.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <random>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include "designer/form_text.h" // the Windows-1252 table
 #include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -22,9 +37,36 @@ char PathSeparator()
 #endif
 }
 
+#ifdef _WIN32
+// The program's bytes are Windows-1252 text, the code page of its files; the
+// file system takes the wide path, so no locale takes part (byte 0x80 is the
+// euro sign, not U+0080).
+fs::path ToPath(const std::string& text)
+{
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (char c : text)
+        wide += static_cast<wchar_t>(Cp1252ToUnicode(static_cast<unsigned char>(c)));
+    return fs::path(std::move(wide));
+}
+
+// A character without a Windows-1252 byte becomes '?', as Windows' own
+// conversion to the code page gives it.
+std::string FromPath(const fs::path& path)
+{
+    std::string bytes;
+    bytes.reserve(path.native().size());
+    for (wchar_t c : path.native()) {
+        int b = UnicodeToCp1252(static_cast<uint32_t>(c));
+        bytes += b < 0 ? '?' : static_cast<char>(b);
+    }
+    return bytes;
+}
+#else
 fs::path ToPath(const std::string& text) { return fs::path(text); }
 
 std::string FromPath(const fs::path& path) { return path.string(); }
+#endif
 
 std::string ExtractFileName(std::string_view path)
 {
@@ -46,31 +88,219 @@ std::string IncludeTrailingSeparator(std::string_view folder)
     return out;
 }
 
-bool ReadFileBytes(const fs::path& path, std::string& bytes)
+#ifdef _WIN32
+
+bool InputFile::Open(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    Close();
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
         return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0)
+    // Pipes, consoles and other devices are not files to read.
+    BY_HANDLE_FILE_INFORMATION info;
+    LARGE_INTEGER size;
+    if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &info)
+        || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !::GetFileSizeEx(h, &size) || size.QuadPart < 0) {
+        ::CloseHandle(h);
         return false;
-    in.seekg(0, std::ios::beg);
-    bytes.assign(static_cast<size_t>(size), '\0');
-    if (size > 0 && !in.read(bytes.data(), size))
-        return false;
+    }
+    handle_ = h;
+    size_ = static_cast<uint64_t>(size.QuadPart);
     return true;
 }
 
-static fs::path temporaryBeside(const fs::path& target)
+void InputFile::Close()
+{
+    if (handle_)
+        ::CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+    size_ = 0;
+}
+
+bool InputFile::IsOpen() const { return handle_ != nullptr; }
+
+bool InputFile::Read(char* dest, size_t n, size_t& got)
+{
+    got = 0;
+    if (!handle_)
+        return false;
+    while (got < n) {
+        DWORD step = static_cast<DWORD>(std::min<size_t>(n - got, 0x40000000));
+        DWORD read = 0;
+        if (!::ReadFile(static_cast<HANDLE>(handle_), dest + got, step, &read, nullptr))
+            return false;
+        if (read == 0)
+            break;
+        got += read;
+    }
+    return true;
+}
+
+bool InputFile::ReadAt(uint64_t offset, char* dest, size_t n, size_t& got)
+{
+    got = 0;
+    if (!handle_)
+        return false;
+    while (got < n) {
+        OVERLAPPED at{};
+        uint64_t where = offset + got;
+        at.Offset = static_cast<DWORD>(where & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(where >> 32);
+        DWORD step = static_cast<DWORD>(std::min<size_t>(n - got, 0x40000000));
+        DWORD read = 0;
+        if (!::ReadFile(static_cast<HANDLE>(handle_), dest + got, step, &read, &at))
+            return ::GetLastError() == ERROR_HANDLE_EOF;
+        if (read == 0)
+            break;
+        got += read;
+    }
+    return true;
+}
+
+#else
+
+bool InputFile::Open(const fs::path& path)
+{
+    Close();
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || ::fcntl(fd, F_SETFL, 0) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    size_ = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+void InputFile::Close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    size_ = 0;
+}
+
+bool InputFile::IsOpen() const { return fd_ >= 0; }
+
+bool InputFile::Read(char* dest, size_t n, size_t& got)
+{
+    got = 0;
+    if (fd_ < 0)
+        return false;
+    while (got < n) {
+        ssize_t r = ::read(fd_, dest + got, n - got);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return false;
+        if (r == 0)
+            break;
+        got += static_cast<size_t>(r);
+    }
+    return true;
+}
+
+bool InputFile::ReadAt(uint64_t offset, char* dest, size_t n, size_t& got)
+{
+    got = 0;
+    if (fd_ < 0)
+        return false;
+    while (got < n) {
+        ssize_t r = ::pread(fd_, dest + got, n - got, static_cast<off_t>(offset + got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return false;
+        if (r == 0)
+            break;
+        got += static_cast<size_t>(r);
+    }
+    return true;
+}
+
+#endif
+
+bool ReadFileBytes(const fs::path& path, std::string& bytes)
+{
+    InputFile in;
+    if (!in.Open(path))
+        return false;
+    // The size seen when opening; a file that grew since is read to its end.
+    std::string out(static_cast<size_t>(in.Size()), '\0');
+    size_t got = 0;
+    if (!in.Read(out.data(), out.size(), got))
+        return false;
+    out.resize(got);
+    if (got == in.Size()) {
+        char more[0x4000];
+        for (;;) {
+            size_t extra = 0;
+            if (!in.Read(more, sizeof more, extra))
+                return false;
+            out.append(more, extra);
+            if (extra < sizeof more)
+                break;
+        }
+    }
+    bytes = std::move(out);
+    return true;
+}
+
+// A short name, so that a target whose own name is near the file system's
+// limit can still be replaced: "." + eight hexadecimal digits + ".tmp".
+static fs::path temporaryName(const fs::path& folder)
 {
     static std::atomic<unsigned> counter{0};
+    static const char digits[] = "0123456789abcdef";
     std::random_device rd;
+    uint32_t n = static_cast<uint32_t>(rd()) ^ (counter++ * 0x9E3779B9u);
     std::string name(1, '.');
-    name += target.filename().string();
+    for (int i = 0; i < 8; ++i)
+        name += digits[(n >> (28 - 4 * i)) & 0xF];
     name += ".tmp";
-    name += std::to_string(rd() ^ counter++);
-    return target.parent_path() / name;
+    return folder / name;
+}
+
+// Creates a new temporary file in the folder, never one that exists already.
+static std::FILE* createTemporary(const fs::path& folder, fs::path& temp)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = temporaryName(folder);
+#ifdef _WIN32
+        int fd = -1;
+        errno = ::_wsopen_s(&fd, temp.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
+                            _S_IREAD | _S_IWRITE);
+        if (errno == 0) {
+            if (std::FILE* f = ::_fdopen(fd, "wb"))
+                return f;
+            ::_close(fd);
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return nullptr;
+        }
+#else
+        int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            if (std::FILE* f = ::fdopen(fd, "wb"))
+                return f;
+            ::close(fd);
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return nullptr;
+        }
+#endif
+        if (errno != EEXIST)
+            return nullptr;
+    }
+    return nullptr;
 }
 
 static std::optional<size_t> g_writeLimit;
@@ -80,8 +310,9 @@ void SetWriteLimitForTesting(std::optional<size_t> limit) { g_writeLimit = limit
 bool WriteFileReplacing(const fs::path& path,
                         const std::function<bool(const std::function<bool(std::string_view)>& write)>& produce)
 {
-    fs::path temp = temporaryBeside(path.has_parent_path() ? path : fs::current_path() / path);
-    std::FILE* f = std::fopen(temp.string().c_str(), "wb");
+    const fs::path target = path.has_parent_path() ? path : fs::current_path() / path;
+    fs::path temp;
+    std::FILE* f = createTemporary(target.parent_path(), temp);
     if (!f)
         return false;
     size_t total = 0;
@@ -118,8 +349,38 @@ bool CopyFileOverwrite(const fs::path& from, const fs::path& to)
     std::error_code ec;
     if (!fs::is_regular_file(from, ec))
         return false;
+#ifdef _WIN32
+    // This C++ library's copy_file refuses an existing target even with
+    // overwrite_existing; the copy goes through the replacing write instead.
+    std::FILE* in = OpenFile(from, "rb");
+    if (!in)
+        return false;
+    bool ok = WriteFileReplacing(to, [in](const std::function<bool(std::string_view)>& write) {
+        char buffer[64 * 1024];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+            if (!write(std::string_view(buffer, n)))
+                return false;
+        }
+        return std::ferror(in) == 0;
+    });
+    std::fclose(in);
+    return ok;
+#else
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     return !ec;
+#endif
+}
+
+std::FILE* OpenFile(const fs::path& path, const char* mode)
+{
+#ifdef _WIN32
+    // The narrow fopen would read the name in the system's code page.
+    std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
+    return ::_wfopen(path.c_str(), wideMode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
 }
 
 } // namespace corvane

@@ -1,5 +1,7 @@
 #pragma once
 // File and path helpers of the core.
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -24,7 +26,41 @@ std::string ExtractFileName(std::string_view path);
 std::string ExtractFilePath(std::string_view path);
 std::string IncludeTrailingSeparator(std::string_view folder);
 
-// Reads the whole file. False when it cannot be opened or read.
+// A regular file open for reading. Every reader of outside files opens them
+// through this class (or ReadFileBytes): Open refuses anything that is not a
+// regular file (a folder, a pipe, a device) without waiting on it, so a pipe
+// in place of a file is reported as unreadable instead of blocking the reader.
+class InputFile {
+public:
+    InputFile() = default;
+    explicit InputFile(const fs::path& path) { Open(path); }
+    ~InputFile() { Close(); }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // False when the path is not a regular file or cannot be opened.
+    bool Open(const fs::path& path);
+    void Close();
+    bool IsOpen() const;
+    // The size of the file when it was opened.
+    uint64_t Size() const { return size_; }
+    // Reads up to n bytes at the current position into dest; got is less
+    // than n only at the end of the file. False on a read error.
+    bool Read(char* dest, size_t n, size_t& got);
+    // The same at the given offset; the current position is not used.
+    bool ReadAt(uint64_t offset, char* dest, size_t n, size_t& got);
+
+private:
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+    uint64_t size_ = 0;
+};
+
+// Reads the whole file. False when it is not a regular file or cannot be
+// opened or read.
 bool ReadFileBytes(const fs::path& path, std::string& bytes);
 
 // Writes bytes to a temporary file in the target's folder, flushes it and
@@ -43,5 +79,8 @@ void SetWriteLimitForTesting(std::optional<size_t> limit);
 
 // Copies a file, replacing the target. False on any failure.
 bool CopyFileOverwrite(const fs::path& from, const fs::path& to);
+
+// std::fopen for a path, wide on Windows. Null when it cannot be opened.
+std::FILE* OpenFile(const fs::path& path, const char* mode);
 
 } // namespace corvane

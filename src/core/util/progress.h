@@ -16,6 +16,10 @@ public:
     virtual void ProcessMessages() {}
     // The work is over: the host closes its window.
     virtual void Close() {}
+    // Asked between steps by work that can stop early (the host's Cancel
+    // button); work that cannot stop never asks. May be called from the
+    // thread that does the work, so an implementation reads an atomic flag.
+    virtual bool Cancelled() const { return false; }
 };
 
 } // namespace corvane

@@ -13,6 +13,9 @@ public:
 
     // Adds the item in its place; false when an equal item is already there.
     bool Add(const std::string& item);
+    // Adds every item as Add would one after the other (of items equal but
+    // for case the one already there or met first stays), sorting once.
+    void AddRange(std::vector<std::string> items);
     void Clear() { items_.clear(); }
     // Index of the item (ignoring case), or -1.
     int IndexOf(const std::string& item) const;

@@ -1,6 +1,7 @@
 #include "build/build_command.h"
 
 #include "build/build_project.h"
+#include "build/disc_image_window.h"
 #include "build/project_build_status.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
@@ -28,12 +29,26 @@ corvane::BuildOutcome BuildCommand::run()
     if (hooks_.closeDesignWindow)
         hooks_.closeDesignWindow();
     ProcessMessages();
+    writeImage_ = false;
     corvane::BuildEngine engine(config_, store_, programFolder_, *this);
     corvane::BuildOutcome outcome = engine.Run();
     if ((outcome == corvane::BuildOutcome::Built || outcome == corvane::BuildOutcome::Failed) &&
         hooks_.reloadDesignWindow)
         hooks_.reloadDesignWindow();
+    if (outcome == corvane::BuildOutcome::Built && writeImage_) {
+        // Owned by the main window while it runs; it deletes itself when done.
+        auto* window = new TfrmDiscImage(mainWindow_, toQString(engine.BuildFolder()), ImagePath(),
+                                         toQString(config_.GetName()));
+        window->show();
+        emit discImageStarted(window);
+        window->Start();
+    }
     return outcome;
+}
+
+QString BuildCommand::ImagePath() const
+{
+    return toQString(config_.GetProjectFolder() + config_.GetName() + ".iso");
 }
 
 void BuildCommand::ShowMessage(corvane::MessageKind kind, const std::string& text)
@@ -53,9 +68,10 @@ bool BuildCommand::SaveProject()
 
 std::optional<corvane::BuildOptions> BuildCommand::AskBuildOptions()
 {
-    TfrmBuildProject dialog(mainWindow_);
+    TfrmBuildProject dialog(mainWindow_, ImagePath());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    writeImage_ = dialog.writeDiscImage();
     return corvane::BuildOptions{dialog.copyFileList()};
 }
 

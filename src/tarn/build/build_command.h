@@ -1,7 +1,7 @@
 #pragma once
 // The "Build menu files" command from the design window's close on: the main
 // window wires mnuBuildProjectClick to run() and hands over its hooks.
-#include "build/build_engine.h"
+#include "disc/build_engine.h"
 
 #include <QObject>
 #include <QString>
@@ -15,6 +15,7 @@ class DataStore;
 } // namespace corvane
 
 class QWidget;
+class TfrmDiscImage;
 class TfrmProjectBuildStatus;
 
 class BuildCommand : public QObject, private corvane::BuildHost {
@@ -37,10 +38,18 @@ public:
                  const QString& programFolder, Hooks hooks = {});
     ~BuildCommand() override;
 
+    // The disc image, when the build dialog asked for one, is written after
+    // a successful build while run() has already returned: its window
+    // reports the outcome.
     corvane::BuildOutcome run();
+
+    // The disc image's file: beside the project file, with the project's name.
+    QString ImagePath() const;
 
 signals:
     void statusWindowOpened(TfrmProjectBuildStatus* window);
+    // The image's window is up; its worker starts right after.
+    void discImageStarted(TfrmDiscImage* window);
 
 private:
     void ShowMessage(corvane::MessageKind kind, const std::string& text) override;
@@ -57,4 +66,5 @@ private:
     std::string programFolder_;
     Hooks hooks_;
     std::unique_ptr<TfrmProjectBuildStatus> status_;
+    bool writeImage_ = false;
 };

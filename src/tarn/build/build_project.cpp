@@ -2,10 +2,11 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmBuildProject::TfrmBuildProject(QWidget* parent)
+TfrmBuildProject::TfrmBuildProject(QWidget* parent, const QString& imagePath)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("frmBuildProject");
@@ -14,6 +15,15 @@ TfrmBuildProject::TfrmBuildProject(QWidget* parent)
     CheckBox1 = new QCheckBox("Copy all the files from the File List to make creating the cd easier.", this);
     CheckBox1->setObjectName("CheckBox1");
     CheckBox1->setChecked(false);
+    chkDiscImage = new QCheckBox("Also write a disc image (.iso)", this);
+    chkDiscImage->setObjectName("chkDiscImage");
+    chkDiscImage->setChecked(false);
+    txtImageFile = new QLineEdit(imagePath, this);
+    txtImageFile->setObjectName("txtImageFile");
+    txtImageFile->setReadOnly(true);
+    txtImageFile->setEnabled(false);
+    txtImageFile->setMinimumWidth(320);
+    connect(chkDiscImage, &QCheckBox::toggled, txtImageFile, &QLineEdit::setEnabled);
     bttnOK = new QPushButton("&OK", this);
     bttnOK->setObjectName("bttnOK");
     bttnOK->setDefault(true);
@@ -28,8 +38,14 @@ TfrmBuildProject::TfrmBuildProject(QWidget* parent)
     buttons->addWidget(bttnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CheckBox1);
+    auto* image = new QHBoxLayout;
+    image->addWidget(chkDiscImage);
+    image->addWidget(txtImageFile, 1);
+    layout->addLayout(image);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 bool TfrmBuildProject::copyFileList() const { return CheckBox1->isChecked(); }
+
+bool TfrmBuildProject::writeDiscImage() const { return chkDiscImage->isChecked(); }

@@ -1,19 +1,26 @@
 #pragma once
-// The build dialog: asks whether the catalogue's files are copied too.
+// The build dialog: asks whether the catalogue's files are copied too and
+// whether a disc image of the Build folder is written afterwards.
 #include <QDialog>
 
 class QCheckBox;
+class QLineEdit;
 class QPushButton;
 
 class TfrmBuildProject : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmBuildProject(QWidget* parent = nullptr);
+    // imagePath is the file the disc image option writes (shown beside it).
+    explicit TfrmBuildProject(QWidget* parent = nullptr, const QString& imagePath = QString());
 
     // The copy-file-list option (CheckBox1).
     bool copyFileList() const;
+    // The disc image option (chkDiscImage).
+    bool writeDiscImage() const;
 
     QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* chkDiscImage = nullptr;
+    QLineEdit* txtImageFile = nullptr;
     QPushButton* bttnOK = nullptr;
     QPushButton* bttnCancel = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "catalogue/file_search.h"
 #include "catalogue/new_project_wizard.h"
 #include "project/data_store.h"
-#include "project/menu_list.h"
+#include "project/new_project.h"
 #include "project/project_config.h"
 #include "shell/editor_settings.h"
 #include "shell/main_window.h"
@@ -13,7 +13,6 @@
 #include "util/progress.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -92,18 +91,15 @@ void TfrmMain::mnuNewProjectClick()
     TfrmNewProject wizard(this, context, *ProjectConfig_);
     const bool created = wizard.Execute() == mrOk;
     if (created) {
-        const QString folder = FromBytes(ProjectConfig_->GetProjectFolder());
-        QFile::remove(folder + QStringLiteral("Menu.cfg"));
-        QFile::remove(folder + QStringLiteral("Menutemp.cfg"));
-        QCoreApplication::processEvents();
-
         // Saved before the search starts, so the save reads the catalogue
-        // while it is still empty and never while the search adds to it.
-        AnnounceSave_ = false;
-        mnuSaveProjectClick();
-        AnnounceSave_ = true;
-
-        corvane::MenuList(ToBytes(ProgramFolder_)).ApplyTemplate(*ProjectConfig_);
+        // while it is still empty and never while the search adds to it. The
+        // Save command shows its own failure.
+        corvane::CreateProjectFiles(*ProjectConfig_, *DataStore_, ToBytes(ProgramFolder_), [this] {
+            AnnounceSave_ = false;
+            const bool saved = mnuSaveProjectClick();
+            AnnounceSave_ = true;
+            return saved;
+        });
         QCoreApplication::processEvents();
     } else {
         SetStatusText(QString());

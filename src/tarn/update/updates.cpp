@@ -4,8 +4,9 @@
 #include "update/app_config.h"
 #include "update/update_cfg.h"
 
+#include "http_client.h"
+
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,8 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -59,7 +58,7 @@ bool StartUpdater(const QString& folder, const QString& name, const QString& url
 TfrmUpdates::TfrmUpdates(QWidget* owner, const ProgramIdentity& identity, const QString& programFolder,
                          const LinksCipher& cipher)
     : QDialog(owner), Identity_(identity), ProgramFolder_(programFolder), Cipher_(cipher),
-      Manager_(new QNetworkAccessManager(this))
+      Client_(new corvane::net::HttpClient(this))
 {
     setObjectName("frmUpdates");
     setWindowTitle("Check for updates");
@@ -129,24 +128,13 @@ bool TfrmUpdates::CheckForUpdate()
         return false;
     }
     // The dialog keeps repainting and answering while the request runs.
-    QNetworkRequest request{QUrl(fromBytes(config.GetUpdateFile()))};
-    Reply_ = Manager_->get(request);
-    QEventLoop loop;
-    connect(Reply_, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!Reply_->isFinished())
-        loop.exec();
+    QByteArray document;
+    bool ok = Client_->Get(fromBytes(config.GetUpdateFile()), document) == corvane::net::HttpClient::Outcome::Done;
     unsetCursor();
-    if (!Reply_)
-        return false;
-    Reply_->deleteLater();
     if (Closed_)
         return false;
-    QVariant status = Reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    bool ok = Reply_->error() == QNetworkReply::NoError &&
-              (!status.isValid() || (status.toInt() >= 200 && status.toInt() < 300));
     corvane::CustomError error;
     if (ok) {
-        QByteArray document = Reply_->readAll();
         std::string target = toBytes(Identity_.ProductName + " " + Identity_.MajorVersion);
         ok = corvane::FindAvailableRelease(document.toStdString(), target, Available_, error);
     }
@@ -192,7 +180,6 @@ void TfrmUpdates::bttnUpdateClick()
 void TfrmUpdates::bttnCloseClick()
 {
     Closed_ = true;
-    if (Reply_)
-        Reply_->abort();
+    Client_->Abort();
     reject();
 }

@@ -7,15 +7,16 @@
 #include "update/version_document.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QString>
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QPushButton;
+
+namespace corvane::net {
+class HttpClient;
+}
 
 // Writes "update.cfg" into folder and starts the updater from there without
 // parameters. Nothing is reported; false when either step failed.
@@ -58,8 +59,7 @@ private:
     LinksCipher Cipher_;
     corvane::RunningVersion Running_;
     corvane::AvailableRelease Available_;
-    QNetworkAccessManager* Manager_;
-    QPointer<QNetworkReply> Reply_;
+    corvane::net::HttpClient* Client_;
     bool Checking_ = false;
     bool Closed_ = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Temporary folders, file helpers and a recording build host shared by the
 // build tests.
-#include "build/build_host.h"
+#include "disc/build_host.h"
 #include "project/project_save.h"
 #include "util/file_util.h"
 
@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,10 +22,13 @@ class TempFolder {
 public:
     TempFolder()
     {
-        std::string pattern = (fs::temp_directory_path() / "corvane-build-XXXXXX").string();
-        char* made = ::mkdtemp(pattern.data());
-        EXPECT_NE(made, nullptr);
-        path_ = fs::path(pattern);
+        // create_directory is false when the name is taken: then try another.
+        std::random_device rd;
+        std::error_code ec;
+        do
+            path_ = fs::temp_directory_path() / ("corvane-build-" + std::to_string(rd()));
+        while (!fs::create_directory(path_, ec) && !ec);
+        EXPECT_FALSE(ec) << path_;
     }
     ~TempFolder()
     {
@@ -38,14 +42,33 @@ public:
     }
     const fs::path& path() const { return path_; }
     // The folder as the program holds it: a text ending with a separator.
-    std::string folder(const std::string& sub = "") const
-    {
-        return IncludeTrailingSeparator((sub.empty() ? path_ : path_ / sub).string());
-    }
+    std::string folder(const std::string& sub = "") const;
 
 private:
     fs::path path_;
 };
+
+// A relative path written with "/" as the program holds it, with the host's
+// separator.
+inline std::string Native(std::string path)
+{
+    for (char& c : path)
+        if (c == '/')
+            c = PathSeparator();
+    return path;
+}
+
+inline std::string TempFolder::folder(const std::string& sub) const
+{
+    return IncludeTrailingSeparator((sub.empty() ? path_ : path_ / Native(sub)).string());
+}
+
+// Windows lets only privileged users make symbolic links.
+#ifdef _WIN32
+#define SKIP_WITHOUT_SYMLINKS() GTEST_SKIP() << "symbolic links need privileges on Windows"
+#else
+#define SKIP_WITHOUT_SYMLINKS() (void)0
+#endif
 
 inline void WriteBytes(const fs::path& p, const std::string& bytes)
 {

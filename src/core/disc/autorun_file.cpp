@@ -1,4 +1,4 @@
-#include "build/autorun_file.h"
+#include "disc/autorun_file.h"
 
 #include "util/file_util.h"
 

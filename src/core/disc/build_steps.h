@@ -1,7 +1,7 @@
 #pragma once
 // The steps of the build that turn a project into the files for the CD.
 // Folder arguments are byte texts ending with the host's separator.
-#include "build/build_host.h"
+#include "disc/build_host.h"
 
 #include <functional>
 #include <optional>
@@ -32,12 +32,6 @@ bool ClearFolder(const std::string& folder, MessagePump* pump = nullptr,
 // Creates every missing folder along the path. The path must start at a root
 // (a drive root on Windows, "/" elsewhere); a relative or network path fails.
 bool ForceFolders(const std::string& path);
-
-// The string value of a form-text property starting at lines[index] right
-// after its " =": quoted runs, #nnn escapes and " +" continuation lines are
-// joined. nullopt when the value is not a string (e.g. "True").
-std::optional<std::string> ReadFormStringValue(const std::vector<std::string>& lines, size_t index,
-                                               size_t valueStart);
 
 // Rewrites the designer's form lines for the player: event and designer-only
 // lines go, the skin follows the form's "Shaped" property. Calls onFile for

@@ -1,7 +1,7 @@
-#include "build/build_engine.h"
+#include "disc/build_engine.h"
 
-#include "build/autorun_file.h"
-#include "build/build_steps.h"
+#include "disc/autorun_file.h"
+#include "disc/build_steps.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "util/file_util.h"

@@ -1,5 +1,6 @@
-#include "build/build_steps.h"
+#include "disc/build_steps.h"
 
+#include "designer/form_text.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "util/file_util.h"
@@ -146,76 +147,6 @@ bool ForceFolders(const std::string& path)
         pos = next + 1;
     }
     return true;
-}
-
-std::optional<std::string> ReadFormStringValue(const std::vector<std::string>& lines, size_t index, size_t valueStart)
-{
-    std::string out;
-    bool any = false;
-    size_t row = index;
-    size_t i = valueStart;
-    while (row < lines.size()) {
-        const std::string& s = lines[row];
-        while (i < s.size() && s[i] == ' ')
-            ++i;
-        if (i >= s.size()) {
-            // A long value starts on the next line.
-            if (any || row != index)
-                return std::nullopt;
-            ++row;
-            i = 0;
-            continue;
-        }
-        bool continued = false;
-        while (i < s.size()) {
-            char c = s[i];
-            if (c == '\'') {
-                ++i;
-                for (;;) {
-                    if (i >= s.size())
-                        return std::nullopt; // unterminated
-                    if (s[i] == '\'') {
-                        if (i + 1 < s.size() && s[i + 1] == '\'') {
-                            out += '\'';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    out += s[i++];
-                }
-                any = true;
-            } else if (c == '#') {
-                size_t j = ++i;
-                long code = 0;
-                while (j < s.size() && s[j] >= '0' && s[j] <= '9' && code < 0x110000)
-                    code = code * 10 + (s[j++] - '0');
-                if (j == i)
-                    return std::nullopt;
-                // The file is 8-bit text; a wider character has no byte.
-                out += code < 256 ? static_cast<char>(code) : '?';
-                i = j;
-                any = true;
-            } else if (c == ' ') {
-                ++i;
-            } else if (c == '+' && any) {
-                ++i;
-                while (i < s.size() && s[i] == ' ')
-                    ++i;
-                if (i < s.size())
-                    return std::nullopt;
-                continued = true;
-            } else {
-                return std::nullopt;
-            }
-        }
-        if (!continued)
-            return any ? std::optional<std::string>(out) : std::nullopt;
-        ++row;
-        i = 0;
-    }
-    return std::nullopt;
 }
 
 bool RewriteMenuLines(std::vector<std::string>& lines, const std::function<bool(const std::string& path)>& onFile)

@@ -1,0 +1,38 @@
+// Commands given a FIFO where they expect a file report it as unreadable at
+// once instead of waiting for a writer.
+#include "command.h"
+
+#include "../core/support/fifo_trap.h"
+#include "../core/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#ifndef _WIN32
+TEST(CliSpecialFiles, APipeIsUnreadableAndNothingWaitsOnIt)
+{
+    const std::vector<std::vector<std::string>> lines = {
+        {"form", "check", "PIPE"},      {"form", "upgrade", "PIPE"},     {"version", "PIPE"},
+        {"links", "PIPE"},              {"links", "encode", "PIPE", "OUT"}, {"project", "show", "PIPE"},
+        {"catalogue", "show", "PIPE"},  {"build", "PIPE"},               {"search", "PIPE"},
+    };
+    for (auto line : lines) {
+        corvane::test::TempFolder tmp;
+        corvane::test::FifoTrap trap(tmp / "links.dll");
+        ASSERT_TRUE(trap.Made());
+        for (auto& arg : line) {
+            if (arg == "PIPE")
+                arg = (tmp / "links.dll").string();
+            else if (arg == "OUT")
+                arg = (tmp / "out.dll").string();
+        }
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_NE(corvane::cli::runCommandLine(line, in, out, err), corvane::cli::ExitOk) << line[0];
+        EXPECT_FALSE(trap.Sprung()) << line[0] << " " << line[1] << " waited on the pipe";
+        EXPECT_NE(err.str() + out.str(), "") << line[0];
+        EXPECT_FALSE(std::filesystem::exists(tmp / "out.dll"));
+    }
+}
+#endif

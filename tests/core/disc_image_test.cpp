@@ -1,0 +1,295 @@
+// The disc image of a built folder, read back with xorriso's extractor (a
+// reader of its own) and compared file by file, byte by byte.
+#include "image/disc_image.h"
+#include "util/progress.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <map>
+#include <random>
+
+using corvane::DiscImage;
+using corvane::test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Random(size_t size, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(gen());
+    return bytes;
+}
+
+void Write(const fs::path& file, const std::string& bytes)
+{
+    fs::create_directories(file.parent_path());
+    corvane::test::writeFile(file, bytes);
+}
+
+// Every file and folder below root: relative path -> bytes ("<folder>" for a
+// folder), links taken as what they lead to.
+std::map<std::string, std::string> Tree(const fs::path& root)
+{
+    std::map<std::string, std::string> tree;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string rel = it->path().lexically_relative(root).string();
+        tree[rel] = it->is_directory() ? "<folder>" : corvane::test::readFile(it->path());
+    }
+    return tree;
+}
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// Unpacks the image with osirrox; without Rock Ridge it reads the Joliet tree.
+bool Extract(const fs::path& image, const fs::path& into)
+{
+    const std::string command =
+        "osirrox -indev " + Quote(image) + " -extract / " + Quote(into) + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// The names of the primary ISO 9660 tree, as xorriso lists them.
+std::string PrimaryNames(const fs::path& image, const fs::path& scratch)
+{
+    const fs::path list = scratch / "primary.txt";
+    const std::string command = "xorriso -read_fs ecma119 -indev " + Quote(image) + " -find / 2>/dev/null > " +
+                                Quote(list);
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return corvane::test::readFile(list);
+}
+
+// Records what the writer reports; can ask it to stop once it has started.
+class Recorder : public corvane::ProgressSink {
+public:
+    void SetCaption(const std::string& text) override { caption = text; }
+    void SetRange(int, int maximum) override { range = maximum; }
+    void SetPosition(int position) override
+    {
+        last = position;
+        ++positions;
+    }
+    void Close() override { closed = true; }
+    bool Cancelled() const override { return cancelAfterStart && last > 0; }
+
+    std::string caption;
+    int range = -1;
+    int last = -1;
+    int positions = 0;
+    bool closed = false;
+    bool cancelAfterStart = false;
+};
+
+// A Build folder as the build leaves it, with the awkward cases.
+void MakeBuild(const fs::path& build)
+{
+    Write(build / "Autorun.inf", "[autorun]\r\nopen=Menu.exe\r\nICON=data\\disc.ico\r\n");
+    Write(build / "Menu.exe", Random(300000, 1));
+    Write(build / "Data" / "data.cdc", Random(5000, 2));
+    Write(build / "Data" / "Menu.cfg", "object F: TfrmDesignClassic\r\nend\r\n");
+    Write(build / "Data" / "My Picture 1.bmp", Random(70000, 3));
+    Write(build / "Data" / "Caf\xC3\xA9 \xC3\x9C\x62\x65rsicht \xE6\x97\xA5\xE6\x9C\xAC.txt", "unicode");
+    // A name the build copied from the catalogue's 8-bit text.
+    Write(build / "Data" / "Stra\xDF" "e.jpg", "cp1252");
+    Write(build / "Data" / "empty.txt", "");
+    Write(build / "Data" / (std::string(99, 'n') + ".txt"), "103 characters, the most");
+    fs::path deep = build / "Tools";
+    for (int level = 1; level <= 10; ++level)
+        deep /= "level " + std::to_string(level);
+    Write(deep / "deep setup.exe", Random(4096, 4));
+    fs::create_directories(build / "Data" / "Viewers");
+    fs::create_symlink(build / "Data" / "data.cdc", build / "Data" / "linked.cdc");
+}
+
+} // namespace
+
+TEST(DiscImage, HoldsExactlyTheFolderTreeUnderJolietNames)
+{
+    TempDir dir;
+    const fs::path build = dir / "Demo/Build";
+    MakeBuild(build);
+    // The disc shows the file's own date, not the day of the image.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time(build / "Menu.exe", old);
+    const fs::path image = dir / "Demo/Demo.iso";
+    Recorder progress;
+    DiscImage writer;
+    ASSERT_TRUE(writer.Write(build.string() + "/", image.string(), "Demo Disc", &progress)) << writer.Error()->Text();
+
+    const fs::path out = dir / "out";
+    ASSERT_TRUE(Extract(image, out));
+    std::map<std::string, std::string> expected = Tree(build);
+    // The 8-bit name comes back as the character it stands for.
+    expected["Data/Stra\xC3\x9F" "e.jpg"] = expected["Data/Stra\xDF" "e.jpg"];
+    expected.erase("Data/Stra\xDF" "e.jpg");
+    const std::map<std::string, std::string> got = Tree(out);
+    std::vector<std::string> gotNames, expectedNames;
+    for (const auto& [name, bytes] : got)
+        gotNames.push_back(name);
+    for (const auto& [name, bytes] : expected)
+        expectedNames.push_back(name);
+    EXPECT_EQ(gotNames, expectedNames);
+    for (const auto& [name, bytes] : expected)
+        EXPECT_TRUE(got.count(name) && got.at(name) == bytes) << name << " differs";
+    EXPECT_EQ(got.at("Data/linked.cdc"), corvane::test::readFile(build / "Data/data.cdc"));
+    EXPECT_LT(std::chrono::abs(fs::last_write_time(out / "Menu.exe") - old), std::chrono::seconds(2));
+
+    // Progress in 2 KiB sectors, up to the image's size.
+    EXPECT_EQ(progress.caption, "Writing Disc Image");
+    EXPECT_EQ(progress.range, static_cast<int>(fs::file_size(image) / 2048));
+    EXPECT_EQ(progress.last, progress.range);
+    EXPECT_TRUE(progress.closed);
+
+    const std::string bytes = corvane::test::readFile(image);
+    // The primary volume descriptor's identifier, padded with blanks.
+    EXPECT_EQ(bytes.substr(16 * 2048, 6), std::string("\x01" "CD001", 6));
+    EXPECT_EQ(bytes.substr(16 * 2048 + 40, 32), "DEMO_DISC" + std::string(23, ' '));
+    // A Joliet descriptor follows it (UCS-2 level 3 escape), and no Rock Ridge.
+    EXPECT_EQ(bytes.substr(17 * 2048, 6), std::string("\x02" "CD001", 6));
+    EXPECT_EQ(bytes.substr(17 * 2048 + 88, 3), "%/E");
+    EXPECT_EQ(bytes.find("IEEE_1282"), std::string::npos);
+    EXPECT_EQ(bytes.find("RRIP_1991A"), std::string::npos);
+    // The primary tree: ISO level 2 names, upper case, deep folders kept.
+    const std::string primary = PrimaryNames(image, dir.path());
+    EXPECT_NE(primary.find("'/AUTORUN.INF'"), std::string::npos) << primary;
+    EXPECT_NE(primary.find("'/MENU.EXE'"), std::string::npos) << primary;
+    EXPECT_NE(primary.find("'/DATA/DATA.CDC'"), std::string::npos) << primary;
+    EXPECT_NE(primary.find("/LEVEL_10/DEEP_SETUP.EXE'"), std::string::npos) << primary;
+}
+
+TEST(DiscImage, RefusesWhatADiscCannotHoldAndLeavesNoImage)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& build, const fs::path& outside)> make;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"file of 4 GiB",
+         [](const fs::path& build, const fs::path&) {
+             // Sparse: costs no disk.
+             Write(build / "Data/huge.bin", "");
+             fs::resize_file(build / "Data/huge.bin", DiscImage::LargestFile + 1);
+         },
+         "is 4 GiB or larger (4294967296 bytes)"},
+        {"link out of the folder",
+         [](const fs::path& build, const fs::path& outside) {
+             fs::create_symlink(outside / "secret.txt", build / "Data/secret.txt");
+         },
+         "leads outside the folder"},
+        {"link to a folder inside",
+         [](const fs::path& build, const fs::path&) { fs::create_directory_symlink(build / "Data", build / "Copy"); },
+         "leads to a folder"},
+        {"link to nothing",
+         [](const fs::path& build, const fs::path&) { fs::create_symlink(build / "gone.txt", build / "Data/x.txt"); },
+         "leads to nothing"},
+        {"name with a colon",
+         [](const fs::path& build, const fs::path&) { Write(build / "Data/a:b.txt", "x"); },
+         "holds a character a disc cannot carry"},
+        {"name of 104 characters",
+         [](const fs::path& build, const fs::path&) { Write(build / "Data" / (std::string(100, 'n') + ".txt"), "x"); },
+         "longer than 103 characters"},
+        {"named pipe",
+         [](const fs::path& build, const fs::path&) { ASSERT_EQ(::mkfifo((build / "pipe").c_str(), 0600), 0); },
+         "is not a file or a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path build = dir / "Build";
+        Write(build / "Menu.exe", "PLAYER");
+        Write(build / "Data/data.cdc", "CATALOGUE");
+        Write(dir / "secret.txt", "not for the disc");
+        c.make(build, dir.path());
+        const fs::path image = dir / "Demo.iso";
+        Write(image, "an older image");
+        DiscImage writer;
+        EXPECT_FALSE(writer.Write(build.string(), image.string(), "DEMO"));
+        EXPECT_NE(writer.Error()->Text().find(c.message), std::string::npos) << writer.Error()->Text();
+        EXPECT_FALSE(writer.Cancelled());
+        // No image, not even the one an earlier build left.
+        EXPECT_FALSE(fs::exists(image));
+    }
+}
+
+TEST(DiscImage, RefusesToWriteTheImageIntoItsOwnFolderOrFromNoFolder)
+{
+    TempDir dir;
+    Write(dir / "Build/Menu.exe", "PLAYER");
+    DiscImage writer;
+    EXPECT_FALSE(writer.Write((dir / "Build").string(), (dir / "Build/Data/Demo.iso").string(), "DEMO"));
+    EXPECT_NE(writer.Error()->Text().find("cannot be written inside the folder it holds"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "Build/Data/Demo.iso"));
+    EXPECT_FALSE(writer.Write((dir / "Missing").string(), (dir / "Demo.iso").string(), "DEMO"));
+    EXPECT_NE(writer.Error()->Text().find("does not exist"), std::string::npos);
+    EXPECT_FALSE(writer.Write((dir / "Build").string(), (dir / "No/Such/Folder/Demo.iso").string(), "DEMO"));
+    EXPECT_NE(writer.Error()->Text().find("Unable to create the disc image"), std::string::npos);
+}
+
+TEST(DiscImage, CancellingRemovesThePartialImage)
+{
+    TempDir dir;
+    Write(dir / "Build/Menu.exe", Random(2000000, 5));
+    const fs::path image = dir / "Demo.iso";
+    Recorder progress;
+    progress.cancelAfterStart = true;
+    DiscImage writer;
+    EXPECT_FALSE(writer.Write((dir / "Build").string(), image.string(), "DEMO", &progress));
+    EXPECT_TRUE(writer.Cancelled());
+    EXPECT_GT(progress.last, 0);
+    EXPECT_LT(progress.last, progress.range);
+    EXPECT_FALSE(fs::exists(image));
+    // The writer is ready for the next image.
+    EXPECT_TRUE(writer.Write((dir / "Build").string(), image.string(), "DEMO")) << writer.Error()->Text();
+    EXPECT_FALSE(writer.Cancelled());
+    EXPECT_TRUE(fs::exists(image));
+}
+
+TEST(DiscImage, AFailedWriteRemovesThePartialImageAndSaysWhy)
+{
+    TempDir dir;
+    Write(dir / "Build/Menu.exe", Random(2000000, 6));
+    const fs::path image = dir / "Demo.iso";
+    // A file size limit fails the write part of the way, as a full disk does.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 500000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    DiscImage writer;
+    const bool written = writer.Write((dir / "Build").string(), image.string(), "DEMO");
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_NE(writer.Error()->Text().find("Unable to write the disc image"), std::string::npos)
+        << writer.Error()->Text();
+    EXPECT_FALSE(writer.Cancelled());
+    EXPECT_FALSE(fs::exists(image));
+}
+
+TEST(DiscImage, VolumeIdentifierKeepsToTheIsoSet)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Demo", "DEMO"},
+        {"my disc-2 (final)", "MY_DISC_2__FINAL_"},
+        {"Caf\xC3\xA9", "CAF_"},      // one character, one "_"
+        {"Caf\xE9", "CAF_"},          // the same in the program's 8-bit text
+        {"UNDER_score_09", "UNDER_SCORE_09"},
+        {std::string(40, 'a'), std::string(32, 'A')},
+        {"", "CDROM"},
+    };
+    for (const auto& [text, id] : cases)
+        EXPECT_EQ(DiscImage::VolumeIdFor(text), id) << text;
+}
