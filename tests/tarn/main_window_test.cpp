@@ -164,7 +164,8 @@ private slots:
         for (QAction* a : w.findChild<QToolBar*>("ToolBar")->actions())
             bar << (a->isSeparator() ? QString("-") : a->objectName());
         QCOMPARE(bar, QStringList({"ToolBttnNewProject", "ToolBttnOpenProject", "ToolBttnSaveProject", "-",
-                                   "ToolBttnProjectExplorer", "ToolBttnBuildProject"}));
+                                   "ToolBttnProjectExplorer", "ToolBttnBuildProject", "ToolBttnTestMenu"}));
+        QCOMPARE(layout("mnuProject"), QStringList({"&Build menu files", "-", "&Test Menu", "Test &Built Disc"}));
         QStringList nodes;
         QTreeWidgetItem* root = Root(&w);
         QCOMPARE(root->text(0), QString("Menu Name"));

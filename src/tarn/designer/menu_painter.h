@@ -1,15 +1,13 @@
 #pragma once
-// Draws the menu window of a MenuDocument as the player shows it: the window
-// decoration (title, border, round border, background colour and picture)
-// and every control with its caption, font, colours and pictures. Used by the
-// design window, its preview and the benchmarks.
+// Draws the menu window of a MenuDocument as the player shows it: the scene
+// of the document (the same display list that Test Menu and "Menu.exe"
+// draw) through the QPainter backend, with the designer's grid under the
+// controls. Used by the design window, its preview and the benchmarks.
+#include "player/scene_painter.h"
+
 #include <QFont>
-#include <QHash>
-#include <QImage>
 #include <QPoint>
 #include <QRect>
-
-#include <string>
 
 class QPainter;
 
@@ -48,18 +46,9 @@ public:
     static QPoint ContainerOrigin(const corvane::MenuDocument& doc, const corvane::FormComponent& container);
 
     // Pictures are decoded once and kept while their bytes stay the same.
-    void ClearCache() { pictures_.clear(); }
+    void ClearCache() { Scene_.ClearCache(); }
 
 private:
-    void PaintControls(QPainter& p, const corvane::FormComponent& container, QPoint origin, const QRect& dirty);
-    void PaintControl(QPainter& p, const corvane::FormComponent& c, const QRect& r);
-    void PaintDecoration(QPainter& p, const corvane::MenuDocument& doc, const MenuWindowMetrics& m);
-    // The decoded picture of a bitmap property ("Wallpaper.Data" ...).
-    const QImage* Picture(const corvane::FormComponent& c, const char* path);
-
-    struct CachedPicture {
-        std::string bytes;
-        QImage image;
-    };
-    QHash<QPair<const void*, QString>, CachedPicture> pictures_;
+    QtTextMeasure Measure_;
+    ScenePainter Scene_;
 };

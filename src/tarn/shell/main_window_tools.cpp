@@ -4,6 +4,7 @@
 
 #include "auxiliary/garnets_export.h"
 #include "build/build_command.h"
+#include "player/menu_player_window.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "shell/settings_dialog.h"
@@ -36,6 +37,7 @@ void TfrmMain::ConnectToolCommands()
     };
     for (const auto& [name, link] : links)
         connect(item(name), &QAction::triggered, this, [this, link = link] { OpenWebLinkClick(link); });
+    InstallPlayerCommands(*this);
 }
 
 void TfrmMain::StartCloseListener()

@@ -1,0 +1,547 @@
+#include "player/menu_scene.h"
+
+#include "designer/form_binary.h"
+#include "designer/form_classes.h"
+#include "player/menu_session.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+using namespace SceneColors;
+
+// Positions and sizes far beyond any screen are held there, so that no sum
+// of them overflows.
+constexpr long long Far = 1 << 24;
+int Held(long long v) { return int(std::clamp(v, -Far, Far)); }
+
+bool Opt(const FormComponent& c, const char* element) { return c.Has("Options") && c.HasElement("Options", element); }
+
+SceneAlign AlignOf(const std::string& align)
+{
+    if (align == "taRightJustify")
+        return SceneAlign::Right;
+    if (align == "taCenter")
+        return SceneAlign::Center;
+    return SceneAlign::Left;
+}
+
+// One row of a tree as it is drawn: the node, its depth and whether it is
+// the last of its siblings.
+struct TreeRow {
+    const TreeNodeData* node;
+    int depth;
+    bool last;
+};
+
+void Flatten(const std::vector<TreeNodeData>& nodes, int depth, std::vector<TreeRow>& rows)
+{
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        rows.push_back({&nodes[i], depth, i + 1 == nodes.size()});
+        Flatten(nodes[i].children, depth + 1, rows);
+    }
+}
+
+class Builder {
+public:
+    Builder(MenuScene& scene, const MenuDocument& doc, const TextMeasure& measure, const SceneOptions& options,
+            const MenuSession* session)
+        : s_(scene), doc_(doc), measure_(measure), options_(options), session_(session)
+    {
+    }
+
+    void Window();
+
+private:
+    SceneItem& Add(SceneItem::Kind kind, const SceneRect& r)
+    {
+        SceneItem& item = s_.items.emplace_back();
+        item.kind = kind;
+        item.rect = r;
+        return item;
+    }
+    void Fill(const SceneRect& r, uint32_t color) { Add(SceneItem::Fill, r).color = color; }
+    void Bevel(const SceneRect& r, bool raised, bool smooth = false)
+    {
+        SceneItem& item = Add(SceneItem::Bevel, r);
+        item.raised = raised;
+        item.smooth = smooth;
+    }
+    void Frame(const SceneRect& r, uint32_t color, PenStyle pen = PenStyle::Solid)
+    {
+        SceneItem& item = Add(SceneItem::Frame, r);
+        item.color = color;
+        item.pen = pen;
+    }
+    void Line(ScenePoint from, ScenePoint to, uint32_t color, PenStyle pen = PenStyle::Solid)
+    {
+        SceneItem& item = Add(SceneItem::Line, {});
+        item.from = from;
+        item.to = to;
+        item.color = color;
+        item.pen = pen;
+    }
+    SceneItem& Text(const SceneRect& r, std::string text, const SceneFont& font, uint32_t color, SceneAlign align,
+                    bool vcenter, bool wrap, bool mnemonic)
+    {
+        SceneItem& item = Add(SceneItem::Text, r);
+        item.text = std::move(text);
+        item.font = font;
+        item.color = color;
+        item.align = align;
+        item.vcenter = vcenter;
+        item.wrap = wrap;
+        item.mnemonic = mnemonic;
+        return item;
+    }
+    void PushClip(const SceneRect& r, double radius = 0) { Add(SceneItem::PushClip, r).radius = radius; }
+    void PopClip() { Add(SceneItem::PopClip, {}); }
+    // A picture of a bitmap property ("Wallpaper.Data", "Picture.Data", ...); -1 for none.
+    int FormImage(const FormComponent& c, const char* path)
+    {
+        const PropertyValue* v = c.Value(path);
+        if (!v || v->text.empty())
+            return -1;
+        std::string bmp;
+        const bool ok = std::string_view(path) == "Picture.Data" ? ReadPictureData(v->text, bmp)
+                                                                 : ReadBitmapData(v->text, bmp);
+        if (!ok || bmp.empty())
+            return -1;
+        s_.images.push_back({std::move(bmp), {}});
+        return int(s_.images.size()) - 1;
+    }
+    void Image(SceneItem::Kind kind, const SceneRect& r, int image) { Add(kind, r).image = image; }
+    void DashedOutline(const SceneRect& r) { Frame(r, 0x000000, PenStyle::Dash); }
+
+    void Controls(const FormComponent& container, ScenePoint origin, int parent);
+    void Control(const FormComponent& c, const SceneRect& r);
+    void Rows(const FormComponent& c, const SceneRect& inner, const SceneFont& font, uint32_t color);
+    void TreeRows(const FormComponent& c, const std::vector<TreeNodeData>& nodes, const SceneRect& inner,
+                  const SceneFont& font, uint32_t color);
+    void Panel(const FormComponent& c, const SceneRect& r, const SceneFont& font, uint32_t fontColor, uint32_t back);
+    void Movie(const FormComponent& c, const SceneRect& r, uint32_t back);
+
+    MenuScene& s_;
+    const MenuDocument& doc_;
+    const TextMeasure& measure_;
+    const SceneOptions& options_;
+    const MenuSession* session_;
+};
+
+void Builder::Window()
+{
+    const FormComponent& w = doc_.Window();
+    SceneWindow& win = s_.window;
+    const MenuFrame m = MenuFrame::Of(doc_);
+    win.title = w.Caption();
+    win.showCaption = doc_.IsShowCaption();
+    win.borderStyle = w.GetString("BorderStyle");
+    win.color = ColorToRgb(w.GetColor("Color"));
+    win.soundFile = w.GetString("SoundFile");
+    win.repeatSound = w.GetBool("RepeatSoundFile");
+    win.shaped = w.GetBool("Shaped");
+    if (const FormComponent* skin = doc_.BitmapFormSkin()) {
+        win.transparentColor = ColorToRgb(skin->GetColor("TransparentColor"));
+        win.skinImage = FormImage(*skin, "Skin.Data");
+    }
+    const int width = Held(w.Width()), height = Held(w.Height());
+    const SceneRect clientInWindow{m.border, m.border + m.caption, width - 2 * m.border,
+                                   height - 2 * m.border - m.caption};
+    const bool decoration = options_.decoration;
+    if (decoration) {
+        win.outer = {0, 0, width, height};
+        win.client = clientInWindow;
+        win.border = m.border;
+        win.caption = m.caption;
+        win.rounded = m.rounded;
+    } else {
+        win.outer = win.client = {0, 0, clientInWindow.w, clientInWindow.h};
+        win.rounded = m.rounded;
+    }
+    const bool clipRound = decoration && m.rounded;
+    if (clipRound)
+        PushClip(win.outer, WindowCornerRadius);
+    if (decoration && m.border > 0) {
+        Fill(win.outer, Face);
+        Bevel(win.outer, true);
+    }
+    if (decoration && m.caption > 0) {
+        const SceneRect bar{m.border, m.border, width - 2 * m.border, m.caption};
+        SceneItem& g = Add(SceneItem::Gradient, bar);
+        g.color = 0x000080;
+        g.color2 = 0x1084D0;
+        SceneFont f;
+        f.bold = true;
+        Text(bar.Adjusted(4, 0, -4, 0), win.title, f, 0xFFFFFF, SceneAlign::Left, true, false, false);
+    }
+    Fill(win.client, win.color);
+    if (doc_.IsBackGround())
+        if (const FormComponent* hook = doc_.CoolFormHook())
+            if (int wall = FormImage(*hook, "Wallpaper.Data"); wall >= 0)
+                Image(SceneItem::TiledImage, win.client, wall);
+    s_.controlsBegin = s_.items.size();
+    PushClip(win.client);
+    Controls(w, {win.client.x, win.client.y}, -1);
+    PopClip();
+    if (clipRound)
+        PopClip();
+}
+
+void Builder::Controls(const FormComponent& container, ScenePoint origin, int parent)
+{
+    for (const auto& child : container.Children()) {
+        const FormComponent& c = *child;
+        if (!c.IsControl())
+            continue;
+        const SceneRect r{Held(origin.x + (long long)c.Left()), Held(origin.y + (long long)c.Top()), Held(c.Width()),
+                          Held(c.Height())};
+        const int index = int(s_.controls.size());
+        SceneControl& sc = s_.controls.emplace_back();
+        sc.component = &c;
+        sc.name = c.Name();
+        sc.className = c.ClassName();
+        sc.rect = r;
+        sc.parent = parent;
+        sc.firstItem = int(s_.items.size());
+        Add(SceneItem::BeginControl, r).control = index;
+        Control(c, r);
+        if (c.IsContainer())
+            Controls(c, {r.x, r.y}, index);
+        Add(SceneItem::EndControl, r).control = index;
+        s_.controls[size_t(index)].endItem = int(s_.items.size());
+    }
+}
+
+void Builder::Control(const FormComponent& c, const SceneRect& r)
+{
+    const std::string& cls = c.ClassName();
+    const bool hasFont = c.Class().HasFont();
+    const FontInfo fontInfo = hasFont ? c.EffectiveFont() : FontInfo();
+    const SceneFont font = SceneFontOf(fontInfo);
+    const uint32_t fontColor = hasFont ? ColorToRgb(fontInfo.color) : 0x000000;
+    const uint32_t back = c.Has("Color") ? ColorToRgb(c.GetColor("Color")) : 0xFFFFFF;
+    const bool design = options_.design || !session_;
+
+    if (cls == "TCoolLabel") {
+        if (!c.GetBool("Transparent"))
+            Fill(r, back);
+        if (int wall = FormImage(c, "Wallpaper.Data"); wall >= 0)
+            Image(SceneItem::TiledImage, r, wall);
+        const SceneAlign align = AlignOf(c.GetString("Alignment"));
+        if (int shadow = c.GetInt("ShadowSize"); shadow > 0)
+            Text(r.Translated(shadow, shadow), c.Caption(), font, Shadow, align, false, true, true);
+        Text(r, c.Caption(), font, fontColor, align, false, true, true);
+    } else if (cls == "TKyLink") {
+        Fill(r, back);
+        Text(r, c.Caption(), font, fontColor, AlignOf(c.GetString("Alignment")), false, false, true);
+    } else if (cls == "TKyButton") {
+        const bool rounded = Opt(c, "ocRoundedForm");
+        const bool flat = Opt(c, "ocFlatBorder");
+        const double radius = r.h / 3.0;
+        if (rounded)
+            PushClip(r, radius);
+        if (!Opt(c, "ocPaintTransparently"))
+            Fill(r, back);
+        if (Opt(c, "ocPaintWallpaper"))
+            if (int wall = FormImage(c, "Wallpaper.Data"); wall >= 0)
+                Image(SceneItem::TiledImage, r, wall);
+        if (rounded) {
+            SceneItem& item = Add(SceneItem::RoundFrame, r);
+            item.color = flat ? Shadow : DarkShadow;
+            item.radius = radius;
+            PopClip();
+        } else if (flat) {
+            Frame(r, Shadow);
+        } else {
+            Bevel(r, true);
+        }
+        Text(r, c.Caption(), font, fontColor, SceneAlign::Center, true, false, true);
+    } else if (cls == "TKyListBox" || cls == "TKyTreeView" || cls == "TKyEdit" || cls == "TKyMemo") {
+        if (!Opt(c, "ocPaintTransparently"))
+            Fill(r, back);
+        if (Opt(c, "ocPaintWallpaper"))
+            if (int wall = FormImage(c, "Wallpaper.Data"); wall >= 0)
+                Image(SceneItem::TiledImage, r, wall);
+        if (Opt(c, "ocFlatBorder"))
+            Frame(r, Shadow);
+        else
+            Bevel(r, false);
+        const SceneRect inner = r.Adjusted(3, 2, -3, -2);
+        const SceneAlign align = AlignOf(c.GetString("TextAlign"));
+        if (cls == "TKyEdit") {
+            std::string text = design ? c.GetString("Text") : session_->ShownText(c);
+            if (!design)
+                text = text.substr(0, text.find_first_of("\r\n"));
+            Text(inner, std::move(text), font, fontColor, align, true, false, false);
+        } else if (cls == "TKyMemo") {
+            std::string text;
+            if (design) {
+                for (const std::string& line : c.GetLines("Lines.Strings"))
+                    text += line + '\n';
+                if (!text.empty())
+                    text.pop_back();
+            } else {
+                for (char ch : session_->ShownText(c))
+                    if (ch != '\r')
+                        text += ch;
+            }
+            Text(inner, std::move(text), font, fontColor, align, false, true, false);
+        } else if (cls == "TKyTreeView") {
+            if (design)
+                TreeRows(c, c.GetTreeNodes(), inner, font, fontColor);
+            else
+                TreeRows(c, session_->Tree(), inner, font, fontColor);
+        } else if (!design) {
+            Rows(c, inner, font, fontColor);
+        }
+    } else if (cls == "TKyImage") {
+        if (int picture = FormImage(c, "Picture.Data"); picture >= 0)
+            Image(SceneItem::Image, r, picture);
+        else if (design)
+            DashedOutline(r);
+    } else if (cls == "TKyFileImage") {
+        if (design) {
+            DashedOutline(r);
+            Text(r, "File Picture", SceneFont(), Shadow, SceneAlign::Center, true, true, false);
+        } else if (std::string picture = session_->ShownPicture(); !picture.empty()) {
+            s_.images.push_back({{}, std::move(picture)});
+            Image(SceneItem::StretchImage, r, int(s_.images.size()) - 1);
+        }
+    } else if (cls == "TdxfGroupBox") {
+        Panel(c, r, font, fontColor, back);
+    } else if (cls == "TActiveMovie") {
+        Movie(c, r, back);
+    } else if (design) {
+        DashedOutline(r);
+    }
+}
+
+void Builder::Rows(const FormComponent& c, const SceneRect& inner, const SceneFont& font, uint32_t color)
+{
+    const int rowHeight = ListRowHeight(measure_, c);
+    const std::vector<std::string> rows = session_->ListRows();
+    const int selected = session_->Selected();
+    int y = inner.y;
+    for (int row = session_->TopRow(c); row < int(rows.size()) && y <= inner.Bottom(); ++row, y += rowHeight) {
+        const SceneRect rr{inner.x, y, inner.w, rowHeight};
+        uint32_t textColor = color;
+        if (row == selected) {
+            Fill(rr, Highlight);
+            textColor = HighlightText;
+        }
+        Text(rr.Adjusted(2, 0, 0, 0), rows[size_t(row)], font, textColor, SceneAlign::Left, true, false, false);
+    }
+}
+
+void Builder::TreeRows(const FormComponent& c, const std::vector<TreeNodeData>& nodes, const SceneRect& area,
+                       const SceneFont& font, uint32_t color)
+{
+    std::vector<TreeRow> rows;
+    Flatten(nodes, 0, rows);
+    const int lineHeight = TreeRowHeight(measure_, c);
+    const bool running = session_ && !options_.design;
+    const int selected = running ? session_->Selected() : -1;
+    int y = area.y;
+    for (size_t i = running ? size_t(session_->TopRow(c)) : 0; i < rows.size() && y < area.Bottom(); ++i) {
+        const TreeRow& row = rows[i];
+        const int x = area.x + 19 * row.depth;
+        const int mid = y + lineHeight / 2;
+        // Dotted tree lines and the expanded box of a node with children.
+        Line({x + 8, mid}, {x + 18, mid}, Shadow, PenStyle::Dot);
+        if (!row.last)
+            Line({x + 8, y}, {x + 8, y + lineHeight}, Shadow, PenStyle::Dot);
+        else
+            Line({x + 8, y}, {x + 8, mid}, Shadow, PenStyle::Dot);
+        if (!row.node->children.empty()) {
+            const SceneRect box{x + 4, mid - 4, 9, 9};
+            Fill(box, 0xFFFFFF);
+            Frame(box, Shadow);
+            Line({x + 6, mid}, {x + 10, mid}, 0x000000);
+        }
+        const SceneRect tr{x + 21, y, area.Right() - x - 21, lineHeight};
+        uint32_t textColor = color;
+        if (running && selected >= 0 && row.node->data == selected && row.node->children.empty()) {
+            Fill({tr.x, tr.y, std::min(tr.w, measure_.Width(font, row.node->text) + 4), tr.h}, Highlight);
+            textColor = HighlightText;
+        }
+        Text(running ? tr.Adjusted(2, 0, 0, 0) : tr, row.node->text, font, textColor, SceneAlign::Left, true, false,
+             false);
+        y += lineHeight;
+    }
+}
+
+void Builder::Panel(const FormComponent& c, const SceneRect& r, const SceneFont& font, uint32_t fontColor,
+                    uint32_t back)
+{
+    Fill(r, back);
+    const std::string caption = c.Caption();
+    const std::string align = c.GetString("Alignment");
+    const int textW = caption.empty() ? 0 : measure_.Width(font, caption) + 6;
+    const int fh = measure_.Height(font);
+    const int half = fh / 2;
+    // The etched frame runs through the middle of the caption's line.
+    SceneRect frame = r;
+    const bool top = align.rfind("alTop", 0) == 0, bottom = align.rfind("alBottom", 0) == 0;
+    const bool left = align.rfind("alLeft", 0) == 0;
+    if (top)
+        frame = frame.Adjusted(0, half, 0, 0);
+    else if (bottom)
+        frame = frame.Adjusted(0, 0, 0, -half);
+    else if (left)
+        frame = frame.Adjusted(half, 0, 0, 0);
+    else
+        frame = frame.Adjusted(0, 0, -half, 0);
+    Frame(frame, Shadow);
+    Frame(frame.Translated(1, 1), Light);
+    if (textW <= 0)
+        return;
+    if (top || bottom) {
+        const int y = top ? r.y : r.Bottom() - fh + 1;
+        int x = r.x + 8;
+        if (align.find("Center") != std::string::npos)
+            x = r.x + (r.w - textW) / 2;
+        else if (align.find("Right") != std::string::npos)
+            x = r.Right() - 8 - textW;
+        const SceneRect tr{x, y, textW, fh};
+        Fill(tr, back);
+        Text(tr, caption, font, fontColor, SceneAlign::Center, true, false, true);
+    } else {
+        // Side captions read upwards (left) or downwards (right).
+        int y = r.y + 8;
+        if (align.find("Center") != std::string::npos)
+            y = r.y + (r.h - textW) / 2;
+        else if (align.find("Bottom") != std::string::npos)
+            y = r.Bottom() - 8 - textW;
+        const int x = left ? r.x : r.Right() - fh + 1;
+        const SceneRect tr{x, y, fh, textW};
+        Fill(tr, back);
+        Text(tr, caption, font, fontColor, SceneAlign::Center, true, false, true).rotation = left ? -90 : 90;
+    }
+}
+
+void Builder::Movie(const FormComponent& c, const SceneRect& r, uint32_t back)
+{
+    const bool controls = c.GetBool("ShowControls");
+    const int bar = controls ? 26 : 0;
+    Fill({r.x, r.y, r.w, r.h - bar}, back);
+    if (!controls)
+        return;
+    const SceneRect strip{r.x, r.Bottom() - bar + 1, r.w, bar};
+    Fill(strip, Face);
+    Bevel(strip, true);
+    // Play, pause and stop, then the position bar.
+    int x = strip.x + 4;
+    const int y = strip.y + 4;
+    const int s = bar - 8;
+    for (int i = 0; i < 3; ++i, x += s + 4) {
+        const SceneRect b{x, y, s, s};
+        Bevel(b, true, true);
+        const SceneRect g = b.Adjusted(5, 5, -5, -5);
+        if (i == 0) {
+            SceneItem& tri = Add(SceneItem::Polygon, g);
+            tri.color = 0x000000;
+            tri.points = {{g.x, g.y}, {g.x, g.Bottom()}, {g.Right(), (g.y + g.Bottom()) / 2}};
+        } else if (i == 1) {
+            Fill({g.x, g.y, g.w / 3, g.h}, 0x000000);
+            Fill({g.Right() - g.w / 3, g.y, g.w / 3, g.h}, 0x000000);
+        } else {
+            Fill(g, 0x000000);
+        }
+    }
+    if (c.GetBool("ShowPositionControls"))
+        for (int i = 0; i < 2; ++i, x += s + 4)
+            Bevel({x, y, s, s}, true, true);
+    const SceneRect track{x + 4, (strip.y + strip.Bottom()) / 2 - 2, strip.Right() - x - 10, 4};
+    if (track.w > 4)
+        Bevel(track, false, true);
+}
+
+} // namespace
+
+SceneFont SceneFontOf(const FontInfo& info)
+{
+    SceneFont f;
+    f.name = info.name;
+    const long long height = info.height;
+    const long long px = height < 0 ? -height : (height * 4 + 2) / 5;
+    f.pixelSize = px > 0 ? int(std::min(px, 4096LL)) : 11;
+    f.bold = info.style & FontInfo::Bold;
+    f.italic = info.style & FontInfo::Italic;
+    f.underline = info.style & FontInfo::Underline;
+    f.strikeOut = info.style & FontInfo::StrikeOut;
+    return f;
+}
+
+int FixedTextMeasure::Height(const SceneFont& font) const { return (font.pixelSize * 13 + 5) / 11; }
+
+int FixedTextMeasure::Width(const SceneFont& font, std::string_view text) const
+{
+    return int(std::min<long long>((long long)text.size() * (font.pixelSize / 2 + 1), Far));
+}
+
+MenuFrame MenuFrame::Of(const MenuDocument& doc)
+{
+    MenuFrame m;
+    const bool none = doc.Window().GetString("BorderStyle") == "bsNone";
+    m.border = none ? 0 : 4;
+    m.caption = (!none && doc.IsShowCaption()) ? 18 : 0;
+    m.rounded = !doc.IsSquare();
+    return m;
+}
+
+int ListRowHeight(const TextMeasure& measure, const FormComponent& control)
+{
+    return std::max(1, measure.Height(SceneFontOf(control.EffectiveFont())));
+}
+
+int TreeRowHeight(const TextMeasure& measure, const FormComponent& control)
+{
+    return std::max(16, measure.Height(SceneFontOf(control.EffectiveFont())) + 2);
+}
+
+SceneRect RowsArea(const FormComponent& control)
+{
+    return SceneRect{0, 0, control.Width(), control.Height()}.Adjusted(3, 2, -3, -2);
+}
+
+MenuScene MenuScene::Build(const MenuDocument& doc, const TextMeasure& measure, const SceneOptions& options,
+                           const MenuSession* session)
+{
+    MenuScene scene;
+    Builder(scene, doc, measure, options, session).Window();
+    return scene;
+}
+
+int MenuScene::ControlAt(int x, int y) const
+{
+    if (!window.client.Contains(x, y))
+        return -1;
+    for (int i = int(controls.size()) - 1; i >= 0; --i) {
+        bool inside = true;
+        for (int c = i; c >= 0 && inside; c = controls[size_t(c)].parent)
+            inside = controls[size_t(c)].rect.Contains(x, y);
+        if (inside)
+            return i;
+    }
+    return -1;
+}
+
+int MenuScene::FindControl(const FormComponent& component) const
+{
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (controls[i].component == &component)
+            return int(i);
+    return -1;
+}
+
+int MenuScene::FindControl(std::string_view name) const
+{
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (controls[i].name == name)
+            return int(i);
+    return -1;
+}
+
+} // namespace corvane

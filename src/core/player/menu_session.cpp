@@ -1,0 +1,509 @@
+#include "player/menu_session.h"
+
+#include "designer/menu_controls.h"
+#include "designer/menu_form_file.h"
+#include "update/exe_version.h"
+#include "util/file_util.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace corvane {
+
+namespace {
+
+std::string Lower(std::string_view text)
+{
+    std::string out(text);
+    for (char& ch : out)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view tail)
+{
+    return text.size() >= tail.size() && Lower(text.substr(text.size() - tail.size())) == tail;
+}
+
+std::string FileNameOf(std::string_view path)
+{
+    const size_t slash = path.find_last_of("\\/");
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// The folder part with its trailing separator.
+std::string FolderOf(std::string_view path)
+{
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+char SeparatorOf(const std::string& folder) { return !folder.empty() && folder.back() == '/' ? '/' : '\\'; }
+
+bool IsRowsClass(const std::string& cls) { return cls == "TKyListBox" || cls == "TKyTreeView"; }
+
+void CollectTabOrder(const MenuDocument& doc, const FormComponent& container, std::vector<const FormComponent*>& out)
+{
+    for (FormComponent* c : doc.TabOrderList(container)) {
+        const std::string& cls = c->ClassName();
+        if (cls == "TKyButton" || cls == "TKyLink" || IsRowsClass(cls))
+            out.push_back(c);
+        else if (c->IsContainer())
+            CollectTabOrder(doc, *c, out);
+    }
+}
+
+} // namespace
+
+std::string Describe(const PlayerEffect& e)
+{
+    static const char* const names[] = {"RunFile", "RunViewer", "Browse",  "OpenUrl",
+                                        "PlaySound", "ExtractAndRun", "Exit", "ShowMessage"};
+    std::string out = names[e.kind];
+    if (!e.target.empty())
+        out += " " + e.target;
+    if (!e.text.empty())
+        out += " \"" + e.text + "\"";
+    if (e.repeat)
+        out += " (repeat)";
+    return out;
+}
+
+MenuSession::MenuSession(const MenuDocument& doc, const DataStore& store, PlayerFiles files, const PlayerHost& host,
+                         const TextMeasure& measure)
+    : doc_(doc), store_(store), files_(std::move(files)), host_(host), measure_(measure)
+{
+    for (int i = 0; i < store.Count(); ++i)
+        if (store.Record(i).GetIncludeInMenu())
+            included_.push_back(i);
+    // Categories in order of first appearance, their entries beneath, then
+    // the entries without a category.
+    std::vector<TreeNodeData> loose;
+    for (size_t k = 0; k < included_.size(); ++k) {
+        const ApplicationRecord& r = store.Record(included_[k]);
+        TreeNodeData node;
+        node.text = r.GetTitle();
+        node.data = int32_t(k);
+        const std::string category = r.GetCategory();
+        if (category.empty()) {
+            loose.push_back(std::move(node));
+            continue;
+        }
+        auto it = std::find_if(tree_.begin(), tree_.end(), [&](const TreeNodeData& n) { return n.text == category; });
+        if (it == tree_.end()) {
+            TreeNodeData cat;
+            cat.text = category;
+            cat.data = -1;
+            tree_.push_back(std::move(cat));
+            it = tree_.end() - 1;
+        }
+        it->children.push_back(std::move(node));
+    }
+    for (TreeNodeData& n : loose)
+        tree_.push_back(std::move(n));
+    for (const TreeNodeData& n : tree_) {
+        treeRows_.push_back(n.data);
+        for (const TreeNodeData& child : n.children)
+            treeRows_.push_back(child.data);
+    }
+    selected_ = included_.empty() ? -1 : 0;
+    CollectTabOrder(doc, doc.Window(), tabOrder_);
+    focus_ = tabOrder_.empty() ? nullptr : tabOrder_.front();
+}
+
+PlayerEffects MenuSession::Start() const
+{
+    const FormComponent& w = doc_.Window();
+    const std::string sound = w.GetString("SoundFile");
+    if (sound.empty())
+        return {};
+    return {{PlayerEffect::PlaySound, ResolveFile(sound), {}, w.GetBool("RepeatSoundFile")}};
+}
+
+std::vector<std::string> MenuSession::ListRows() const
+{
+    std::vector<std::string> rows;
+    rows.reserve(included_.size());
+    for (int i : included_)
+        rows.push_back(store_.Record(i).GetTitle());
+    return rows;
+}
+
+const ApplicationRecord* MenuSession::SelectedRecord() const
+{
+    return selected_ < 0 ? nullptr : &store_.Record(included_[size_t(selected_)]);
+}
+
+std::string MenuSession::ShownText(const FormComponent& box) const
+{
+    const ApplicationRecord* r = SelectedRecord();
+    if (!r)
+        return {};
+    return box.GetString("ShowFileTitle") == "Description" ? r->GetDescription() : r->GetTitle();
+}
+
+std::string MenuSession::ShownPicture() const
+{
+    const ApplicationRecord* r = SelectedRecord();
+    if (!r || r->GetPicture().empty())
+        return {};
+    return ResolveFile(r->GetPicture());
+}
+
+bool MenuSession::IsRows(const FormComponent& control) const { return IsRowsClass(control.ClassName()); }
+
+int MenuSession::RowCount(const FormComponent& control) const
+{
+    if (control.ClassName() == "TKyListBox")
+        return int(included_.size());
+    if (control.ClassName() == "TKyTreeView")
+        return int(treeRows_.size());
+    return 0;
+}
+
+int MenuSession::RowHeight(const FormComponent& control) const
+{
+    return control.ClassName() == "TKyTreeView" ? TreeRowHeight(measure_, control) : ListRowHeight(measure_, control);
+}
+
+int MenuSession::VisibleRows(const FormComponent& control) const
+{
+    return std::max(1, RowsArea(control).h / RowHeight(control));
+}
+
+int MenuSession::TopRow(const FormComponent& control) const
+{
+    const auto it = top_.find(&control);
+    return it == top_.end() ? 0 : it->second;
+}
+
+void MenuSession::Scroll(const FormComponent& control, int rows)
+{
+    if (!IsRows(control))
+        return;
+    const int last = std::max(0, RowCount(control) - VisibleRows(control));
+    top_[&control] = std::clamp(TopRow(control) + rows, 0, last);
+}
+
+int MenuSession::RowAt(const FormComponent& control, int x, int y) const
+{
+    const SceneRect area = RowsArea(control);
+    if (!IsRows(control) || !area.Contains(x, y))
+        return -1;
+    const int row = TopRow(control) + (y - area.y) / RowHeight(control);
+    return row < RowCount(control) ? row : -1;
+}
+
+int MenuSession::RowOfSelection(const FormComponent& control) const
+{
+    if (selected_ < 0)
+        return -1;
+    if (control.ClassName() == "TKyListBox")
+        return selected_;
+    const auto it = std::find(treeRows_.begin(), treeRows_.end(), selected_);
+    return it == treeRows_.end() ? -1 : int(it - treeRows_.begin());
+}
+
+void MenuSession::EnsureVisible(const FormComponent& control)
+{
+    const int row = RowOfSelection(control);
+    if (row < 0)
+        return;
+    const int top = TopRow(control), visible = VisibleRows(control);
+    if (row < top)
+        top_[&control] = row;
+    else if (row >= top + visible)
+        top_[&control] = row - visible + 1;
+}
+
+void MenuSession::EnsureAllVisible()
+{
+    doc_.ForEachControl([this](FormComponent& c) {
+        if (IsRows(c))
+            EnsureVisible(c);
+    });
+}
+
+PlayerEffects MenuSession::Select(int included, const FormComponent* source)
+{
+    if (included < 0 || included >= int(included_.size()) || included == selected_)
+        return {};
+    selected_ = included;
+    EnsureAllVisible();
+    PlayerEffects effects;
+    if (source) {
+        const std::string sound = source->GetString("SoundFile");
+        if (!sound.empty())
+            effects.push_back({PlayerEffect::PlaySound, ResolveFile(sound), {}, false});
+    }
+    return effects;
+}
+
+PlayerEffects MenuSession::SelectRow(const FormComponent& control, int row)
+{
+    if (control.ClassName() == "TKyListBox")
+        return Select(row, &control);
+    if (control.ClassName() == "TKyTreeView" && row >= 0 && row < int(treeRows_.size()))
+        return Select(treeRows_[size_t(row)], &control);
+    return {};
+}
+
+bool MenuSession::IsClickable(const FormComponent& control)
+{
+    return control.ClassName() == "TKyButton" || control.ClassName() == "TKyLink";
+}
+
+PlayerEffects MenuSession::Click(const FormComponent& control, int x, int y)
+{
+    if (std::find(tabOrder_.begin(), tabOrder_.end(), &control) != tabOrder_.end())
+        focus_ = &control;
+    if (IsRows(control)) {
+        const int row = RowAt(control, x, y);
+        return row < 0 ? PlayerEffects{} : SelectRow(control, row);
+    }
+    if (!IsClickable(control))
+        return {};
+    PlayerEffects effects;
+    const std::string sound = control.GetString("SoundFile");
+    if (!sound.empty())
+        effects.push_back({PlayerEffect::PlaySound, ResolveFile(sound), {}, false});
+    for (PlayerEffect& e : Action(control))
+        effects.push_back(std::move(e));
+    return effects;
+}
+
+PlayerEffects MenuSession::DoubleClick(const FormComponent& control, int x, int y)
+{
+    if (!IsRows(control))
+        return Click(control, x, y);
+    PlayerEffects effects = Click(control, x, y);
+    const int row = RowAt(control, x, y);
+    if (row >= 0 && (control.ClassName() == "TKyListBox" || treeRows_[size_t(row)] >= 0))
+        for (PlayerEffect& e : RunEntry(selected_))
+            effects.push_back(std::move(e));
+    return effects;
+}
+
+PlayerEffects MenuSession::Key(PlayerKey key)
+{
+    switch (key) {
+    case PlayerKey::Escape:
+        if (files_.escapeCloses)
+            return {{PlayerEffect::Exit, {}, {}, false}};
+        return {};
+    case PlayerKey::Tab:
+    case PlayerKey::BackTab: {
+        if (tabOrder_.empty())
+            return {};
+        const auto it = std::find(tabOrder_.begin(), tabOrder_.end(), focus_);
+        const int n = int(tabOrder_.size());
+        int i = it == tabOrder_.end() ? -1 : int(it - tabOrder_.begin());
+        i = key == PlayerKey::Tab ? (i + 1) % n : (i <= 0 ? n - 1 : i - 1);
+        focus_ = tabOrder_[size_t(i)];
+        return {};
+    }
+    default:
+        break;
+    }
+    if (!focus_)
+        return {};
+    const FormComponent& f = *focus_;
+    if (IsRows(f)) {
+        if (key == PlayerKey::Enter)
+            return selected_ < 0 ? PlayerEffects{} : RunEntry(selected_);
+        // The rows that hold an entry (a tree's categories are passed over).
+        std::vector<int> entries;
+        for (int row = 0; row < RowCount(f); ++row)
+            if (f.ClassName() == "TKyListBox" || treeRows_[size_t(row)] >= 0)
+                entries.push_back(row);
+        if (entries.empty())
+            return {};
+        const int current = RowOfSelection(f);
+        int pos = int(std::find(entries.begin(), entries.end(), current) - entries.begin());
+        if (pos == int(entries.size()))
+            pos = -1;
+        const int page = VisibleRows(f);
+        const int last = int(entries.size()) - 1;
+        switch (key) {
+        case PlayerKey::Up: pos = pos < 0 ? 0 : pos - 1; break;
+        case PlayerKey::Down: pos = pos + 1; break;
+        case PlayerKey::PageUp: pos = pos - page; break;
+        case PlayerKey::PageDown: pos = pos + page; break;
+        case PlayerKey::Home: pos = 0; break;
+        case PlayerKey::End: pos = last; break;
+        default: return {};
+        }
+        return SelectRow(f, entries[size_t(std::clamp(pos, 0, last))]);
+    }
+    if (IsClickable(f) && (key == PlayerKey::Enter || key == PlayerKey::Space))
+        return Click(f);
+    return {};
+}
+
+PlayerEffects MenuSession::Action(const FormComponent& control) const
+{
+    switch (NormalizeActionCode(control.GetInt("DoAction"))) {
+    case ActionExecuteSelectedFile:
+        if (selected_ < 0)
+            return {{PlayerEffect::ShowMessage, {}, MessageNoSelection, false}};
+        return RunEntry(selected_);
+    case ActionBrowse: {
+        if (const ApplicationRecord* r = SelectedRecord())
+            if (std::optional<std::string> file = EntryFile(*r))
+                return {{PlayerEffect::Browse, FolderOf(*file), {}, false}};
+        return {{PlayerEffect::Browse, files_.disc ? files_.discFolder : files_.dataFolder, {}, false}};
+    }
+    case ActionExit:
+        return {{PlayerEffect::Exit, {}, {}, false}};
+    case ActionExecuteSpecificFile: {
+        const int index = control.GetInt("SpecificFile");
+        if (index < 0 || index >= int(included_.size()))
+            return {{PlayerEffect::ShowMessage, {}, MessageNoSuchFile + std::to_string((long long)index + 1) + ".", false}};
+        return RunEntry(index);
+    }
+    case ActionLaunchBrowser: {
+        const std::string url = control.GetString("URL");
+        const std::string lower = Lower(url);
+        for (const char* scheme : {"http://", "https://", "mailto:", "ftp://"})
+            if (lower.rfind(scheme, 0) == 0 && lower.size() > std::string_view(scheme).size())
+                return {{PlayerEffect::OpenUrl, url, {}, false}};
+        return {{PlayerEffect::ShowMessage, {}, MessageRefusedUrl + url, false}};
+    }
+    default:
+        return {};
+    }
+}
+
+std::optional<std::string> MenuSession::EntryFile(const ApplicationRecord& record) const
+{
+    if (!files_.disc)
+        return record.GetFilePath();
+    // The CD path is ".." and the path below the disc's root; every other
+    // ".." climbs, and none may climb out of the disc.
+    std::string cdPath = record.GetCDPath();
+    std::string_view rest = cdPath;
+    if (rest.rfind("..", 0) == 0 && rest.size() > 2 && (rest[2] == '\\' || rest[2] == '/'))
+        rest.remove_prefix(3);
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= rest.size()) {
+        const size_t end = std::min(rest.find_first_of("\\/", start), rest.size());
+        const std::string_view part = rest.substr(start, end - start);
+        if (part == "..") {
+            if (parts.empty())
+                return std::nullopt;
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.emplace_back(part);
+        }
+        start = end + 1;
+    }
+    if (parts.empty())
+        return std::nullopt;
+    std::string path = files_.discFolder;
+    const char sep = SeparatorOf(files_.discFolder);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i)
+            path += sep;
+        path += parts[i];
+    }
+    return path;
+}
+
+std::string MenuSession::ResolveFile(const std::string& path) const
+{
+    if (!files_.disc || path.empty())
+        return path;
+    return files_.dataFolder + FileNameOf(path);
+}
+
+PlayerEffects MenuSession::RunEntry(int included) const
+{
+    if (included < 0 || included >= int(included_.size()))
+        return {};
+    const ApplicationRecord& r = store_.Record(included_[size_t(included)]);
+    const std::optional<std::string> file = EntryFile(r);
+    if (!file)
+        return {{PlayerEffect::ShowMessage, {}, MessageNotOnDisc + r.GetCDPath(), false}};
+    if (!host_.FileExists(*file))
+        return {{PlayerEffect::ShowMessage, {}, MessageNotOnDisc + *file, false}};
+    if ((EndsWithNoCase(*file, ".zip") && store_.GetHasZipSupport()) ||
+        (EndsWithNoCase(*file, ".rar") && store_.GetHasRarSupport()))
+        return {{PlayerEffect::ExtractAndRun, *file, {}, false}};
+    if (r.GetInstallViewer() && !host_.HasProgramFor(*file)) {
+        std::string installer = r.GetViewerPath();
+        if (files_.disc)
+            installer = files_.dataFolder + "Viewers" + SeparatorOf(files_.dataFolder) + FileNameOf(installer);
+        return {{PlayerEffect::RunViewer, installer, "This file needs " + r.GetViewerName() + ". Install it now?",
+                 false}};
+    }
+    return {{PlayerEffect::RunFile, *file, {}, false}};
+}
+
+std::string MenuSession::ChooseSetup(const std::vector<std::string>& fileNames)
+{
+    for (const char* wanted : {"setup.exe", "install.exe"})
+        for (const std::string& name : fileNames)
+            if (Lower(FileNameOf(name)) == wanted)
+                return name;
+    std::string only;
+    for (const std::string& name : fileNames)
+        if (EndsWithNoCase(name, ".exe")) {
+            if (!only.empty())
+                return {};
+            only = name;
+        }
+    return only;
+}
+
+PlayerEffects MenuSession::AfterExtract(const std::string& folder, const std::vector<std::string>& fileNames) const
+{
+    const std::string setup = ChooseSetup(fileNames);
+    if (setup.empty())
+        return {{PlayerEffect::Browse, folder, {}, false}};
+    std::string path = folder + setup;
+    const char sep = SeparatorOf(folder);
+    for (char& ch : path)
+        if (ch == '\\' || ch == '/')
+            ch = sep;
+    return {{PlayerEffect::RunFile, path, {}, false}};
+}
+
+bool LoadDiscMenu(const std::filesystem::path& dataFolder, MenuDocument& doc, DataStore& store, std::string& message)
+{
+    const std::filesystem::path menuFile = dataFolder / "Menu.cfg";
+    const std::filesystem::path catalogue = dataFolder / "data.cdc";
+    std::string text;
+    if (!ReadFileBytes(menuFile, text)) {
+        message = "Unable to read " + FromPath(menuFile) + ": the file is missing or cannot be opened.";
+        return false;
+    }
+    CustomError error;
+    if (!IsCompleteMenuForm(text, &error) || !ReadMenuForm(doc, text, error)) {
+        std::string reason = error.Text();
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
+            reason.pop_back();
+        message = "Unable to read " + FromPath(menuFile) + ": " + reason;
+        return false;
+    }
+    if (!store.Load(catalogue)) {
+        std::string reason = store.Error() ? store.Error()->Text() : std::string();
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
+            reason.pop_back();
+        message = "Unable to read " + FromPath(catalogue) + ": " + reason;
+        return false;
+    }
+    return true;
+}
+
+} // namespace corvane
+
+namespace corvane {
+
+bool IsMenuPlayerExe(const std::string& path)
+{
+    ExeVersionInfo info;
+    return info.Load(path) && info.Text("ProductName") == PlayerProductName;
+}
+
+} // namespace corvane

@@ -1,0 +1,173 @@
+#pragma once
+// The running menu: what its lists and trees hold, which entry is selected,
+// what the description boxes and the file picture show, where the lists are
+// scrolled, and what an input does. It performs nothing: every input returns
+// the effects that the front end carries out (run a file, play a sound, ...).
+#include "designer/menu_document.h"
+#include "player/menu_scene.h"
+#include "project/data_store.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+struct PlayerEffect {
+    enum Kind {
+        RunFile,       // target: the file to open or run
+        RunViewer,     // text: the question to ask; target: the viewer's installer
+        Browse,        // target: the folder to open
+        OpenUrl,       // target: the address
+        PlaySound,     // target: the sound file; repeat: loop it
+        ExtractAndRun, // target: the archive; then AfterExtract picks its setup
+        Exit,
+        ShowMessage,   // text
+    };
+    Kind kind = ShowMessage;
+    std::string target;
+    std::string text;
+    bool repeat = false;
+    bool operator==(const PlayerEffect&) const = default;
+};
+using PlayerEffects = std::vector<PlayerEffect>;
+// "RunFile D:\\setup.exe" and the like, for logs and test messages.
+std::string Describe(const PlayerEffect& effect);
+inline void PrintTo(const PlayerEffect& effect, std::ostream* out) { *out << Describe(effect); }
+
+// What the session asks of the machine it runs on, without changing anything.
+class PlayerHost {
+public:
+    virtual ~PlayerHost() = default;
+    virtual bool FileExists(const std::string& path) const = 0;
+    // Whether a program is registered to open files of this one's type.
+    virtual bool HasProgramFor(const std::string& path) const = 0;
+};
+
+// Where the session finds the files that entries and controls name.
+struct PlayerFiles {
+    // Disc: an entry's file is the disc folder + its CD path, pictures and
+    // sounds are in the data folder by file name, viewers in "Viewers" there.
+    // Authoring (Test Menu before a build): the paths as the project holds them.
+    bool disc = true;
+    std::string discFolder; // with its trailing separator
+    std::string dataFolder; // with its trailing separator
+    bool escapeCloses = false; // Escape ends only the Test Menu window
+};
+
+enum class PlayerKey { Tab, BackTab, Up, Down, PageUp, PageDown, Home, End, Enter, Space, Escape };
+
+// The message texts of the session.
+inline constexpr const char* MessageNotOnDisc = "This file is not on the disc: ";
+inline constexpr const char* MessageNoSelection = "Please select a file first.";
+inline constexpr const char* MessageNoSuchFile = "This menu has no file number ";
+inline constexpr const char* MessageRefusedUrl = "This address cannot be opened: ";
+
+class MenuSession {
+public:
+    // The document and the catalogue must outlive the session.
+    MenuSession(const MenuDocument& doc, const DataStore& store, PlayerFiles files, const PlayerHost& host,
+                const TextMeasure& measure);
+
+    // What the window does when it opens: its sound.
+    PlayerEffects Start() const;
+
+    // ---- the catalogue as the menu shows it --------------------------------
+    // Catalogue indices of the entries with "Include In Menu", in order.
+    const std::vector<int>& Included() const { return included_; }
+    // The file list's rows (titles of the included entries).
+    std::vector<std::string> ListRows() const;
+    // The category tree: categories in order of first appearance with their
+    // entries beneath, then the entries without a category. A node's data is
+    // the included index of its entry, -1 for a category.
+    const std::vector<TreeNodeData>& Tree() const { return tree_; }
+    // The tree's rows top to bottom: the included index of each row (-1 for a category).
+    const std::vector<int>& TreeRowEntries() const { return treeRows_; }
+
+    // The selected entry as an index into Included(), -1 for none.
+    int Selected() const { return selected_; }
+    const ApplicationRecord* SelectedRecord() const;
+    // The text an edit or memo shows, and the picture file a file picture shows ("" for none).
+    std::string ShownText(const FormComponent& box) const;
+    std::string ShownPicture() const;
+
+    // The first visible row of a list or tree, and how many rows it shows.
+    int TopRow(const FormComponent& control) const;
+    int VisibleRows(const FormComponent& control) const;
+    int RowCount(const FormComponent& control) const;
+    int RowHeight(const FormComponent& control) const;
+    // The row of a list or tree at a point of its own (relative to the
+    // control's corner); -1 for none.
+    int RowAt(const FormComponent& control, int x, int y) const;
+    void Scroll(const FormComponent& control, int rows);
+
+    // The control with the keyboard focus (nullptr for none); the focusable
+    // controls in tab order.
+    const FormComponent* Focus() const { return focus_; }
+    const std::vector<const FormComponent*>& TabOrder() const { return tabOrder_; }
+
+    // ---- inputs ------------------------------------------------------------
+    // A click on a control (its whole rectangle); a click in a list or tree
+    // selects the row there (x, y relative to the control).
+    PlayerEffects Click(const FormComponent& control, int x = 0, int y = 0);
+    // A list or tree row chosen.
+    PlayerEffects SelectRow(const FormComponent& control, int row);
+    // A double click runs what it selects in a list or tree.
+    PlayerEffects DoubleClick(const FormComponent& control, int x, int y);
+    PlayerEffects Key(PlayerKey key);
+
+    // Whether the control reacts to clicks (the front end shows a pointing hand).
+    static bool IsClickable(const FormComponent& control);
+
+    // ---- running files -----------------------------------------------------
+    // Effects of running the included entry (index into Included()).
+    PlayerEffects RunEntry(int included) const;
+    // The file of an entry: the disc folder + its CD path (no ".." may leave
+    // the disc), or its file path in the authoring program; nullopt when the
+    // CD path leaves the disc.
+    std::optional<std::string> EntryFile(const ApplicationRecord& record) const;
+    // After the front end extracted an archive into folder (with its trailing
+    // separator): run its setup, or open the folder.
+    PlayerEffects AfterExtract(const std::string& folder, const std::vector<std::string>& fileNames) const;
+    // "setup.exe", "install.exe" (any case) or the only ".exe"; "" for none.
+    static std::string ChooseSetup(const std::vector<std::string>& fileNames);
+    // A file the menu names (sound, AVI) or an entry's picture.
+    std::string ResolveFile(const std::string& path) const;
+
+private:
+    PlayerEffects Action(const FormComponent& control) const;
+    PlayerEffects Select(int included, const FormComponent* source);
+    bool IsRows(const FormComponent& control) const;
+    int RowOfSelection(const FormComponent& control) const;
+    void EnsureVisible(const FormComponent& control);
+    void EnsureAllVisible();
+
+    const MenuDocument& doc_;
+    const DataStore& store_;
+    PlayerFiles files_;
+    const PlayerHost& host_;
+    const TextMeasure& measure_;
+    std::vector<int> included_;
+    std::vector<TreeNodeData> tree_;
+    std::vector<int> treeRows_;
+    int selected_ = -1;
+    std::map<const FormComponent*, int> top_;
+    std::vector<const FormComponent*> tabOrder_;
+    const FormComponent* focus_ = nullptr;
+};
+
+// The product name in the version information of our own "Menu.exe".
+inline constexpr const char* PlayerProductName = "Corvane Menu";
+// Whether the file is our menu player (a Windows program whose version
+// information names it so).
+bool IsMenuPlayerExe(const std::string& path);
+
+// Reads the disc's "Menu.cfg" and "data.cdc" from the data folder. False with
+// a message that names the file and the reason when either is missing or
+// damaged; a menu file that stops part way counts as damaged.
+bool LoadDiscMenu(const std::filesystem::path& dataFolder, MenuDocument& doc, DataStore& store, std::string& message);
+
+} // namespace corvane

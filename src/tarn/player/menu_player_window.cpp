@@ -1,0 +1,382 @@
+#include "player/menu_player_window.h"
+
+#include "designer/design_page.h"
+#include "designer/design_window.h"
+#include "designer/menu_form_file.h"
+#include "project/project_config.h"
+#include "shell/main_window.h"
+#include "shell/prompt.h"
+#include "shell/qt_text.h"
+#include "update/exe_version.h"
+#include "util/file_util.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QWheelEvent>
+
+using namespace corvane;
+
+class TfrmMenuPlayer::Host : public PlayerHost {
+public:
+    bool FileExists(const std::string& path) const override { return QFileInfo(FromBytes(path)).isFile(); }
+    // The desktop opens any file it has a program for; asking it is not
+    // possible without opening the file, so every type counts as handled.
+    bool HasProgramFor(const std::string&) const override { return true; }
+};
+
+TfrmMenuPlayer::TfrmMenuPlayer(std::unique_ptr<MenuDocument> doc, std::unique_ptr<DataStore> store,
+                               PlayerFiles files, QWidget* parent)
+    : QWidget(parent, Qt::Window), Document_(std::move(doc)), Store_(std::move(store)), Host_(std::make_unique<Host>())
+{
+    setObjectName(QStringLiteral("frmMenuPlayer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    Session_ = std::make_unique<MenuSession>(*Document_, *Store_, std::move(files), *Host_, Measure_);
+    const QString caption = FromBytes(Document_->Window().Caption());
+    setWindowTitle(caption.isEmpty() ? QStringLiteral("Test Menu") : caption);
+    Rebuild();
+    setFixedSize(Scene_.window.client.w, Scene_.window.client.h);
+}
+
+TfrmMenuPlayer::~TfrmMenuPlayer() = default;
+
+void TfrmMenuPlayer::Rebuild()
+{
+    Scene_ = MenuScene::Build(*Document_, Measure_, SceneOptions{false, false}, Session_.get());
+    update();
+}
+
+QRect TfrmMenuPlayer::ControlRect(const QString& name) const
+{
+    const int i = Scene_.FindControl(ToBytes(name));
+    return i < 0 ? QRect() : ToQRect(Scene_.controls[size_t(i)].rect);
+}
+
+const FormComponent* TfrmMenuPlayer::ControlAt(const QPoint& pt, QPoint* local) const
+{
+    const int i = Scene_.ControlAt(pt.x(), pt.y());
+    if (i < 0)
+        return nullptr;
+    const SceneControl& c = Scene_.controls[size_t(i)];
+    if (local)
+        *local = pt - QPoint(c.rect.x, c.rect.y);
+    return c.component;
+}
+
+void TfrmMenuPlayer::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    Painter_.Paint(p, Scene_, event->rect());
+    // The focused control shows a dotted frame, as Windows draws it.
+    if (hasFocus())
+        if (const FormComponent* focus = Session_->Focus()) {
+            const int i = Scene_.FindControl(*focus);
+            if (i >= 0) {
+                p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(ToQRect(Scene_.controls[size_t(i)].rect).adjusted(2, 2, -3, -3));
+            }
+        }
+}
+
+void TfrmMenuPlayer::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    QPoint local;
+    const FormComponent* c = ControlAt(event->position().toPoint(), &local);
+    Pressed_ = c;
+    // Lists and trees choose on the press; buttons and links act on the release.
+    if (c && !MenuSession::IsClickable(*c)) {
+        Queue(Session_->Click(*c, local.x(), local.y()));
+        Rebuild();
+    }
+}
+
+void TfrmMenuPlayer::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const FormComponent* c = ControlAt(event->position().toPoint());
+    const FormComponent* pressed = Pressed_;
+    Pressed_ = nullptr;
+    if (c && c == pressed && MenuSession::IsClickable(*c)) {
+        Queue(Session_->Click(*c));
+        Rebuild();
+    }
+}
+
+void TfrmMenuPlayer::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    QPoint local;
+    const FormComponent* c = ControlAt(event->position().toPoint(), &local);
+    if (c && !MenuSession::IsClickable(*c)) {
+        Queue(Session_->DoubleClick(*c, local.x(), local.y()));
+        Rebuild();
+    } else {
+        mousePressEvent(event);
+    }
+}
+
+void TfrmMenuPlayer::mouseMoveEvent(QMouseEvent* event)
+{
+    const FormComponent* c = ControlAt(event->position().toPoint());
+    setCursor(c && MenuSession::IsClickable(*c) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TfrmMenuPlayer::wheelEvent(QWheelEvent* event)
+{
+    if (const FormComponent* c = ControlAt(event->position().toPoint())) {
+        Session_->Scroll(*c, event->angleDelta().y() > 0 ? -3 : 3);
+        Rebuild();
+    }
+}
+
+void TfrmMenuPlayer::keyPressEvent(QKeyEvent* event)
+{
+    static const std::pair<int, PlayerKey> keys[] = {
+        {Qt::Key_Tab, PlayerKey::Tab},         {Qt::Key_Backtab, PlayerKey::BackTab}, {Qt::Key_Up, PlayerKey::Up},
+        {Qt::Key_Down, PlayerKey::Down},       {Qt::Key_PageUp, PlayerKey::PageUp},   {Qt::Key_PageDown, PlayerKey::PageDown},
+        {Qt::Key_Home, PlayerKey::Home},       {Qt::Key_End, PlayerKey::End},         {Qt::Key_Return, PlayerKey::Enter},
+        {Qt::Key_Enter, PlayerKey::Enter},     {Qt::Key_Space, PlayerKey::Space},     {Qt::Key_Escape, PlayerKey::Escape},
+    };
+    for (const auto& [qtKey, key] : keys)
+        if (event->key() == qtKey) {
+            const PlayerKey k = (key == PlayerKey::Tab && (event->modifiers() & Qt::ShiftModifier)) ? PlayerKey::BackTab
+                                                                                                    : key;
+            Queue(Session_->Key(k));
+            Rebuild();
+            return;
+        }
+    QWidget::keyPressEvent(event);
+}
+
+// Tab moves the menu's own focus, not Qt's.
+bool TfrmMenuPlayer::focusNextPrevChild(bool) { return false; }
+
+void TfrmMenuPlayer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (Started_)
+        return;
+    Started_ = true;
+    // The menu opens in the middle of the screen.
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    Queue(Session_->Start());
+}
+
+void TfrmMenuPlayer::Queue(PlayerEffects effects)
+{
+    if (effects.empty())
+        return;
+    QTimer::singleShot(0, this, [this, effects = std::move(effects)] {
+        for (const PlayerEffect& e : effects) {
+            EffectLog_ << FromBytes(Describe(e));
+            Perform(e);
+            if (e.kind == PlayerEffect::Exit)
+                break;
+        }
+    });
+}
+
+void TfrmMenuPlayer::RunFile(const QString& path)
+{
+#ifndef Q_OS_WIN
+    // Windows programs do not run here; say what the disc would do.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("exe") || suffix == QLatin1String("com") || suffix == QLatin1String("bat")) {
+        Prompt::instance().message(this, Prompt::Kind::Notice, QStringLiteral("Would run on the disc: ") + path);
+        return;
+    }
+#endif
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TfrmMenuPlayer::Perform(const PlayerEffect& e)
+{
+    const QString target = FromBytes(e.target);
+    switch (e.kind) {
+    case PlayerEffect::RunFile:
+        RunFile(target);
+        break;
+    case PlayerEffect::RunViewer:
+        if (Prompt::instance().question(this, FromBytes(e.text)) == Prompt::Answer::Yes)
+            RunFile(target);
+        break;
+    case PlayerEffect::Browse:
+        QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+        break;
+    case PlayerEffect::OpenUrl:
+        QDesktopServices::openUrl(QUrl(target));
+        break;
+    case PlayerEffect::PlaySound:
+        // The authoring program plays no sound; the log shows what would play.
+        break;
+    case PlayerEffect::ExtractAndRun:
+        Prompt::instance().message(this, Prompt::Kind::Notice,
+                                   QStringLiteral("Would extract on the disc and run its setup: ") + target);
+        break;
+    case PlayerEffect::Exit:
+        close();
+        break;
+    case PlayerEffect::ShowMessage:
+        Prompt::instance().message(this, Prompt::Kind::Notice, FromBytes(e.text));
+        break;
+    }
+}
+
+// ---- the commands -----------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<DataStore> CopyCatalogue(const DataStore& store)
+{
+    auto copy = std::make_unique<DataStore>();
+    for (int i = 0; i < store.Count(); ++i)
+        copy->AppendRecord(std::make_unique<ApplicationRecord>(store.Record(i)));
+    copy->SetHasZipSupport(store.GetHasZipSupport());
+    copy->SetHasRarSupport(store.GetHasRarSupport());
+    copy->SetHasCategories(store.GetHasCategories());
+    return copy;
+}
+
+QString Folder(const std::string& folder) { return QDir::fromNativeSeparators(FromBytes(IncludeTrailingSeparator(folder))); }
+
+} // namespace
+
+TfrmMenuPlayer* OpenTestMenu(TfrmMain& main)
+{
+    if (!main.IsProjectOpen())
+        return nullptr;
+    auto doc = std::make_unique<MenuDocument>();
+    CustomError error;
+    std::string text;
+    QString file;
+    if (TfrmDesignClassic* design = DesignWindowOf(main)) {
+        text = ComposeMenuForm(design->Document());
+    } else {
+        const QString folder = Folder(main.Project().GetProjectFolder());
+        file = folder + QStringLiteral("Menutemp.cfg");
+        if (!QFileInfo::exists(file))
+            file = folder + QStringLiteral("Menu.cfg");
+        if (!ReadFileBytes(ToFsPath(file), text)) {
+            Prompt::instance().message(&main, Prompt::Kind::Error,
+                                       QStringLiteral("Unable to read the menu: ") + QDir::toNativeSeparators(file));
+            return nullptr;
+        }
+    }
+    if (!ReadMenuForm(*doc, text, error)) {
+        Prompt::instance().message(&main, Prompt::Kind::Error,
+                                   QStringLiteral("Unable to read the menu: ") + FromBytes(error.Text()).trimmed());
+        return nullptr;
+    }
+    PlayerFiles files;
+    files.disc = false;
+    files.discFolder = files.dataFolder = ToBytes(Folder(main.Project().GetProjectFolder()));
+    files.escapeCloses = true;
+    auto* window = new TfrmMenuPlayer(std::move(doc), CopyCatalogue(main.Store()), std::move(files), &main);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->activateWindow();
+    window->setFocus();
+    return window;
+}
+
+namespace {
+
+QString BuildFolder(TfrmMain& main) { return Folder(main.Project().GetProjectFolder()) + QStringLiteral("Build/"); }
+
+} // namespace
+
+bool HasBuiltDisc(TfrmMain& main)
+{
+    if (!main.IsProjectOpen())
+        return false;
+    const QString build = BuildFolder(main);
+    return QFileInfo::exists(build + QStringLiteral("Data/Menu.cfg")) ||
+           QFileInfo::exists(build + QStringLiteral("Menu.exe"));
+}
+
+TfrmMenuPlayer* OpenBuiltDisc(TfrmMain& main)
+{
+    if (!HasBuiltDisc(main))
+        return nullptr;
+    const QString build = BuildFolder(main);
+    const QString exe = build + QStringLiteral("Menu.exe");
+    const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+    if (!wine.isEmpty() && IsMenuPlayerExe(ToBytes(exe))) {
+        QProcess::startDetached(wine, {exe}, build);
+        return nullptr;
+    }
+    auto doc = std::make_unique<MenuDocument>();
+    auto store = std::make_unique<DataStore>();
+    std::string message;
+    if (!LoadDiscMenu(ToFsPath(build + QStringLiteral("Data")), *doc, *store, message)) {
+        Prompt::instance().message(&main, Prompt::Kind::Error, FromBytes(message));
+        return nullptr;
+    }
+    PlayerFiles files;
+    files.disc = true;
+    files.discFolder = ToBytes(build);
+    files.dataFolder = ToBytes(build + QStringLiteral("Data/"));
+    files.escapeCloses = true;
+    auto* window = new TfrmMenuPlayer(std::move(doc), std::move(store), std::move(files), &main);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->activateWindow();
+    window->setFocus();
+    return window;
+}
+
+void InstallPlayerCommands(TfrmMain& main)
+{
+    auto* testMenu = new QAction(QStringLiteral("&Test Menu"), &main);
+    testMenu->setObjectName(QStringLiteral("mnuTestMenu"));
+    testMenu->setShortcut(QKeySequence(Qt::Key_F9));
+    testMenu->setStatusTip(QStringLiteral("Shows the menu as the disc will show it."));
+    auto* testBuilt = new QAction(QStringLiteral("Test &Built Disc"), &main);
+    testBuilt->setObjectName(QStringLiteral("mnuTestBuiltDisc"));
+    testBuilt->setStatusTip(QStringLiteral("Runs the menu of the last build."));
+    auto* toolButton = new QAction(QStringLiteral("Test Menu"), &main);
+    toolButton->setObjectName(QStringLiteral("ToolBttnTestMenu"));
+    toolButton->setToolTip(QStringLiteral("Test Menu (F9)"));
+    toolButton->setIcon(main.style()->standardIcon(QStyle::SP_MediaPlay));
+    main.addAction(testMenu);
+    QObject::connect(testMenu, &QAction::triggered, &main, [&main] {
+        if (!main.IsBusy())
+            OpenTestMenu(main);
+    });
+    QObject::connect(toolButton, &QAction::triggered, testMenu, &QAction::trigger);
+    QObject::connect(testBuilt, &QAction::triggered, &main, [&main] {
+        if (!main.IsBusy())
+            OpenBuiltDisc(main);
+    });
+    // Test Menu does nothing without a project; Test Built Disc waits for a build.
+    const auto refresh = [&main, testBuilt] { testBuilt->setEnabled(HasBuiltDisc(main)); };
+    if (auto* project = main.findChild<QMenu*>(QStringLiteral("mnuProject"))) {
+        project->addSeparator();
+        project->addAction(testMenu);
+        project->addAction(testBuilt);
+        QObject::connect(project, &QMenu::aboutToShow, &main, refresh);
+    }
+    if (auto* bar = main.findChild<QToolBar*>(QStringLiteral("ToolBar")))
+        bar->addAction(toolButton);
+    refresh();
+}

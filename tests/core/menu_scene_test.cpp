@@ -1,0 +1,389 @@
+// The scene of a menu window: the four templates and a window holding one
+// control of each kind, compared as display lists (geometry exact; texts,
+// colours and fonts where they belong), and the running menu's content.
+#include "designer/form_binary.h"
+#include "designer/form_classes.h"
+#include "designer/menu_form_file.h"
+#include "player/menu_scene.h"
+#include "player/menu_session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace corvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Examples = fs::path(CORVANE_TEST_DATA) / ".." / ".." / "examples";
+
+class Messages : public FormMessageSink {
+public:
+    void ShowMessage(const std::string& text) override { shown.push_back(text); }
+    std::vector<std::string> shown;
+};
+
+class NoFiles : public PlayerHost {
+public:
+    bool FileExists(const std::string&) const override { return true; }
+    bool HasProgramFor(const std::string&) const override { return true; }
+};
+
+// The rectangle of a control worked out from the document alone.
+SceneRect ExpectedRect(const MenuDocument& doc, const FormComponent& c)
+{
+    const MenuFrame m = MenuFrame::Of(doc);
+    int x = m.border + c.Left(), y = m.border + m.caption + c.Top();
+    for (const FormComponent* p = c.Parent(); p && !p->IsWindow(); p = p->Parent()) {
+        x += p->Left();
+        y += p->Top();
+    }
+    return {x, y, c.Width(), c.Height()};
+}
+
+std::vector<const SceneItem*> ItemsOf(const MenuScene& s, int control, SceneItem::Kind kind)
+{
+    std::vector<const SceneItem*> out;
+    const SceneControl& c = s.controls[size_t(control)];
+    for (int i = c.firstItem; i < c.endItem; ++i)
+        if (s.items[size_t(i)].kind == kind)
+            out.push_back(&s.items[size_t(i)]);
+    return out;
+}
+
+// The kinds of the control's own items (without those of controls inside it).
+std::vector<SceneItem::Kind> OwnKinds(const MenuScene& s, int control)
+{
+    std::vector<SceneItem::Kind> kinds;
+    const SceneControl& c = s.controls[size_t(control)];
+    for (int i = c.firstItem + 1; i < c.endItem - 1; ++i) {
+        const SceneItem& item = s.items[size_t(i)];
+        if (item.kind == SceneItem::BeginControl) {
+            i = s.controls[size_t(item.control)].endItem - 1;
+            continue;
+        }
+        kinds.push_back(item.kind);
+    }
+    return kinds;
+}
+
+void ExpectBalanced(const MenuScene& s)
+{
+    int clips = 0;
+    std::vector<int> open;
+    for (const SceneItem& item : s.items) {
+        if (item.kind == SceneItem::PushClip)
+            ++clips;
+        if (item.kind == SceneItem::PopClip)
+            --clips;
+        ASSERT_GE(clips, 0);
+        if (item.kind == SceneItem::BeginControl)
+            open.push_back(item.control);
+        if (item.kind == SceneItem::EndControl) {
+            ASSERT_FALSE(open.empty());
+            EXPECT_EQ(open.back(), item.control);
+            open.pop_back();
+        }
+    }
+    EXPECT_EQ(clips, 0);
+    EXPECT_TRUE(open.empty());
+}
+
+class TemplateScene : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TemplateScene, EveryControlAtItsPlaceWithItsTextColourAndFont)
+{
+    MenuDocument doc;
+    Messages messages;
+    ASSERT_TRUE(LoadMenuForm(doc, Examples / GetParam(), messages));
+    const FixedTextMeasure measure;
+    const MenuScene s = MenuScene::Build(doc, measure);
+    ExpectBalanced(s);
+
+    const FormComponent& w = doc.Window();
+    const MenuFrame m = MenuFrame::Of(doc);
+    EXPECT_EQ(s.window.outer, (SceneRect{0, 0, w.Width(), w.Height()}));
+    const SceneRect client{m.border, m.border + m.caption, w.Width() - 2 * m.border,
+                           w.Height() - 2 * m.border - m.caption};
+    EXPECT_EQ(s.window.client, client);
+    EXPECT_EQ(s.window.title, w.Caption());
+    // The window's background is the last thing under the controls.
+    ASSERT_GT(s.controlsBegin, 0u);
+    const SceneItem* background = nullptr;
+    for (size_t i = 0; i < s.controlsBegin; ++i)
+        if (s.items[i].kind == SceneItem::Fill && s.items[i].rect == client)
+            background = &s.items[i];
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->color, ColorToRgb(w.GetColor("Color")));
+    if (m.caption > 0) {
+        bool title = false;
+        for (size_t i = 0; i < s.controlsBegin; ++i)
+            title |= s.items[i].kind == SceneItem::Text && s.items[i].text == w.Caption();
+        EXPECT_TRUE(title);
+    }
+
+    std::vector<const FormComponent*> controls;
+    doc.ForEachControl([&](FormComponent& c) { controls.push_back(&c); });
+    ASSERT_EQ(s.controls.size(), controls.size());
+    std::set<std::string> classes;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const FormComponent& c = *controls[i];
+        SCOPED_TRACE(c.Name());
+        classes.insert(c.ClassName());
+        EXPECT_EQ(s.controls[i].component, &c);
+        EXPECT_EQ(s.controls[i].rect, ExpectedRect(doc, c));
+        const std::string caption = c.Has("Caption") ? c.Caption() : std::string();
+        if (caption.empty())
+            continue;
+        bool found = false;
+        for (const SceneItem* t : ItemsOf(s, int(i), SceneItem::Text))
+            if (t->text == caption && t->color == ColorToRgb(c.EffectiveFont().color)) {
+                found = true;
+                EXPECT_EQ(t->font, SceneFontOf(c.EffectiveFont()));
+            }
+        EXPECT_TRUE(found) << caption;
+    }
+    EXPECT_GE(classes.size(), 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, TemplateScene,
+                         ::testing::Values("Bright.cfg", "Categories.cfg", "Classic.cfg", "List.cfg"));
+
+// A sizeable window with a title bar and one control of each kind.
+struct EveryKind {
+    MenuDocument doc;
+    FormComponent* Put(const char* kind, int x, int y, int w, int h, FormComponent* parent = nullptr)
+    {
+        FormComponent* c = doc.CreateControl(kind, parent ? *parent : doc.Window(), x, y);
+        c->SetBounds(x, y, w, h);
+        return c;
+    }
+    EveryKind()
+    {
+        doc.Window().SetString("BorderStyle", "bsSizeable");
+        doc.ShowCaption(true);
+        doc.ShowSquare(true);
+        doc.Window().SetString("Caption", "Every kind");
+        Put("Label", 10, 10, 100, 20)->SetString("Caption", "&Hello");
+        Put("HyperLink", 10, 40, 100, 16);
+        Put("Image", 120, 10, 40, 40);
+        Put("Button", 170, 10, 80, 27)->SetString("Caption", "Go");
+        FormComponent* panel = Put("Panel", 10, 70, 200, 150);
+        panel->SetString("Caption", "Group");
+        Put("Label", 8, 20, 60, 16, panel)->SetString("Caption", "Inside");
+        Put("List", 220, 70, 120, 100);
+        Put("TreeView", 350, 70, 150, 100);
+        Put("Edit", 220, 180, 120, 21)->SetString("Text", "Short");
+        Put("Memo", 350, 180, 150, 60);
+        Put("FileImage", 10, 230, 100, 80);
+        Put("AVIPlayer", 220, 250, 200, 150);
+        // Creating a control grows the window to hold it; this size is the design's.
+        doc.Window().SetBounds(0, 0, 600, 500);
+    }
+};
+
+TEST(MenuScene, WindowWithOneControlOfEachKind)
+{
+    EveryKind k;
+    const FixedTextMeasure measure;
+    const MenuScene s = MenuScene::Build(k.doc, measure);
+    ExpectBalanced(s);
+    // Frame 4 on each side, title bar 18: the client starts at (4, 22).
+    EXPECT_EQ(s.window.client, (SceneRect{4, 22, 592, 474}));
+    ASSERT_EQ(s.items[0].kind, SceneItem::Fill);
+    EXPECT_EQ(s.items[0].rect, (SceneRect{0, 0, 600, 500}));
+    EXPECT_EQ(s.items[1].kind, SceneItem::Bevel);
+    EXPECT_EQ(s.items[2].kind, SceneItem::Gradient);
+    EXPECT_EQ(s.items[2].rect, (SceneRect{4, 4, 592, 18}));
+    EXPECT_EQ(s.items[3].text, "Every kind");
+    EXPECT_EQ(s.items[3].rect, (SceneRect{8, 4, 584, 18}));
+
+    using K = SceneItem::Kind;
+    struct Expect {
+        const char* name;
+        SceneRect rect;
+        std::vector<K> kinds;
+    };
+    const std::vector<Expect> table = {
+        {"Label0", {14, 32, 100, 20}, {K::Fill, K::Text}},
+        {"Link0", {14, 62, 100, 16}, {K::Fill, K::Text}},
+        {"Image0", {124, 32, 40, 40}, {K::Frame}},
+        {"Button0", {174, 32, 80, 27}, {K::Fill, K::Bevel, K::Text}},
+        {"Panel0", {14, 92, 200, 150}, {K::Fill, K::Frame, K::Frame, K::Fill, K::Text}},
+        {"Label1", {22, 112, 60, 16}, {K::Fill, K::Text}},
+        {"ListBox0", {224, 92, 120, 100}, {K::Fill, K::Bevel}},
+        {"TreeView0", {354, 92, 150, 100},
+         {K::Fill, K::Bevel, K::Line, K::Line, K::Fill, K::Frame, K::Line, K::Text, // the category, expanded
+          K::Line, K::Line, K::Text, K::Line, K::Line, K::Text}},                  // File 1, File 2
+        {"Edit0", {224, 202, 120, 21}, {K::Fill, K::Bevel, K::Text}},
+        {"Memo0", {354, 202, 150, 60}, {K::Fill, K::Bevel, K::Text}},
+        {"FileImage0", {14, 252, 100, 80}, {K::Frame, K::Text}},
+        {"AVIPlayer0", {224, 272, 200, 150},
+         {K::Fill, K::Fill, K::Bevel, K::Bevel, K::Polygon, K::Bevel, K::Fill, K::Fill, K::Bevel, K::Fill, K::Bevel}},
+    };
+    ASSERT_EQ(s.controls.size(), table.size());
+    for (const Expect& e : table) {
+        SCOPED_TRACE(e.name);
+        const int i = s.FindControl(e.name);
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(s.controls[size_t(i)].rect, e.rect);
+        EXPECT_EQ(OwnKinds(s, i), e.kinds);
+    }
+    EXPECT_EQ(s.controls[size_t(s.FindControl("Label1"))].parent, s.FindControl("Panel0"));
+
+    // Texts with their fonts and colours.
+    const SceneItem* hello = ItemsOf(s, s.FindControl("Label0"), K::Text).at(0);
+    EXPECT_EQ(hello->text, "&Hello");
+    EXPECT_TRUE(hello->mnemonic && hello->wrap);
+    EXPECT_EQ(hello->font, (SceneFont{"MS Sans Serif", 11}));
+    EXPECT_EQ(hello->color, ColorToRgb(Colors::clWindowText));
+    const SceneItem* link = ItemsOf(s, s.FindControl("Link0"), K::Text).at(0);
+    EXPECT_EQ(link->text, "Link");
+    EXPECT_TRUE(link->font.underline);
+    const SceneItem* go = ItemsOf(s, s.FindControl("Button0"), K::Text).at(0);
+    EXPECT_EQ(go->align, SceneAlign::Center);
+    EXPECT_TRUE(go->vcenter);
+    EXPECT_EQ(ItemsOf(s, s.FindControl("Button0"), K::Fill).at(0)->color, ColorToRgb(Colors::clBtnFace));
+    EXPECT_EQ(ItemsOf(s, s.FindControl("Edit0"), K::Text).at(0)->text, "Short");
+    EXPECT_EQ(ItemsOf(s, s.FindControl("Edit0"), K::Text).at(0)->rect, (SceneRect{227, 204, 114, 17}));
+    EXPECT_EQ(ItemsOf(s, s.FindControl("Memo0"), K::Text).at(0)->text, "Long Description");
+    EXPECT_EQ(ItemsOf(s, s.FindControl("Image0"), K::Frame).at(0)->pen, PenStyle::Dash);
+
+    // The panel's caption: the frame drops to the middle of its line, the
+    // caption 8 pixels in, with 6 pixels of gap.
+    const std::vector<const SceneItem*> frames = ItemsOf(s, s.FindControl("Panel0"), K::Frame);
+    const int fh = measure.Height(SceneFont{}), textW = measure.Width(SceneFont{}, "Group") + 6;
+    EXPECT_EQ(frames[0]->rect, (SceneRect{14, 92 + fh / 2, 200, 150 - fh / 2}));
+    EXPECT_EQ(frames[0]->color, SceneColors::Shadow);
+    EXPECT_EQ(frames[1]->rect, (SceneRect{15, 93 + fh / 2, 200, 150 - fh / 2}));
+    const SceneItem* group = ItemsOf(s, s.FindControl("Panel0"), K::Text).at(0);
+    EXPECT_EQ(group->text, "Group");
+    EXPECT_EQ(group->rect, (SceneRect{22, 92, textW, fh}));
+
+    // Tree rows: 16 pixels high at least, children 19 pixels in.
+    const std::vector<const SceneItem*> rows = ItemsOf(s, s.FindControl("TreeView0"), K::Text);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]->text, "Category File List");
+    EXPECT_EQ(rows[0]->rect, (SceneRect{357 + 21, 94, 354 + 150 - 3 - 1 - 357 - 21, 16}));
+    EXPECT_EQ(rows[1]->text, "File 1");
+    EXPECT_EQ(rows[1]->rect.x, 357 + 19 + 21);
+    EXPECT_EQ(rows[2]->rect.y, 94 + 32);
+
+    // The AVI player's control strip along the bottom.
+    const std::vector<const SceneItem*> fills = ItemsOf(s, s.FindControl("AVIPlayer0"), K::Fill);
+    EXPECT_EQ(fills[0]->rect, (SceneRect{224, 272, 200, 124}));
+    EXPECT_EQ(fills[0]->color, 0x000000u);
+    EXPECT_EQ(fills[1]->rect, (SceneRect{224, 396, 200, 26}));
+
+    // Hit testing: the label inside the panel is found before the panel.
+    EXPECT_EQ(s.ControlAt(30, 115), s.FindControl("Label1"));
+    EXPECT_EQ(s.ControlAt(100, 200), s.FindControl("Panel0"));
+    EXPECT_EQ(s.ControlAt(590, 480), -1);
+    EXPECT_EQ(s.ControlAt(2, 2), -1);
+}
+
+TEST(MenuScene, RoundWindowAndBorderlessWindow)
+{
+    MenuDocument doc;
+    doc.Window().SetBounds(0, 0, 200, 100);
+    doc.ShowSquare(false);
+    doc.Window().SetString("BorderStyle", "bsNone");
+    const FixedTextMeasure measure;
+    const MenuScene s = MenuScene::Build(doc, measure);
+    ASSERT_EQ(s.items.front().kind, SceneItem::PushClip);
+    EXPECT_EQ(s.items.front().radius, double(WindowCornerRadius));
+    EXPECT_EQ(s.window.client, (SceneRect{0, 0, 200, 100}));
+    EXPECT_EQ(s.items[1].kind, SceneItem::Fill);
+    EXPECT_EQ(s.items[1].rect, s.window.client);
+    EXPECT_EQ(s.items.back().kind, SceneItem::PopClip);
+}
+
+TEST(MenuScene, BackgroundPictureIsTiledOverTheClientArea)
+{
+    MenuDocument doc;
+    doc.Window().SetBounds(0, 0, 200, 100);
+    doc.ShowSquare(true);
+    const std::string bmp = MakeSolidBitmap(8, 8, 0x336699);
+    doc.ShowBackGround(bmp);
+    const FixedTextMeasure measure;
+    const MenuScene s = MenuScene::Build(doc, measure);
+    const SceneItem& wall = s.items[s.controlsBegin - 1];
+    ASSERT_EQ(wall.kind, SceneItem::TiledImage);
+    EXPECT_EQ(wall.rect, s.window.client);
+    EXPECT_EQ(s.images.at(size_t(wall.image)).bmp, bmp);
+}
+
+// A catalogue of three entries (one left out of the menu).
+struct RunningMenu : EveryKind {
+    DataStore store;
+    NoFiles host;
+    FixedTextMeasure measure;
+    RunningMenu()
+    {
+        store.AddRecord("C:\\a.exe", "..\\a.exe", "Alpha", "First\r\nline two", "Tools", true, "C:\\pics\\a.bmp",
+                        false, "", "");
+        store.AddRecord("C:\\b.exe", "..\\b.exe", "Hidden", "", "", false, "", false, "", "");
+        store.AddRecord("C:\\c.exe", "..\\c.exe", "Gamma", "Third", "", true, "", false, "", "");
+        doc.FindComponent("Memo0")->SetString("ShowFileTitle", "Description");
+    }
+};
+
+TEST(MenuScene, RunningMenuShowsTheCatalogueInClientCoordinates)
+{
+    RunningMenu r;
+    PlayerFiles files;
+    files.discFolder = "D:\\";
+    files.dataFolder = "D:\\Data\\";
+    const MenuSession session(r.doc, r.store, files, r.host, r.measure);
+    const MenuScene s = MenuScene::Build(r.doc, r.measure, {false, false}, &session);
+    ExpectBalanced(s);
+    EXPECT_EQ(s.window.client, (SceneRect{0, 0, 592, 474}));
+    EXPECT_EQ(s.controls[size_t(s.FindControl("Button0"))].rect, (SceneRect{170, 10, 80, 27}));
+    // No title bar or frame: the client's background comes first.
+    EXPECT_EQ(s.items[0].kind, SceneItem::Fill);
+    EXPECT_EQ(s.items[0].rect, s.window.client);
+
+    using K = SceneItem::Kind;
+    const int list = s.FindControl("ListBox0");
+    const std::vector<const SceneItem*> rows = ItemsOf(s, list, K::Text);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->text, "Alpha");
+    EXPECT_EQ(rows[0]->color, SceneColors::HighlightText);
+    EXPECT_EQ(rows[1]->text, "Gamma");
+    EXPECT_EQ(rows[1]->rect.y, 72 + r.measure.Height(SceneFont{}));
+    EXPECT_EQ(ItemsOf(s, list, K::Fill).back()->color, SceneColors::Highlight);
+
+    std::vector<std::string> tree;
+    for (const SceneItem* t : ItemsOf(s, s.FindControl("TreeView0"), K::Text))
+        tree.push_back(t->text);
+    EXPECT_EQ(tree, (std::vector<std::string>{"Tools", "Alpha", "Gamma"}));
+
+    EXPECT_EQ(ItemsOf(s, s.FindControl("Edit0"), K::Text).at(0)->text, "Alpha");
+    EXPECT_EQ(ItemsOf(s, s.FindControl("Memo0"), K::Text).at(0)->text, "First\nline two");
+    const std::vector<const SceneItem*> picture = ItemsOf(s, s.FindControl("FileImage0"), K::StretchImage);
+    ASSERT_EQ(picture.size(), 1u);
+    EXPECT_EQ(picture[0]->rect, (SceneRect{10, 230, 100, 80}));
+    EXPECT_EQ(s.images.at(size_t(picture[0]->image)).path, "D:\\Data\\a.bmp");
+    // An empty picture control shows nothing on the disc.
+    EXPECT_TRUE(OwnKinds(s, s.FindControl("Image0")).empty());
+}
+
+TEST(MenuScene, FontHeightsAsTheWindowsFontsTakeThem)
+{
+    FontInfo f;
+    f.height = -13;
+    EXPECT_EQ(SceneFontOf(f).pixelSize, 13);
+    f.height = 15; // cell height: a fifth is leading
+    EXPECT_EQ(SceneFontOf(f).pixelSize, 12);
+    f.height = 0;
+    EXPECT_EQ(SceneFontOf(f).pixelSize, 11);
+    f.style = FontInfo::Bold | FontInfo::StrikeOut;
+    const SceneFont s = SceneFontOf(f);
+    EXPECT_TRUE(s.bold && s.strikeOut && !s.italic && !s.underline);
+}
+
+} // namespace

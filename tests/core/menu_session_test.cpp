@@ -1,0 +1,406 @@
+// The running menu's behaviour: what the lists and the tree hold, what each
+// action and key does, and how an entry's file is found and run, as effects.
+#include "designer/menu_controls.h"
+#include "designer/menu_form_file.h"
+#include "player/menu_session.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace corvane;
+using E = PlayerEffect;
+
+namespace {
+
+class FakeHost : public PlayerHost {
+public:
+    bool FileExists(const std::string& path) const override { return files.count(path) > 0; }
+    bool HasProgramFor(const std::string& path) const override
+    {
+        const size_t dot = path.rfind('.');
+        return dot != std::string::npos && registered.count(path.substr(dot)) > 0;
+    }
+    std::set<std::string> files;
+    std::set<std::string> registered{".exe", ".txt"};
+};
+
+struct Menu {
+    MenuDocument doc;
+    DataStore store;
+    FakeHost host;
+    FixedTextMeasure measure;
+    PlayerFiles files;
+    FormComponent* button = nullptr;
+    FormComponent* link = nullptr;
+    FormComponent* list = nullptr;
+    FormComponent* tree = nullptr;
+
+    Menu()
+    {
+        files.discFolder = "D:\\";
+        files.dataFolder = "D:\\Data\\";
+        doc.Window().SetBounds(0, 0, 400, 300);
+        list = doc.CreateControl("List", doc.Window(), 10, 10);
+        list->SetBounds(10, 10, 100, 60);
+        list->SetString("SoundFile", "C:\\Sounds\\tick.wav");
+        tree = doc.CreateControl("TreeView", doc.Window(), 120, 10);
+        tree->SetBounds(120, 10, 100, 100);
+        FormComponent* panel = doc.CreateControl("Panel", doc.Window(), 230, 10);
+        button = doc.CreateControl("Button", *panel, 5, 20);
+        button->SetString("SoundFile", "C:\\Sounds\\click.wav");
+        link = doc.CreateControl("HyperLink", doc.Window(), 10, 200);
+        // Tools and Games in order of first appearance; b is not in the menu.
+        Add("a", "Tools", true);
+        Add("b", "Tools", false);
+        Add("c", "", true);
+        Add("d", "Games", true);
+        Add("e", "Tools", true);
+    }
+    void Add(const std::string& name, const std::string& category, bool included)
+    {
+        store.AddRecord("C:\\src\\" + name + ".exe", "..\\Programs\\" + name + ".exe", "Title " + name,
+                        "About " + name, category, included, "", false, "", "");
+        host.files.insert("D:\\Programs\\" + name + ".exe");
+    }
+    MenuSession Session() { return MenuSession(doc, store, files, host, measure); }
+};
+
+TEST(MenuSession, ListsAndTreeHoldTheIncludedEntries)
+{
+    Menu m;
+    const MenuSession s = m.Session();
+    EXPECT_EQ(s.Included(), (std::vector<int>{0, 2, 3, 4}));
+    EXPECT_EQ(s.ListRows(), (std::vector<std::string>{"Title a", "Title c", "Title d", "Title e"}));
+    // Categories in the order they first appear, entries without one last.
+    ASSERT_EQ(s.Tree().size(), 3u);
+    EXPECT_EQ(s.Tree()[0].text, "Tools");
+    EXPECT_EQ(s.Tree()[0].data, -1);
+    ASSERT_EQ(s.Tree()[0].children.size(), 2u);
+    EXPECT_EQ(s.Tree()[0].children[0].text, "Title a");
+    EXPECT_EQ(s.Tree()[0].children[1].text, "Title e");
+    EXPECT_EQ(s.Tree()[1].text, "Games");
+    EXPECT_EQ(s.Tree()[1].children.at(0).text, "Title d");
+    EXPECT_EQ(s.Tree()[2].text, "Title c");
+    EXPECT_TRUE(s.Tree()[2].children.empty());
+    EXPECT_EQ(s.TreeRowEntries(), (std::vector<int>{-1, 0, 3, -1, 2, 1}));
+    // The first included entry is selected at start.
+    EXPECT_EQ(s.Selected(), 0);
+    EXPECT_EQ(s.SelectedRecord()->GetTitle(), "Title a");
+}
+
+TEST(MenuSession, DescriptionBoxesAndPictureFollowTheSelection)
+{
+    Menu m;
+    m.store.Record(3).SetPicture("C:\\pics\\d.bmp");
+    MenuSession s = m.Session();
+    FormComponent* edit = m.doc.CreateControl("Edit", m.doc.Window(), 10, 100);
+    FormComponent* memo = m.doc.CreateControl("Memo", m.doc.Window(), 10, 150);
+    memo->SetString("ShowFileTitle", "Description");
+    EXPECT_EQ(s.ShownText(*edit), "Title a");
+    EXPECT_EQ(s.ShownText(*memo), "About a");
+    EXPECT_EQ(s.ShownPicture(), "");
+    // Choosing a row plays the list's sound.
+    EXPECT_EQ(s.SelectRow(*m.list, 2), (PlayerEffects{{E::PlaySound, "D:\\Data\\tick.wav", "", false}}));
+    EXPECT_EQ(s.ShownText(*edit), "Title d");
+    EXPECT_EQ(s.ShownPicture(), "D:\\Data\\d.bmp");
+    // The same row again changes nothing; a category row selects nothing.
+    EXPECT_TRUE(s.SelectRow(*m.list, 2).empty());
+    EXPECT_TRUE(s.SelectRow(*m.tree, 3).empty());
+    EXPECT_EQ(s.Selected(), 2);
+    s.SelectRow(*m.tree, 2); // Title e
+    EXPECT_EQ(s.Selected(), 3);
+}
+
+TEST(MenuSession, ClickInAListSelectsTheRowThere)
+{
+    Menu m;
+    MenuSession s = m.Session();
+    const int h = s.RowHeight(*m.list);
+    EXPECT_EQ(h, m.measure.Height(SceneFontOf(m.list->EffectiveFont())));
+    s.Click(*m.list, 10, 2 + h + 1);
+    EXPECT_EQ(s.Selected(), 1);
+    EXPECT_EQ(s.Focus(), m.list);
+    EXPECT_EQ(s.RowAt(*m.list, 1, 5), -1); // on the border
+    EXPECT_EQ(s.RowAt(*m.list, 10, 2 + 10 * h), -1);
+}
+
+struct ActionCase {
+    const char* name;
+    int action;
+    int specificFile;
+    const char* url;
+    PlayerEffects expected; // after the click sound
+};
+
+class Actions : public ::testing::TestWithParam<ActionCase> {};
+
+TEST_P(Actions, ButtonAndLinkDoTheirAction)
+{
+    const ActionCase& c = GetParam();
+    for (bool onLink : {false, true}) {
+        Menu m;
+        FormComponent* control = onLink ? m.link : m.button;
+        control->SetInt("DoAction", c.action);
+        control->SetInt("SpecificFile", c.specificFile);
+        control->SetString("URL", c.url);
+        MenuSession s = m.Session();
+        PlayerEffects expected = c.expected;
+        if (!onLink)
+            expected.insert(expected.begin(), {E::PlaySound, "D:\\Data\\click.wav", "", false});
+        EXPECT_EQ(s.Click(*control), expected) << (onLink ? "link" : "button");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, Actions,
+    ::testing::Values(
+        ActionCase{"Nothing", 0, 0, "", {}},
+        ActionCase{"Unknown", 7, 0, "http://x.example", {}},
+        ActionCase{"RunSelected", 1, 0, "", {{E::RunFile, "D:\\Programs\\a.exe", "", false}}},
+        ActionCase{"Browse", 2, 0, "", {{E::Browse, "D:\\Programs\\", "", false}}},
+        ActionCase{"Exit", 3, 0, "", {{E::Exit, "", "", false}}},
+        ActionCase{"SpecificFirst", 4, 0, "", {{E::RunFile, "D:\\Programs\\a.exe", "", false}}},
+        ActionCase{"SpecificThird", 4, 2, "", {{E::RunFile, "D:\\Programs\\d.exe", "", false}}},
+        ActionCase{"SpecificPastEnd", 4, 4, "", {{E::ShowMessage, "", "This menu has no file number 5.", false}}},
+        ActionCase{"SpecificNegative", 4, -1, "", {{E::ShowMessage, "", "This menu has no file number 0.", false}}},
+        ActionCase{"Http", 5, 0, "http://corvane.example/", {{E::OpenUrl, "http://corvane.example/", "", false}}},
+        ActionCase{"Https", 5, 0, "HTTPS://x.example", {{E::OpenUrl, "HTTPS://x.example", "", false}}},
+        ActionCase{"Mail", 5, 0, "mailto:a@b.example", {{E::OpenUrl, "mailto:a@b.example", "", false}}},
+        ActionCase{"Ftp", 5, 0, "ftp://files.example", {{E::OpenUrl, "ftp://files.example", "", false}}},
+        ActionCase{"FileUrl", 5, 0, "file:///C:/x.exe",
+                   {{E::ShowMessage, "", "This address cannot be opened: file:///C:/x.exe", false}}},
+        ActionCase{"BareName", 5, 0, "setup.exe",
+                   {{E::ShowMessage, "", "This address cannot be opened: setup.exe", false}}},
+        ActionCase{"EmptyUrl", 5, 0, "", {{E::ShowMessage, "", "This address cannot be opened: ", false}}}),
+    [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
+
+TEST(MenuSession, BrowseWithoutSelectionOpensTheDisc)
+{
+    Menu m;
+    m.store.Clear();
+    m.button->SetInt("DoAction", ActionBrowse);
+    m.button->SetString("SoundFile", "");
+    MenuSession s = m.Session();
+    EXPECT_EQ(s.Selected(), -1);
+    EXPECT_EQ(s.Click(*m.button), (PlayerEffects{{E::Browse, "D:\\", "", false}}));
+    m.button->SetInt("DoAction", ActionExecuteSelectedFile);
+    EXPECT_EQ(s.Click(*m.button), (PlayerEffects{{E::ShowMessage, "", MessageNoSelection, false}}));
+}
+
+struct RunCase {
+    const char* name;
+    const char* cdPath;
+    const char* viewer; // "" for none
+    bool zip, rar, exists, registered;
+    PlayerEffect expected;
+};
+
+class RunningAnEntry : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(RunningAnEntry, GivesTheEffect)
+{
+    const RunCase& c = GetParam();
+    Menu m;
+    m.store.Clear();
+    m.store.SetHasZipSupport(c.zip);
+    m.store.SetHasRarSupport(c.rar);
+    m.store.AddRecord("C:\\src\\f", c.cdPath, "F", "", "", true, "", *c.viewer != 0, c.viewer,
+                      "C:\\Viewers\\viewer-setup.exe");
+    m.host.files.clear();
+    const MenuSession probe = m.Session();
+    if (c.exists)
+        if (std::optional<std::string> file = probe.EntryFile(m.store.Record(0)))
+            m.host.files.insert(*file);
+    if (c.registered)
+        m.host.registered.insert(".pdf");
+    else
+        m.host.registered.clear();
+    const MenuSession s = m.Session();
+    EXPECT_EQ(s.RunEntry(0), (PlayerEffects{c.expected}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunningAnEntry,
+    ::testing::Values(
+        RunCase{"Program", "..\\Tools\\setup.exe", "", true, true, true, true,
+                {E::RunFile, "D:\\Tools\\setup.exe", "", false}},
+        RunCase{"DotDotInside", "..\\Tools\\..\\Docs\\read.txt", "", true, true, true, true,
+                {E::RunFile, "D:\\Docs\\read.txt", "", false}},
+        RunCase{"DotDotLeavesTheDisc", "..\\..\\Windows\\system.ini", "", true, true, true, true,
+                {E::ShowMessage, "", "This file is not on the disc: ..\\..\\Windows\\system.ini", false}},
+        RunCase{"DotDotLaterLeaves", "..\\Tools\\..\\..\\x.exe", "", true, true, true, true,
+                {E::ShowMessage, "", "This file is not on the disc: ..\\Tools\\..\\..\\x.exe", false}},
+        RunCase{"Missing", "..\\Tools\\gone.exe", "", true, true, false, true,
+                {E::ShowMessage, "", "This file is not on the disc: D:\\Tools\\gone.exe", false}},
+        RunCase{"ViewerNeeded", "..\\Docs\\manual.pdf", "Reader", true, true, true, false,
+                {E::RunViewer, "D:\\Data\\Viewers\\viewer-setup.exe", "This file needs Reader. Install it now?",
+                 false}},
+        RunCase{"ViewerNotNeeded", "..\\Docs\\manual.pdf", "Reader", true, true, true, true,
+                {E::RunFile, "D:\\Docs\\manual.pdf", "", false}},
+        RunCase{"ZipWithSupport", "..\\Setup\\tool.ZIP", "", true, false, true, true,
+                {E::ExtractAndRun, "D:\\Setup\\tool.ZIP", "", false}},
+        RunCase{"ZipWithoutSupport", "..\\Setup\\tool.zip", "", false, true, true, true,
+                {E::RunFile, "D:\\Setup\\tool.zip", "", false}},
+        RunCase{"RarWithSupport", "..\\Setup\\tool.rar", "", false, true, true, true,
+                {E::ExtractAndRun, "D:\\Setup\\tool.rar", "", false}},
+        RunCase{"RarWithoutSupport", "..\\Setup\\tool.rar", "", true, false, true, true,
+                {E::RunFile, "D:\\Setup\\tool.rar", "", false}}),
+    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+TEST(MenuSession, AuthoringProgramRunsTheFilePathsAsTheProjectHoldsThem)
+{
+    Menu m;
+    m.files.disc = false;
+    m.files.dataFolder = "/home/me/project/";
+    m.host.files = {"C:\\src\\a.exe"};
+    m.store.Record(0).SetPicture("/pics/a.bmp");
+    MenuSession s = m.Session();
+    EXPECT_EQ(s.RunEntry(0), (PlayerEffects{{E::RunFile, "C:\\src\\a.exe", "", false}}));
+    EXPECT_EQ(s.ShownPicture(), "/pics/a.bmp");
+    EXPECT_EQ(s.ResolveFile("C:\\Sounds\\click.wav"), "C:\\Sounds\\click.wav");
+}
+
+TEST(MenuSession, ArchiveSetupIsChosenByName)
+{
+    const struct {
+        std::vector<std::string> names;
+        std::string setup;
+    } cases[] = {
+        {{"readme.txt", "Setup.EXE", "other.exe"}, "Setup.EXE"},
+        {{"a.exe", "bin\\INSTALL.exe"}, "bin\\INSTALL.exe"},
+        {{"setup.exe", "install.exe"}, "setup.exe"},
+        {{"readme.txt", "tool.exe"}, "tool.exe"},
+        {{"one.exe", "two.exe"}, ""},
+        {{"readme.txt"}, ""},
+        {{}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MenuSession::ChooseSetup(c.names), c.setup);
+    Menu m;
+    const MenuSession s = m.Session();
+    EXPECT_EQ(s.AfterExtract("C:\\Temp\\x1\\", {"bin/setup.exe"}),
+              (PlayerEffects{{E::RunFile, "C:\\Temp\\x1\\bin\\setup.exe", "", false}}));
+    EXPECT_EQ(s.AfterExtract("/tmp/x1/", {"a.exe", "b.exe"}), (PlayerEffects{{E::Browse, "/tmp/x1/", "", false}}));
+}
+
+TEST(MenuSession, WindowSoundPlaysAtStart)
+{
+    Menu m;
+    EXPECT_TRUE(m.Session().Start().empty());
+    m.doc.Window().SetString("SoundFile", "C:\\Sounds\\intro.wav");
+    m.doc.Window().SetBool("RepeatSoundFile", true);
+    EXPECT_EQ(m.Session().Start(), (PlayerEffects{{E::PlaySound, "D:\\Data\\intro.wav", "", true}}));
+}
+
+TEST(MenuSession, Keyboard)
+{
+    Menu m;
+    m.button->SetInt("DoAction", ActionExit);
+    MenuSession s = m.Session();
+    // Tab order: the list, the tree, the button inside the panel, the link.
+    EXPECT_EQ(s.TabOrder(), (std::vector<const FormComponent*>{m.list, m.tree, m.button, m.link}));
+    EXPECT_EQ(s.Focus(), m.list);
+    // Arrows move in the list and play its sound; Enter runs the entry.
+    EXPECT_EQ(s.Key(PlayerKey::Down), (PlayerEffects{{E::PlaySound, "D:\\Data\\tick.wav", "", false}}));
+    EXPECT_EQ(s.Selected(), 1);
+    EXPECT_TRUE(s.Key(PlayerKey::Up).size() == 1 && s.Selected() == 0);
+    EXPECT_TRUE(s.Key(PlayerKey::Up).empty()); // already at the top
+    s.Key(PlayerKey::End);
+    EXPECT_EQ(s.Selected(), 3);
+    EXPECT_EQ(s.Key(PlayerKey::Enter), (PlayerEffects{{E::RunFile, "D:\\Programs\\e.exe", "", false}}));
+    // In the tree the arrows pass over the categories.
+    s.Key(PlayerKey::Tab);
+    EXPECT_EQ(s.Focus(), m.tree);
+    s.Key(PlayerKey::Home);
+    EXPECT_EQ(s.Selected(), 0); // Title a
+    s.Key(PlayerKey::Down);
+    EXPECT_EQ(s.Selected(), 3); // Title e
+    s.Key(PlayerKey::Down);
+    EXPECT_EQ(s.Selected(), 2); // Title d, under Games
+    // Enter and Space on a button do its action; Escape does nothing on the disc.
+    s.Key(PlayerKey::Tab);
+    EXPECT_EQ(s.Focus(), m.button);
+    const PlayerEffects exit{{E::PlaySound, "D:\\Data\\click.wav", "", false}, {E::Exit, "", "", false}};
+    EXPECT_EQ(s.Key(PlayerKey::Enter), exit);
+    EXPECT_EQ(s.Key(PlayerKey::Space), exit);
+    EXPECT_TRUE(s.Key(PlayerKey::Escape).empty());
+    s.Key(PlayerKey::Tab);
+    s.Key(PlayerKey::Tab);
+    EXPECT_EQ(s.Focus(), m.list); // round again
+    s.Key(PlayerKey::BackTab);
+    EXPECT_EQ(s.Focus(), m.link);
+    // Test Menu closes with Escape.
+    m.files.escapeCloses = true;
+    EXPECT_EQ(m.Session().Key(PlayerKey::Escape), (PlayerEffects{{E::Exit, "", "", false}}));
+}
+
+TEST(MenuSession, ListScrollsToKeepTheSelectionInView)
+{
+    Menu m;
+    for (int i = 0; i < 20; ++i)
+        m.Add("n" + std::to_string(i), "", true);
+    MenuSession s = m.Session();
+    const int visible = s.VisibleRows(*m.list);
+    EXPECT_EQ(visible, (60 - 4) / s.RowHeight(*m.list));
+    for (int i = 0; i < visible; ++i)
+        s.Key(PlayerKey::Down);
+    EXPECT_EQ(s.Selected(), visible);
+    EXPECT_EQ(s.TopRow(*m.list), 1);
+    s.Key(PlayerKey::Home);
+    EXPECT_EQ(s.TopRow(*m.list), 0);
+    s.Scroll(*m.list, 1000);
+    EXPECT_EQ(s.TopRow(*m.list), s.RowCount(*m.list) - visible);
+    s.Scroll(*m.list, -1000);
+    EXPECT_EQ(s.TopRow(*m.list), 0);
+    // A double click runs the row it selects.
+    const int h = s.RowHeight(*m.list);
+    EXPECT_EQ(s.DoubleClick(*m.list, 10, 2 + h),
+              (PlayerEffects{{E::PlaySound, "D:\\Data\\tick.wav", "", false},
+                             {E::RunFile, "D:\\Programs\\c.exe", "", false}}));
+}
+
+TEST(MenuSession, DiscFilesThatAreMissingOrDamagedEndTheSessionWithAMessage)
+{
+    test::TempDir dir;
+    MenuDocument doc;
+    DataStore store;
+    std::string message;
+    EXPECT_FALSE(LoadDiscMenu(dir.path(), doc, store, message));
+    EXPECT_NE(message.find("Menu.cfg"), std::string::npos);
+
+    test::writeFile(dir.path() / "Menu.cfg", ComposeMenuForm(MenuDocument()));
+    EXPECT_FALSE(LoadDiscMenu(dir.path(), doc, store, message));
+    EXPECT_NE(message.find("data.cdc"), std::string::npos) << message;
+    EXPECT_NE(message.find("Unable to open DataStore file."), std::string::npos) << message;
+
+    DataStore good;
+    good.AddRecord("C:\\a.exe", "..\\a.exe", "A", "", "", true, "", false, "", "");
+    ASSERT_TRUE(good.Save(dir.path() / "data.cdc"));
+    EXPECT_TRUE(LoadDiscMenu(dir.path(), doc, store, message)) << message;
+    EXPECT_EQ(store.Count(), 1);
+
+    std::string broken = ComposeMenuForm(MenuDocument());
+    broken.resize(broken.size() / 2);
+    test::writeFile(dir.path() / "Menu.cfg", broken);
+    MenuDocument doc2;
+    DataStore store2;
+    EXPECT_FALSE(LoadDiscMenu(dir.path(), doc2, store2, message));
+    EXPECT_EQ(message.rfind("Unable to read ", 0), 0u);
+    EXPECT_NE(message.find("Menu.cfg: "), std::string::npos) << message;
+}
+
+TEST(MenuSession, OurPlayerIsKnownByItsVersionInformation)
+{
+    EXPECT_TRUE(IsMenuPlayerExe(CORVANE_PLAYER_PROBE));
+    EXPECT_FALSE(IsMenuPlayerExe(CORVANE_VERSION_PROBE)); // another product
+    test::TempDir dir;
+    test::writeFile(dir.path() / "Menu.exe", "Menu player stand-in\r\n");
+    EXPECT_FALSE(IsMenuPlayerExe((dir.path() / "Menu.exe").string()));
+    EXPECT_FALSE(IsMenuPlayerExe((dir.path() / "none.exe").string()));
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+// Test Menu and Test Built Disc: the player window over the project's design
+// and catalogue, driven by clicks and keys as a person would.
+#include "project_fixture.h"
+#include "scripted_prompt.h"
+#include "wizard_driver.h"
+
+#include "designer/menu_controls.h"
+#include "designer/menu_form_file.h"
+#include "player/menu_player_window.h"
+#include "project/data_store.h"
+#include "project/project_config.h"
+#include "shell/main_window.h"
+#include "shell/qt_text.h"
+#include "shell/settings_store.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include <memory>
+
+using fixture::WriteAll;
+
+class PlayerUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+class MenuPlayerTest : public QObject {
+    Q_OBJECT
+    WizardDriver wizards_{WizardDriver::CancelQuietly};
+    std::unique_ptr<QTemporaryDir> temp_;
+    PlayerUrlCatcher catcher_;
+    // Every message and question of the windows under test lands here.
+    std::unique_ptr<ScriptedPrompt> prompt_;
+
+    QString Path(const QString& relative) const { return temp_->filePath(relative); }
+
+    // A menu with a list, an Exit button, a web button and a Run button.
+    static std::string Design()
+    {
+        corvane::MenuDocument doc;
+        doc.Window().SetString("Caption", "Disc Menu");
+        doc.Window().SetString("BorderStyle", "bsSizeable");
+        doc.ShowCaption(true);
+        doc.ShowSquare(true);
+        auto* list = doc.CreateControl("List", doc.Window(), 10, 10);
+        list->SetBounds(10, 10, 150, 80);
+        auto* exit = doc.CreateControl("Button", doc.Window(), 10, 100);
+        exit->SetString("Caption", "Exit");
+        exit->SetInt("DoAction", corvane::ActionExit);
+        auto* web = doc.CreateControl("Button", doc.Window(), 70, 100);
+        web->SetString("Caption", "Web");
+        web->SetInt("DoAction", corvane::ActionLaunchBrowser);
+        web->SetString("URL", "https://corvane.example/news");
+        auto* run = doc.CreateControl("HyperLink", doc.Window(), 130, 100);
+        run->SetString("Caption", "Run");
+        run->SetInt("DoAction", corvane::ActionExecuteSelectedFile);
+        doc.Window().SetBounds(0, 0, 300, 220);
+        return corvane::ComposeMenuForm(doc);
+    }
+
+    std::unique_ptr<TfrmMain> StartWithProject()
+    {
+        TfrmMain::Options options;
+        options.showSplash = false;
+        options.programFolder = Path("Program");
+        auto w = std::make_unique<TfrmMain>(options);
+        w->show();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("the main window did not become active");
+        const QString file = fixture::MakeProject(Path("Demo"), "Demo");
+        WriteAll(Path("Demo/Menu.cfg"), QByteArray::fromStdString(Design()));
+        w->WMDropFiles({file});
+        return w;
+    }
+
+    static TfrmMenuPlayer* Player(TfrmMain& w)
+    {
+        auto* player = w.findChild<TfrmMenuPlayer*>();
+        if (player && !QTest::qWaitForWindowExposed(player))
+            qWarning("the player window was not exposed");
+        return player;
+    }
+
+    static void ClickOn(TfrmMenuPlayer* player, const char* control)
+    {
+        const QRect r = player->ControlRect(control);
+        QVERIFY(!r.isEmpty());
+        QTest::mouseClick(player, Qt::LeftButton, {}, r.center());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        fixture::RegisterRecordingPages();
+        for (const char* scheme : {"https", "file"})
+            QDesktopServices::setUrlHandler(scheme, &catcher_, "open");
+    }
+
+    void cleanupTestCase()
+    {
+        for (const char* scheme : {"https", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
+        SettingsStore::redirect(QString());
+    }
+
+    void init()
+    {
+        temp_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(temp_->isValid());
+        QVERIFY(QDir().mkpath(Path("Program")));
+        SettingsStore::redirect(Path("settings.ini"));
+        catcher_.opened.clear();
+        prompt_ = std::make_unique<ScriptedPrompt>();
+    }
+
+    void cleanup() { prompt_.reset(); }
+
+    void testMenuOpensWithTheCurrentDesignAndCatalogue()
+    {
+        auto w = StartWithProject();
+        QVERIFY(w->IsProjectOpen());
+        QAction* test = w->findChild<QAction*>("mnuTestMenu");
+        QVERIFY(test);
+        QCOMPARE(test->shortcut(), QKeySequence(Qt::Key_F9));
+        QVERIFY(w->findChild<QMenu*>("mnuProject")->actions().contains(test));
+        QVERIFY(w->findChild<QToolBar*>("ToolBar")->actions().contains(w->findChild<QAction*>("ToolBttnTestMenu")));
+        QVERIFY(!w->findChild<TfrmMenuPlayer*>());
+
+        w->findChild<QAction*>("ToolBttnTestMenu")->trigger();
+        TfrmMenuPlayer* player = Player(*w);
+        QVERIFY(player);
+        QVERIFY(player->isWindow());
+        QVERIFY(!(player->windowFlags() & Qt::FramelessWindowHint));
+        QCOMPARE(player->windowTitle(), "Disc Menu");
+        // The client area of the design: 300 x 220 less the frame and title bar.
+        QCOMPARE(player->size(), QSize(292, 194));
+        QCOMPARE(player->ControlRect("ListBox0"), QRect(10, 10, 150, 80));
+        // The list shows the catalogue's entry, selected.
+        bool listed = false;
+        for (const corvane::SceneItem& item : player->Scene().items)
+            listed |= item.kind == corvane::SceneItem::Text && item.text == "Setup" &&
+                      item.color == corvane::SceneColors::HighlightText;
+        QVERIFY(listed);
+
+        // Escape closes it.
+        QPointer<TfrmMenuPlayer> guard(player);
+        QTest::keyClick(player, Qt::Key_Escape);
+        QTRY_VERIFY(guard.isNull() || !guard->isVisible());
+    }
+
+    void exitButtonClosesTheWindow()
+    {
+        auto w = StartWithProject();
+        QVERIFY(OpenTestMenu(*w));
+        QPointer<TfrmMenuPlayer> player(Player(*w));
+        QVERIFY(player);
+        ClickOn(player, "Button0");
+        QTRY_VERIFY(player.isNull() || !player->isVisible());
+        QVERIFY(w->isVisible());
+    }
+
+    void webButtonAsksTheDesktopToOpenTheAddress()
+    {
+        auto w = StartWithProject();
+        QVERIFY(OpenTestMenu(*w));
+        TfrmMenuPlayer* player = Player(*w);
+        ClickOn(player, "Button1");
+        QTRY_COMPARE(catcher_.opened, QList<QUrl>{QUrl("https://corvane.example/news")});
+        QVERIFY(player->isVisible());
+    }
+
+    void runningAProgramSaysWhatTheDiscWouldRun()
+    {
+        auto w = StartWithProject();
+        WriteAll(Path("Setup.exe"), "MZ");
+        const QString exe = QDir::toNativeSeparators(Path("Setup.exe"));
+        w->Store().Record(0).SetFilePath(ToBytes(exe));
+        ScriptedPrompt& prompt = *prompt_;
+        prompt.clear();
+        QVERIFY(OpenTestMenu(*w));
+        TfrmMenuPlayer* player = Player(*w);
+        ClickOn(player, "Link0");
+#ifdef Q_OS_WIN
+        QTRY_COMPARE(catcher_.opened.size(), 1);
+#else
+        QTRY_COMPARE(prompt.messages(), QStringList{"Would run on the disc: " + exe});
+#endif
+        // A file that is not there is reported, and nothing runs.
+        prompt.clear();
+        w->Store().Record(0).SetFilePath(ToBytes(Path("gone.exe")));
+        player->close();
+        TfrmMenuPlayer* again = OpenTestMenu(*w);
+        QVERIFY(again);
+        QVERIFY(QTest::qWaitForWindowExposed(again));
+        ClickOn(again, "Link0");
+        QTRY_COMPARE(prompt.messages(), QStringList{"This file is not on the disc: " + Path("gone.exe")});
+    }
+
+    void keysMoveTheFocusAndRunTheButton()
+    {
+        auto w = StartWithProject();
+        QVERIFY(OpenTestMenu(*w));
+        QPointer<TfrmMenuPlayer> player(Player(*w));
+        QCOMPARE(player->Session().Focus()->Name(), "ListBox0");
+        QTest::keyClick(player, Qt::Key_Tab);
+        QCOMPARE(player->Session().Focus()->Name(), "Button0");
+        QTest::keyClick(player, Qt::Key_Space);
+        QTRY_VERIFY(player.isNull() || !player->isVisible());
+    }
+
+    void testBuiltDiscPlaysTheBuildFolder()
+    {
+        auto w = StartWithProject();
+        QAction* built = w->findChild<QAction*>("mnuTestBuiltDisc");
+        QVERIFY(built);
+        QVERIFY(!HasBuiltDisc(*w));
+        QVERIFY(!OpenBuiltDisc(*w));
+        // A build: the player stand-in, the menu and a catalogue whose entry is on the disc.
+        QVERIFY(QDir().mkpath(Path("Demo/Build/Data")));
+        QVERIFY(QDir().mkpath(Path("Demo/Build/Tools")));
+        WriteAll(Path("Demo/Build/Menu.exe"), "PLAYER");
+        WriteAll(Path("Demo/Build/Data/Menu.cfg"), QByteArray::fromStdString(Design()));
+        WriteAll(Path("Demo/Build/Tools/read.txt"), "text");
+        corvane::DataStore store;
+        store.AddRecord("C:\\src\\read.txt", "..\\Tools\\read.txt", "Read me", "", "", true, "", false, "", "");
+        QVERIFY(store.Save(ToFsPath(Path("Demo/Build/Data/data.cdc"))));
+        QVERIFY(HasBuiltDisc(*w));
+        emit w->findChild<QMenu*>("mnuProject")->aboutToShow();
+        QVERIFY(built->isEnabled());
+
+        TfrmMenuPlayer* player = OpenBuiltDisc(*w);
+        QVERIFY(player);
+        QVERIFY(QTest::qWaitForWindowExposed(player));
+        ClickOn(player, "Link0");
+        QTRY_COMPARE(catcher_.opened, QList<QUrl>{QUrl::fromLocalFile(Path("Demo/Build/Tools/read.txt"))});
+        player->close();
+
+        // A damaged catalogue is named with its reason.
+        WriteAll(Path("Demo/Build/Data/data.cdc"), "VS\r\n5.04/VS\r\nAC\r\nmany/AC\r\n");
+        ScriptedPrompt& prompt = *prompt_;
+        prompt.clear();
+        QVERIFY(!OpenBuiltDisc(*w));
+        QCOMPARE(prompt.messages().size(), 1);
+        QVERIFY2(prompt.messages().first().contains("data.cdc"), qPrintable(prompt.messages().first()));
+    }
+};
+
+QTEST_MAIN(MenuPlayerTest)
+#include "menu_player_test.moc"
