@@ -1,5 +1,6 @@
 // "show | write" gives back the file's bytes for every byte string, and the
 // JSON shows them by the documented rule.
+#include "cli_run.h"
 #include "command.h"
 #include "json.h"
 
@@ -21,19 +22,9 @@ using corvane::test::TempDir;
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
+using Result = corvane::test::CliResult;
 
-Result run(std::vector<std::string> args, const std::string& input = "")
-{
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    int code = runCommandLine(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
+Result run(std::vector<std::string> args, const std::string& input = "") { return corvane::test::RunCli(args, input); }
 
 // Every byte value once, framed so no loader trims it; CR and LF end the
 // files' lines, so only the catalogue's description (which keeps its line

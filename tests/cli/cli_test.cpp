@@ -1,4 +1,5 @@
 // Runs corvane-cli commands in-process and checks their JSON contract.
+#include "cli_run.h"
 #include "command.h"
 #include "json.h"
 
@@ -15,19 +16,9 @@ using corvane::test::writeFile;
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
+using Result = corvane::test::CliResult;
 
-Result run(std::vector<std::string> args, const std::string& input = "")
-{
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    int code = runCommandLine(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
+Result run(std::vector<std::string> args, const std::string& input = "") { return corvane::test::RunCli(args, input); }
 
 Json parsed(const std::string& text)
 {

@@ -1,0 +1,25 @@
+#pragma once
+// Runs a corvane-cli command line in-process with the given standard input.
+#include "command.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace corvane::test {
+
+struct CliResult {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+inline CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "")
+{
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int code = corvane::cli::runCommandLine(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+} // namespace corvane::test
