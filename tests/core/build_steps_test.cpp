@@ -346,13 +346,13 @@ TEST(PrepareMenuConfig, FindsFilesWhoseNamesAreWrittenAsWideCodes)
     AppendFormWideString(text, video, 2);
     text += "\r\n  end\r\nend\r\n";
     ASSERT_NE(text.find("#8218"), std::string::npos);
-    fs::path menu = tmp.path() / "Build/Menu.cfg";
-    WriteBytes(menu, text);
+    const std::string build = folder + "Build" + PathSeparator();
+    WriteBytes(ToPath(build + "Menu.cfg"), text);
     CollectMessages messages;
-    EXPECT_TRUE(PrepareMenuConfig(menu.string(), nullptr, messages));
+    EXPECT_TRUE(PrepareMenuConfig(build + "Menu.cfg", nullptr, messages));
     EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text;
-    EXPECT_EQ(ReadBytes(ToPath(folder + "Build/\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE.avi")), "RIFF-video");
-    EXPECT_EQ(ReadBytes(ToPath(folder + "Build/\x82quote.wav")), "RIFF-sound");
+    EXPECT_EQ(ReadBytes(ToPath(build + "\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE.avi")), "RIFF-video");
+    EXPECT_EQ(ReadBytes(ToPath(build + "\x82quote.wav")), "RIFF-sound");
 }
 
 TEST(PrepareMenuConfig, AMissingSoundStopsWithItsMessageAndLeavesTheCopy)

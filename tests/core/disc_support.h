@@ -73,7 +73,7 @@ inline std::string TempFolder::folder(const std::string& sub) const
 inline void WriteBytes(const fs::path& p, const std::string& bytes)
 {
     fs::create_directories(p.parent_path());
-    std::FILE* f = std::fopen(p.string().c_str(), "wb");
+    std::FILE* f = corvane::OpenFile(p, "wb"); // a wide name on Windows
     ASSERT_NE(f, nullptr) << p;
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
