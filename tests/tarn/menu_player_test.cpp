@@ -130,6 +130,8 @@ private slots:
         QVERIFY(w->IsProjectOpen());
         QAction* test = w->findChild<QAction*>("mnuTestMenu");
         QVERIFY(test);
+        QVERIFY(test->isEnabled());
+        QVERIFY(w->findChild<QAction*>("ToolBttnTestMenu")->isEnabled());
         QCOMPARE(test->shortcut(), QKeySequence(Qt::Key_F9));
         QVERIFY(w->findChild<QMenu*>("mnuProject")->actions().contains(test));
         QVERIFY(w->findChild<QToolBar*>("ToolBar")->actions().contains(w->findChild<QAction*>("ToolBttnTestMenu")));
@@ -155,6 +157,26 @@ private slots:
         QPointer<TfrmMenuPlayer> guard(player);
         QTest::keyClick(player, Qt::Key_Escape);
         QTRY_VERIFY(guard.isNull() || !guard->isVisible());
+    }
+
+    // Without a project there is no menu to test: the commands say so by
+    // being disabled, as Build is.
+    void testMenuWaitsForAProject()
+    {
+        {
+            TfrmMain::Options options;
+            options.showSplash = false;
+            options.programFolder = Path("Program");
+            TfrmMain fresh(options);
+            QVERIFY(!fresh.IsProjectOpen());
+            QVERIFY(!fresh.findChild<QAction*>("mnuTestMenu")->isEnabled());
+            QVERIFY(!fresh.findChild<QAction*>("ToolBttnTestMenu")->isEnabled());
+        }
+        auto w = StartWithProject();
+        w->mnuCloseProjectClick();
+        QVERIFY(!w->IsProjectOpen());
+        QVERIFY(!w->findChild<QAction*>("mnuTestMenu")->isEnabled());
+        QVERIFY(!w->findChild<QAction*>("ToolBttnTestMenu")->isEnabled());
     }
 
     void exitButtonClosesTheWindow()

@@ -379,4 +379,7 @@ void InstallPlayerCommands(TfrmMain& main)
     if (auto* bar = main.findChild<QToolBar*>(QStringLiteral("ToolBar")))
         bar->addAction(toolButton);
     refresh();
+    // From now on the main window's command states include them.
+    for (QAction* a : {testMenu, toolButton})
+        a->setEnabled(main.IsProjectOpen() && !main.IsBusy());
 }

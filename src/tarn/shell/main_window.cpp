@@ -699,6 +699,10 @@ void TfrmMain::UpdateCommandStates()
         a->setEnabled(open && idle);
     for (QAction* a : {mnuNewProject_, ToolBttnNewProject_, mnuOpenProject_, ToolBttnOpenProject_})
         a->setEnabled(idle);
+    // Test Menu (installed by the player) plays the open project's design.
+    for (const char* name : {"mnuTestMenu", "ToolBttnTestMenu"})
+        if (QAction* a = findChild<QAction*>(QLatin1String(name)))
+            a->setEnabled(open && idle);
     for (QAction* a : mnuRecentFile_)
         a->setEnabled(idle);
     tvProjectExplorer_->setEnabled(idle);
