@@ -3,7 +3,6 @@
 #include "designer/menu_document.h"
 #include "shell/qt_text.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -129,7 +128,6 @@ void TfrmTabOrder::Exchange(int step)
 
 void TfrmTabOrder::bttnOKClick()
 {
-    QApplication::processEvents();
     for (int i = 0; i < lstControls->count(); ++i)
         if (FormComponent* c = ItemControl(i))
             Doc_.SetTabOrder(*c, i);

@@ -1,5 +1,6 @@
 // Commands given a FIFO where they expect a file report it as unreadable at
 // once instead of waiting for a writer.
+#include "cli_run.h"
 #include "command.h"
 
 #include "../core/support/fifo_trap.h"
@@ -7,10 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #ifndef _WIN32
-TEST(CliSpecialFiles, APipeIsUnreadableAndNothingWaitsOnIt)
+TEST(CliPipeInput, APipeIsUnreadableAndNothingWaitsOnIt)
 {
     const std::vector<std::vector<std::string>> lines = {
         {"form", "check", "PIPE"},      {"form", "upgrade", "PIPE"},     {"version", "PIPE"},
@@ -27,11 +26,10 @@ TEST(CliSpecialFiles, APipeIsUnreadableAndNothingWaitsOnIt)
             else if (arg == "OUT")
                 arg = (tmp / "out.dll").string();
         }
-        std::istringstream in;
-        std::ostringstream out, err;
-        EXPECT_NE(corvane::cli::runCommandLine(line, in, out, err), corvane::cli::ExitOk) << line[0];
+        const corvane::test::CliResult result = corvane::test::RunCli(line);
+        EXPECT_NE(result.code, corvane::cli::ExitOk) << line[0];
         EXPECT_FALSE(trap.Sprung()) << line[0] << " " << line[1] << " waited on the pipe";
-        EXPECT_NE(err.str() + out.str(), "") << line[0];
+        EXPECT_NE(result.err + result.out, "") << line[0];
         EXPECT_FALSE(std::filesystem::exists(tmp / "out.dll"));
     }
 }
