@@ -9,44 +9,8 @@
 #   COUNT=10000 TOTAL_MB=1000 ROUNDS=3 BENCH_DIR=/tmp bench/iso_vs_cp.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-CLI=${1:-build-rel/program/corvane-cli}
-COUNT=${COUNT:-10000}
-TOTAL_MB=${TOTAL_MB:-1000}
-ROUNDS=${ROUNDS:-3}
-[ -x "$CLI" ] || { echo "no corvane-cli at $CLI (build with: cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release -DCORVANE_GUI=OFF -DCORVANE_TESTS=OFF && cmake --build build-rel --target corvane-cli)" >&2; exit 2; }
 command -v osirrox >/dev/null || { echo "osirrox is needed to check the image (apt-get install xorriso)" >&2; exit 2; }
-
-WORK=$(mktemp -d "${BENCH_DIR:-/tmp}/corvane-bench-XXXXXX")
-[ -n "${KEEP:-}" ] || trap 'rm -rf "$WORK"' EXIT
-
-mkdir -p "$WORK/Program"
-cp "$CLI" "$WORK/Program/"
-cp delivered/Menu.exe delivered/UnzDll.dll delivered/UNRAR.dll "$WORK/Program/"
-
-python3 - "$WORK" "$COUNT" "$TOTAL_MB" <<'PY'
-import json, os, sys
-work, count, total_mb = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-size = total_mb * 1000 * 1000 // count
-block = os.urandom(size)
-records = []
-for i in range(count):
-    folder = os.path.join(work, "Source", "d%03d" % (i // 100))
-    os.makedirs(folder, exist_ok=True)
-    path = os.path.join(folder, "file%05d.bin" % i)
-    with open(path, "wb") as f:
-        f.write(i.to_bytes(8, "little") + block[8:])
-    records.append({"Title": "File %d" % i, "FilePath": path,
-                    "CDPath": "..\\Source\\d%03d\\file%05d.bin" % (i // 100, i)})
-os.makedirs(os.path.join(work, "Demo"))
-with open(os.path.join(work, "project.json"), "w") as f:
-    json.dump({"Name": "Demo", "HasZipSupport": True, "HasRarSupport": True}, f)
-with open(os.path.join(work, "catalogue.json"), "w") as f:
-    json.dump({"Records": records}, f)
-with open(os.path.join(work, "Demo", "Menu.cfg"), "wb") as f:
-    f.write(b"object frmDesignClassic: TfrmDesignClassic\r\nend\r\n")
-PY
-"$WORK/Program/corvane-cli" project write "$WORK/Demo/Demo.cdprj" < "$WORK/project.json"
-"$WORK/Program/corvane-cli" catalogue write "$WORK/Demo/Demo.cdc" < "$WORK/catalogue.json"
+source bench/demo_project.sh
 "$WORK/Program/corvane-cli" build "$WORK/Demo/Demo.cdprj" --copy-files > /dev/null
 rm -rf "$WORK/Source"
 BUILD="$WORK/Demo/Build"
