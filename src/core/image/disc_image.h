@@ -6,8 +6,8 @@
 // names as they are (up to 103 characters); the primary ISO 9660 tree is of
 // level 2 (names of up to 31 characters, upper-cased) and so keeps every
 // file below 4 GiB; there is no Rock Ridge. A file of 4 GiB or more, a name
-// Joliet cannot hold, a link that leaves the folder, a link to a folder or a
-// special file refuses the whole image with a message naming it.
+// Joliet cannot hold, a link that leaves the folder, a link to a folder, a
+// pipe or a device refuses the whole image with a message naming it.
 //
 // Lives outside corvane_core because libisofs exists only where the core's
 // Windows build does not go.
