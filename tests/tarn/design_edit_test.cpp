@@ -2,6 +2,7 @@
 // window with the real property panel: undo and redo of every kind of edit,
 // the clipboard, duplicates, alignment, keyboard steps, the rubber band in a
 // panel, moving controls between panels and the guide lines.
+#include "design_driver.h"
 #include "project_fixture.h"
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
@@ -63,22 +64,17 @@ class DesignEditTest : public QObject {
         Stack()->clear();
     }
 
-    QPoint At(int x, int y) { return Window()->ClientOrigin() + QPoint(x, y); }
-    QPoint Inside(const FormComponent& c, int dx, int dy) { return Window()->ControlRect(c).topLeft() + QPoint(dx, dy); }
+    QPoint At(int x, int y) { return design_driver::At(Window(), x, y); }
+    QPoint Inside(const FormComponent& c, int dx, int dy) { return design_driver::Inside(Window(), c, dx, dy); }
     static QRect Bounds(const FormComponent& c) { return QRect(c.Left(), c.Top(), c.Width(), c.Height()); }
 
     FormComponent* Place(const char* kind, QPoint windowPoint)
     {
-        ControlPalette::Item(*main_, kind)->trigger();
-        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, windowPoint);
-        return Window()->LastControl;
+        return design_driver::Place(*main_, Window(), kind, windowPoint);
     }
     void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        QTest::mousePress(Window(), Qt::LeftButton, mods, from);
-        QTest::mouseMove(Window(), from + (to - from) / 2);
-        QTest::mouseMove(Window(), to);
-        QTest::mouseRelease(Window(), Qt::LeftButton, mods, to);
+        design_driver::Drag(Window(), from, to, mods);
     }
     void SelectAll(const QList<FormComponent*>& controls)
     {

@@ -1,6 +1,7 @@
 // The Menu Designer page driven offscreen through the main window: the
 // palette protocol, placing controls, the designer's selection, moving and
 // sizing, the popup commands, the working copy and the template preview.
+#include "design_driver.h"
 #include "project_fixture.h"
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
@@ -76,8 +77,8 @@ class DesignWindowTest : public QObject {
     FormComponent* Find(const char* name) { return Doc().FindComponent(name); }
 
     // A point of the window's client area in window coordinates.
-    QPoint At(int x, int y) { return Window()->ClientOrigin() + QPoint(x, y); }
-    QPoint Inside(const FormComponent& c, int dx, int dy) { return Window()->ControlRect(c).topLeft() + QPoint(dx, dy); }
+    QPoint At(int x, int y) { return design_driver::At(Window(), x, y); }
+    QPoint Inside(const FormComponent& c, int dx, int dy) { return design_driver::Inside(Window(), c, dx, dy); }
 
     void Choose(const char* kind)
     {
@@ -87,16 +88,11 @@ class DesignWindowTest : public QObject {
     }
     FormComponent* Place(const char* kind, QPoint windowPoint)
     {
-        Choose(kind);
-        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, windowPoint);
-        return Window()->LastControl;
+        return design_driver::Place(*main_, Window(), kind, windowPoint);
     }
     void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        QTest::mousePress(Window(), Qt::LeftButton, mods, from);
-        QTest::mouseMove(Window(), from + (to - from) / 2);
-        QTest::mouseMove(Window(), to);
-        QTest::mouseRelease(Window(), Qt::LeftButton, mods, to);
+        design_driver::Drag(Window(), from, to, mods);
     }
 
 private slots:

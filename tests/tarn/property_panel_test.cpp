@@ -2,6 +2,7 @@
 // dock: the rows of the window and of each control kind, their effects on the
 // document, the browse buttons and pickers, the Action and Tab Order rows, and
 // a menu designed only through the panel, saved and read back.
+#include "design_driver.h"
 #include "project_fixture.h"
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
@@ -93,7 +94,7 @@ class PropertyPanelTest : public QObject {
     TfrmDesignClassic* Window() { return DesignWindowOf(*main_); }
     corvane::MenuDocument& Doc() { return Window()->Document(); }
     TPropertyPanel* Panel() { return dynamic_cast<TPropertyPanel*>(&Window()->Properties()); }
-    QPoint At(int x, int y) { return Window()->ClientOrigin() + QPoint(x, y); }
+    QPoint At(int x, int y) { return design_driver::At(Window(), x, y); }
 
     template <typename T> T* Editor(const char* name)
     {
@@ -123,9 +124,7 @@ class PropertyPanelTest : public QObject {
     }
     FormComponent* Place(const char* kind, QPoint windowPoint)
     {
-        ControlPalette::Item(*main_, kind)->trigger();
-        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, windowPoint);
-        return Window()->LastControl;
+        return design_driver::Place(*main_, Window(), kind, windowPoint);
     }
     void Select(FormComponent* c) { Window()->SelectControl(c); }
     QString WriteFile(const QString& name, const QByteArray& bytes)

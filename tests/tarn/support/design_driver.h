@@ -1,0 +1,25 @@
+#pragma once
+// Drives the design window as a person does: places palette controls with a
+// click and drags with the left button. Points are in the design window's
+// coordinates.
+#include <QPoint>
+
+class TfrmDesignClassic;
+class TfrmMain;
+namespace corvane {
+class FormComponent;
+}
+
+namespace design_driver {
+
+// A point of the window's client area.
+QPoint At(TfrmDesignClassic* window, int x, int y);
+// A point at an offset from the control's top-left corner.
+QPoint Inside(TfrmDesignClassic* window, const corvane::FormComponent& c, int dx, int dy);
+// Chooses the palette item of the kind and clicks where the control goes;
+// returns the control placed (null when none was).
+corvane::FormComponent* Place(TfrmMain& main, TfrmDesignClassic* window, const char* kind, QPoint windowPoint);
+// Press, two moves and release of the left button.
+void Drag(TfrmDesignClassic* window, QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
+} // namespace design_driver
