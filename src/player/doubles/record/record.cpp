@@ -1,0 +1,72 @@
+// Writes the program's own path and its arguments, one per line in UTF-8 with
+// CR LF, to the file named by CORVANE_RECORD_FILE, or to "record.txt" beside
+// the program. A file that exists is appended to, so that a test sees every
+// start. The first line is the program's path, so copies of this program named
+// "setup.exe" or "install.exe" tell which one ran.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+namespace {
+
+std::string Utf8(const wchar_t* text)
+{
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1)
+        return {};
+    std::string out(size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
+    out.resize(size_t(n - 1));
+    return out;
+}
+
+std::wstring OwnPath()
+{
+    std::wstring path(32768, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    path.resize(n);
+    return path;
+}
+
+std::wstring RecordFile(const std::wstring& own)
+{
+    std::wstring name(32768, L'\0');
+    const DWORD n = GetEnvironmentVariableW(L"CORVANE_RECORD_FILE", name.data(), DWORD(name.size()));
+    if (n > 0 && n < name.size()) {
+        name.resize(n);
+        return name;
+    }
+    const size_t slash = own.find_last_of(L"\\/");
+    return (slash == std::wstring::npos ? std::wstring() : own.substr(0, slash + 1)) + L"record.txt";
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    const std::wstring own = OwnPath();
+    std::string text = Utf8(own.c_str()) + "\r\n";
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    for (int i = 1; argv && i < argc; ++i)
+        text += Utf8(argv[i]) + "\r\n";
+    if (argv)
+        LocalFree(argv);
+
+    // The writes of concurrent starts must not interleave: share nothing
+    // while the file is open, and retry briefly when another holds it.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 50 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        file = CreateFileW(RecordFile(own).c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            Sleep(20);
+    }
+    if (file == INVALID_HANDLE_VALUE)
+        return 2;
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == text.size() ? 0 : 3;
+}
