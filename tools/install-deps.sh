@@ -6,7 +6,9 @@ packages=(cmake ninja-build g++ clang pkg-config libssl-dev libisofs-dev xorriso
           qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
           xvfb xauth
           # The Windows build of the core and its tests, run under wine.
-          g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386)
+          g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
+          # The menu player's scenario tests: clicks and keys, screenshots.
+          xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,239 @@
+#include "disc_folder.h"
+
+#include "designer/menu_controls.h"
+#include "designer/menu_form_file.h"
+#include "wine_display.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <random>
+
+namespace corvane::playertest {
+
+PlayerBuild TheBuild()
+{
+    return {CORVANE_TEST_PROGRAM_DIR, CORVANE_TEST_DOUBLES_DIR, CORVANE_TEST_WINE_PREFIX};
+}
+
+ScratchFolder::ScratchFolder(const std::string& stem)
+{
+    std::random_device rd;
+    std::error_code ec;
+    do
+        path_ = fs::temp_directory_path() / (stem + "-" + std::to_string(rd()));
+    while (!fs::create_directory(path_, ec) && !ec);
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+bool WriteFileBytes(const fs::path& path, const std::string& bytes)
+{
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out.flush());
+}
+
+namespace {
+
+uint32_t Crc32(const std::string& bytes)
+{
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes)
+        crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void Put16(std::string& out, uint32_t v)
+{
+    out += char(v & 0xFF);
+    out += char((v >> 8) & 0xFF);
+}
+
+void Put32(std::string& out, uint32_t v)
+{
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+} // namespace
+
+std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string zip, central;
+    for (const auto& [name, data] : entries) {
+        const uint32_t offset = uint32_t(zip.size());
+        const uint32_t crc = Crc32(data);
+        // Local header: version 10, no flags, stored, time 12:00 1 Jan 2005.
+        Put32(zip, 0x04034B50);
+        Put16(zip, 10);
+        Put16(zip, 0);
+        Put16(zip, 0);
+        Put16(zip, 0x6000);
+        Put16(zip, 0x3221);
+        Put32(zip, crc);
+        Put32(zip, uint32_t(data.size()));
+        Put32(zip, uint32_t(data.size()));
+        Put16(zip, uint32_t(name.size()));
+        Put16(zip, 0);
+        zip += name;
+        zip += data;
+
+        Put32(central, 0x02014B50);
+        Put16(central, 20); // made by: MS-DOS, 2.0
+        Put16(central, 10);
+        Put16(central, 0);
+        Put16(central, 0);
+        Put16(central, 0x6000);
+        Put16(central, 0x3221);
+        Put32(central, crc);
+        Put32(central, uint32_t(data.size()));
+        Put32(central, uint32_t(data.size()));
+        Put16(central, uint32_t(name.size()));
+        Put16(central, 0); // extra
+        Put16(central, 0); // comment
+        Put16(central, 0); // disk
+        Put16(central, 0); // internal attributes
+        Put32(central, name.empty() || name.back() != '/' ? 0x20 : 0x10);
+        Put32(central, offset);
+        central += name;
+    }
+    const uint32_t centralOffset = uint32_t(zip.size());
+    zip += central;
+    Put32(zip, 0x06054B50);
+    Put16(zip, 0);
+    Put16(zip, 0);
+    Put16(zip, uint32_t(entries.size()));
+    Put16(zip, uint32_t(entries.size()));
+    Put32(zip, uint32_t(central.size()));
+    Put32(zip, centralOffset);
+    Put16(zip, 0);
+    return zip;
+}
+
+DiscMenu::DiscMenu()
+{
+    doc.Window().SetString("Caption", "Scenario");
+    doc.Window().SetBounds(10, 10, 480, 340);
+}
+
+FormComponent& DiscMenu::Add(const char* kind, int left, int top, int width, int height, FormComponent* parent)
+{
+    FormComponent* c = doc.CreateControl(kind, parent ? *parent : doc.Window(), left, top);
+    c->SetBounds(left, top, width, height);
+    return *c;
+}
+
+FormComponent& DiscMenu::Button(const char* caption, int action, int left, int top)
+{
+    FormComponent& b = Add("Button", left, top, 90, 27);
+    b.SetString("Caption", caption);
+    b.SetInt("DoAction", action);
+    return b;
+}
+
+void DiscMenu::Entry(const std::string& title, const std::string& cdPath, const std::string& category,
+                     const std::string& description)
+{
+    store.AddRecord("C:\\Source\\" + cdPath, "..\\" + cdPath, title, description, category, true, "", false, "", "");
+}
+
+namespace {
+
+class NoMessages : public FormMessageSink {
+public:
+    void ShowMessage(const std::string& text) override { messages += text + "\n"; }
+    std::string messages;
+};
+
+} // namespace
+
+bool CopyPlayer(const fs::path& disc, std::string& reason)
+{
+    const PlayerBuild build = TheBuild();
+    std::error_code ec;
+    fs::create_directories(disc, ec);
+    const std::pair<fs::path, const char*> files[] = {
+        {build.Menu(), "Menu.exe"}, {build.programFolder / "UnzDll.dll", "UnzDll.dll"}, {build.Unrar(), "UNRAR.dll"}};
+    for (const auto& [from, name] : files) {
+        // The archive libraries come later than the player itself; a disc
+        // without one is still a disc (its entries then cannot extract).
+        if (!fs::exists(from) && std::string(name) != "Menu.exe")
+            continue;
+        fs::copy_file(from, disc / name, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            reason = "cannot copy " + from.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DiscMenu::WriteDisc(const fs::path& disc, std::string& reason)
+{
+    if (!CopyPlayer(disc, reason))
+        return false;
+    const fs::path data = disc / "Data";
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    NoMessages messages;
+    CustomError error;
+    if (!SaveMenuForm(doc, data / "Menu.cfg", messages, &error)) {
+        reason = "Menu.cfg: " + error.Text() + messages.messages;
+        return false;
+    }
+    if (!store.Save(data / "data.cdc")) {
+        reason = "data.cdc: " + (store.Error() ? store.Error()->Text() : std::string());
+        return false;
+    }
+    return true;
+}
+
+fs::path BuildTemplateDisc(const fs::path& folder, const std::string& templateName,
+                           const std::vector<std::string>& programs, std::string& reason)
+{
+    using namespace std::chrono_literals;
+    const fs::path source = folder / "source";
+    std::error_code ec;
+    fs::create_directories(source, ec);
+    for (const std::string& p : programs) {
+        fs::copy_file(TheBuild().Record(), source / p, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            reason = "cannot copy the recording program: " + ec.message();
+            return {};
+        }
+    }
+    const std::string cli = CORVANE_TEST_CLI;
+    const fs::path project = folder / "Demo" / "Demo.cdprj";
+    const fs::path output = folder / "cli-output.txt";
+    const std::vector<std::vector<std::string>> commands = {
+        {cli, "new", "Demo", "--folder", folder.string(), "--search", source.string(), "--template", templateName,
+         "--file-types", "EXE"},
+        {cli, "search", project.string(), "--quiet"},
+        {cli, "build", project.string(), "--copy-files"}};
+    for (const auto& command : commands) {
+        if (RunToEnd(command, {}, 300s, output) != 0) {
+            reason = "corvane-cli " + command[1] + " failed:\n" + ReadWholeFile(output);
+            return {};
+        }
+    }
+    return folder / "Demo" / "Build";
+}
+
+} // namespace corvane::playertest

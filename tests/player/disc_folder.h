@@ -1,0 +1,76 @@
+#pragma once
+// Disc folders for the player's scenario tests: "Menu.exe" and its libraries
+// from the program folder, copies of the recording program standing for the
+// disc's programs, and "Data\Menu.cfg" and "Data\data.cdc" written by the
+// core's own writers.
+#include "designer/menu_document.h"
+#include "project/data_store.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvane::playertest {
+
+namespace fs = std::filesystem;
+
+// Where the build put what the tests need.
+struct PlayerBuild {
+    fs::path programFolder; // Menu.exe, UnzDll.dll, corvane-cli, Examples
+    fs::path doublesFolder; // record/record.exe, unrar/UNRAR.dll
+    fs::path winePrefix;
+    fs::path Menu() const { return programFolder / "Menu.exe"; }
+    fs::path Record() const { return doublesFolder / "record" / "record.exe"; }
+    fs::path Unrar() const { return doublesFolder / "unrar" / "UNRAR.dll"; }
+};
+PlayerBuild TheBuild();
+
+// A folder below the temporary folder, removed with the object.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& stem = "corvane-player");
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Writes bytes, making the folders on the way; false on failure.
+bool WriteFileBytes(const fs::path& path, const std::string& bytes);
+
+// A zip archive of stored (uncompressed) entries; names as written into the
+// archive, so "../x" and "/x" can be made on purpose.
+std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& entries);
+
+// The menu of a disc: a document and a catalogue, written into a folder with
+// the player beside them.
+struct DiscMenu {
+    MenuDocument doc;
+    DataStore store;
+
+    DiscMenu();
+    // A control of a palette kind at the rectangle, in the window or a panel.
+    FormComponent& Add(const char* kind, int left, int top, int width, int height, FormComponent* parent = nullptr);
+    FormComponent& Button(const char* caption, int action, int left, int top);
+    // An entry whose file is at cdPath below the disc's root ("Programs\a.exe").
+    void Entry(const std::string& title, const std::string& cdPath, const std::string& category = "",
+               const std::string& description = "");
+    // Menu.exe, UnzDll.dll, UNRAR.dll (the double) and the two data files.
+    bool WriteDisc(const fs::path& disc, std::string& reason);
+};
+
+// Copies the player and its libraries into a disc folder (the build engine's
+// own output may lack the test double of UNRAR.dll).
+bool CopyPlayer(const fs::path& disc, std::string& reason);
+
+// A project made from a menu template by corvane-cli ("new", "search" over a
+// folder holding the given programs, copies of the recording program, and
+// "build --copy-files"): the Build folder, or "" with the reason.
+fs::path BuildTemplateDisc(const fs::path& folder, const std::string& templateName,
+                           const std::vector<std::string>& programs, std::string& reason);
+
+} // namespace corvane::playertest

@@ -1,0 +1,120 @@
+// The player's window against the authoring program's drawing of the same
+// menu: every control where the design puts it, to the pixel, and the
+// pictures close (text differs: wine's fonts are not Qt's).
+#include "player_fixture.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace corvane::playertest {
+namespace {
+
+struct Picture {
+    const char* name;
+    const char* templateName;
+    const char* exitControl;
+};
+
+void PrintTo(const Picture& c, std::ostream* out) { *out << c.name; }
+
+class PlayerPicture : public PlayerFixture, public ::testing::WithParamInterface<Picture> {};
+
+// A pixel differs when a colour channel is off by more than this: smoothing
+// and colour depth may move a channel a little without changing the picture.
+constexpr int ChannelTolerance = 24;
+// The share of differing pixels allowed. The controls' faces, borders,
+// backgrounds and pictures must match; what may differ is text, drawn by
+// wine's font engine with other fonts than Qt's (a glyph's pixels and the
+// text's width). Text covers well under a fifth of these windows.
+constexpr double AllowedShare = 0.08;
+
+std::vector<ControlGeometry> Sorted(std::vector<ControlGeometry> controls)
+{
+    std::sort(controls.begin(), controls.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return controls;
+}
+
+std::string Describe(const std::vector<ControlGeometry>& controls)
+{
+    std::string text;
+    for (const auto& c : controls)
+        text += c.name + " " + c.className + " (" + std::to_string(c.left) + ", " + std::to_string(c.top) + ", " +
+                std::to_string(c.width) + " x " + std::to_string(c.height) + ")\n";
+    return text;
+}
+
+TEST_P(PlayerPicture, WindowMatchesTheDesignDrawing)
+{
+    std::string reason;
+    const fs::path disc = BuildTemplateDisc(scratch_.Path(), GetParam().templateName,
+                                            {"setup.exe", "install.exe", "tools.exe"}, reason);
+    ASSERT_FALSE(disc.empty()) << reason;
+
+    // The design's drawing and rectangles.
+    const fs::path drawn = scratch_.Path() / "design.png";
+    const fs::path rendered = scratch_.Path() / "render-output.txt";
+    ASSERT_EQ(RunToEnd({CORVANE_TEST_RENDER_DESIGN, (disc / "Data").string(), drawn.string()},
+                       {{"QT_QPA_PLATFORM", "offscreen"}}, std::chrono::seconds(120), rendered),
+              0)
+        << ReadWholeFile(rendered);
+    std::vector<ControlGeometry> designed;
+    for (const PlayerEvent& e : ParsePlayerLog(ReadWholeFile(rendered)))
+        if (const auto c = ControlOf(e))
+            designed.push_back(*c);
+    ASSERT_FALSE(designed.empty()) << ReadWholeFile(rendered);
+
+    // The player's window and its screenshot.
+    ASSERT_TRUE(Start(disc));
+    EXPECT_EQ(Describe(Sorted(controls_)), Describe(Sorted(designed)));
+    const fs::path shot = scratch_.Path() / "player.png";
+    ASSERT_TRUE(Screenshot(display_->Name(), client_.left, client_.top, client_.width, client_.height, shot));
+
+    QImage player(QString::fromStdString(shot.string()));
+    QImage design(QString::fromStdString(drawn.string()));
+    ASSERT_FALSE(player.isNull());
+    ASSERT_FALSE(design.isNull());
+    EXPECT_EQ(player.size(), design.size()) << "client area of the player " << client_.width << " x "
+                                            << client_.height;
+    player = player.convertToFormat(QImage::Format_RGB32);
+    design = design.convertToFormat(QImage::Format_RGB32);
+    const int w = std::min(player.width(), design.width());
+    const int h = std::min(player.height(), design.height());
+    QImage difference(w, h, QImage::Format_RGB32);
+    difference.fill(Qt::white);
+    long differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb a = player.pixel(x, y), b = design.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+            if (d > ChannelTolerance) {
+                ++differing;
+                difference.setPixel(x, y, qRgb(255, 0, 0));
+            }
+        }
+    const double share = w > 0 && h > 0 ? double(differing) / double(w * h) : 1.0;
+    std::printf("%s: %ld of %d pixels differ (%.2f %%)\n", GetParam().name, differing, w * h, share * 100.0);
+    RecordProperty("DifferingPixels", std::to_string(differing));
+    EXPECT_LE(share, AllowedShare);
+
+    if (HasFailure()) {
+        const fs::path keep = fs::path(CORVANE_TEST_PICTURE_DIR) / GetParam().name;
+        fs::create_directories(keep);
+        fs::copy_file(shot, keep / "player.png", fs::copy_options::overwrite_existing);
+        fs::copy_file(drawn, keep / "design.png", fs::copy_options::overwrite_existing);
+        difference.save(QString::fromStdString((keep / "difference.png").string()), "PNG");
+        std::printf("pictures kept in %s\n", keep.c_str());
+    }
+    ExitWith(GetParam().exitControl);
+}
+
+const Picture Pictures[] = {{"Classic", "Classic", "Button2"}};
+
+INSTANTIATE_TEST_SUITE_P(Picture, PlayerPicture, ::testing::ValuesIn(Pictures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace corvane::playertest

@@ -1,0 +1,405 @@
+// The disc's menu player run under wine: discs made by the core's writers and
+// by the real build, clicked and typed at with xdotool, checked through the
+// player's event log and the files the recording program writes.
+#include "player_fixture.h"
+
+#include "designer/menu_controls.h"
+
+#include <algorithm>
+
+namespace corvane::playertest {
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), text.rbegin(), [](char a, char b) {
+               return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
+           });
+}
+
+std::string Lines(const std::vector<PlayerEvent>& events)
+{
+    std::string text;
+    for (const PlayerEvent& e : events)
+        text += e.Line() + "\n";
+    return text;
+}
+
+// ---- each action of buttons and hyperlinks ------------------------------------
+
+struct ActionCase {
+    const char* name;
+    const char* kind;     // "Button" or "HyperLink"
+    int action;
+    int specificFile;     // for Execute a Specific File
+    const char* url;      // for Launch Browser
+    bool selectFirst;     // click the list's first row before
+    // What follows the "action" line, before the Exit button's own "action":
+    // kinds and the tail of the first field ("" = anything).
+    std::vector<std::pair<std::string, std::string>> effects;
+    const char* recorded; // file name the recording program saw itself as, "" for none
+};
+
+void PrintTo(const ActionCase& c, std::ostream* out) { *out << c.name; }
+
+class PlayerActions : public PlayerFixture, public ::testing::WithParamInterface<ActionCase> {};
+
+TEST_P(PlayerActions, ClickShowsItsEffectInTheLog)
+{
+    const ActionCase& c = GetParam();
+    const fs::path disc = scratch_.Path() / "disc";
+    DiscMenu menu;
+    menu.Add("List", 10, 10, 200, 120);
+    FormComponent& control = c.kind == std::string("HyperLink") ? menu.Add("HyperLink", 230, 10, 150, 20)
+                                                                : menu.Add("Button", 230, 10, 120, 27);
+    control.SetString("Caption", "Do it");
+    control.SetInt("DoAction", c.action);
+    control.SetInt("SpecificFile", c.specificFile);
+    control.SetString("URL", c.url);
+    FormComponent& exit = menu.Button("Exit", ActionExit, 230, 250);
+    menu.Entry("First program", "Programs\\first.exe");
+    menu.Entry("Second program", "Programs\\second.exe");
+    PutProgram(disc, "Programs\\first.exe");
+    PutProgram(disc, "Programs\\second.exe");
+    std::string reason;
+    ASSERT_TRUE(menu.WriteDisc(disc, reason)) << reason;
+    ASSERT_TRUE(Start(disc));
+
+    if (c.selectFirst) {
+        ClickInControl(menu.doc.Window().Controls()[0]->Name(), 8, 6);
+        const auto select = Next("select");
+        ASSERT_TRUE(select);
+        EXPECT_EQ(select->Field(0), "0");
+        EXPECT_EQ(select->Field(1), "First program");
+    }
+    ClickControl(control.Name());
+    const auto action = Next("action");
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->Field(0), control.Name());
+    EXPECT_EQ(action->Field(1), std::to_string(c.action));
+    const size_t after = cursor_;
+    if (c.action != ActionExit) {
+        ClickControl(exit.Name());
+        Next("exit");
+    } else {
+        Next("exit");
+    }
+    EXPECT_TRUE(program_.Wait(std::chrono::seconds(30))) << "the player did not end";
+
+    // Everything between the click's action and the Exit button's.
+    std::vector<PlayerEvent> effects;
+    for (const PlayerEvent& e : EventsFrom(after)) {
+        if (e.kind == "action" || e.kind == "exit")
+            break;
+        effects.push_back(e);
+    }
+    ASSERT_EQ(effects.size(), c.effects.size()) << Lines(effects);
+    for (size_t i = 0; i < effects.size(); ++i) {
+        EXPECT_EQ(effects[i].kind, c.effects[i].first) << Lines(effects);
+        EXPECT_TRUE(EndsWith(effects[i].Field(0), c.effects[i].second))
+            << effects[i].Line() << " should end with " << c.effects[i].second;
+    }
+    if (*c.recorded) {
+        const std::vector<std::string> record = WaitForRecord();
+        ASSERT_FALSE(record.empty());
+        EXPECT_TRUE(EndsWith(record[0], c.recorded)) << record[0];
+    } else {
+        EXPECT_TRUE(RecordLines().empty()) << "something ran";
+    }
+}
+
+const ActionCase ActionCases[] = {
+    {"DoNothing", "Button", ActionDoNothing, 0, "", true, {}, ""},
+    {"RunSelected", "Button", ActionExecuteSelectedFile, 0, "", true, {{"run", "first.exe"}}, "first.exe"},
+    {"RunWithoutSelection", "Button", ActionExecuteSelectedFile, 0, "", false,
+     {{"message", "Please select a file first."}}, ""},
+    {"BrowseSelected", "Button", ActionBrowse, 0, "", true, {{"browse", "Programs\\"}}, ""},
+    {"Exit", "Button", ActionExit, 0, "", false, {}, ""},
+    {"SpecificFile", "Button", ActionExecuteSpecificFile, 1, "", false, {{"run", "second.exe"}}, "second.exe"},
+    {"SpecificFileMissing", "Button", ActionExecuteSpecificFile, 7, "", false,
+     {{"message", "This menu has no file number 8."}}, ""},
+    {"LaunchBrowser", "Button", ActionLaunchBrowser, 0, "http://www.example.com/", false,
+     {{"url", "http://www.example.com/"}}, ""},
+    {"RefusedAddress", "Button", ActionLaunchBrowser, 0, "file:///C:/boot.ini", false,
+     {{"message", "This address cannot be opened: file:///C:/boot.ini"}}, ""},
+    {"LinkRunsSpecificFile", "HyperLink", ActionExecuteSpecificFile, 0, "", false, {{"run", "first.exe"}},
+     "first.exe"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenario, PlayerActions, ::testing::ValuesIn(ActionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- entries, archives, damaged files, the tree and the keyboard ----------------
+
+class PlayerScenario : public PlayerFixture {
+protected:
+    // A list, a Run and an Exit button over the entries.
+    DiscMenu& ListMenu()
+    {
+        list_ = &menu_.Add("List", 10, 10, 200, 120);
+        run_ = &menu_.Button("&Run", ActionExecuteSelectedFile, 230, 10);
+        exit_ = &menu_.Button("E&xit", ActionExit, 230, 250);
+        return menu_;
+    }
+    void WriteAndStart()
+    {
+        std::string reason;
+        ASSERT_TRUE(menu_.WriteDisc(disc_, reason)) << reason;
+        ASSERT_TRUE(Start(disc_));
+    }
+    // Selects the list's first row and runs it; the "run" or "extract" line.
+    void SelectFirstAndRun()
+    {
+        ClickInControl(list_->Name(), 8, 6);
+        Next("select");
+        ClickControl(run_->Name());
+        Next("action");
+    }
+    // Every file below the folder, relative to it.
+    static std::vector<std::string> FilesBelow(const fs::path& folder)
+    {
+        std::vector<std::string> files;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_regular_file())
+                files.push_back(fs::relative(it->path(), folder).generic_string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    fs::path disc_ = scratch_.Path() / "disc";
+    DiscMenu menu_;
+    FormComponent* list_ = nullptr;
+    FormComponent* run_ = nullptr;
+    FormComponent* exit_ = nullptr;
+};
+
+TEST_F(PlayerScenario, ZipEntryIsExtractedAndItsSetupRuns)
+{
+    ListMenu();
+    menu_.Entry("Packed program", "Programs\\pack.zip");
+    menu_.store.SetHasZipSupport(true);
+    const std::string setup = ReadWholeFile(build_.Record());
+    const std::string readme = "Read me first.\r\n";
+    ASSERT_TRUE(WriteFileBytes(disc_ / "Programs" / "pack.zip",
+                               MakeZip({{"readme.txt", readme}, {"bin/", ""}, {"bin/tool.dat", "tool"},
+                                        {"setup.exe", setup}})));
+    WriteAndStart();
+    SelectFirstAndRun();
+
+    const auto extract = Next("extract");
+    ASSERT_TRUE(extract);
+    EXPECT_TRUE(EndsWith(extract->Field(0), "pack.zip")) << extract->Line();
+    const fs::path folder = HostPath(extract->Field(1));
+    EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"bin/tool.dat", "readme.txt", "setup.exe"}));
+    EXPECT_EQ(ReadWholeFile(folder / "readme.txt"), readme);
+    EXPECT_EQ(ReadWholeFile(folder / "setup.exe"), setup);
+    const auto run = Next("run");
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(EndsWith(run->Field(0), "\\setup.exe")) << run->Line();
+    const std::vector<std::string> record = WaitForRecord();
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(HostPath(record[0]), fs::canonical(folder / "setup.exe"));
+    ExitWith(exit_->Name());
+}
+
+// Names that climb out of the extraction folder, in the forms archives carry.
+struct HostileCase {
+    const char* name;
+    const char* entry;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+class PlayerHostileZip : public PlayerScenario, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(PlayerHostileZip, NothingIsWrittenOutsideTheFolder)
+{
+    ListMenu();
+    menu_.Entry("Hostile", "Programs\\hostile.zip");
+    menu_.store.SetHasZipSupport(true);
+    ASSERT_TRUE(WriteFileBytes(disc_ / "Programs" / "hostile.zip",
+                               MakeZip({{"readme.txt", "harmless"}, {GetParam().entry, "escaped"},
+                                        {"setup.exe", ReadWholeFile(build_.Record())}})));
+    std::string reason;
+    ASSERT_TRUE(menu_.WriteDisc(disc_, reason)) << reason;
+    // Where a climb could land: the prefix's drive C: and our own folders.
+    const fs::path driveC = HostPath("C:\\");
+    const std::vector<std::string> driveBefore = FilesBelow(driveC);
+    const std::vector<std::string> scratchBefore = FilesBelow(scratch_.Path());
+    ASSERT_TRUE(Start(disc_));
+    SelectFirstAndRun();
+
+    const auto extract = Next("extract");
+    ASSERT_TRUE(extract);
+    const fs::path folder = HostPath(extract->Field(1));
+    ExitWith(exit_->Name());
+    // The archive is refused: its setup does not run, and the climbing entry
+    // is nowhere, inside the folder or out of it.
+    EXPECT_TRUE(RecordLines().empty()) << "the setup of a refused archive ran";
+    for (const auto& [root, before] : {std::pair{driveC, driveBefore}, std::pair{scratch_.Path(), scratchBefore}})
+        for (const std::string& f : FilesBelow(root)) {
+            if (!std::binary_search(before.begin(), before.end(), f)) {
+                EXPECT_NE(ReadWholeFile(root / f), "escaped") << "written: " << root / f;
+            }
+        }
+    const std::vector<std::string> disc = FilesBelow(disc_);
+    EXPECT_TRUE(std::none_of(disc.begin(), disc.end(), [](const std::string& f) { return f.find("escaped") != std::string::npos; }));
+}
+
+const HostileCase HostileCases[] = {
+    {"ParentFolder", "../escaped.txt"},
+    {"ParentFolderBackslash", "..\\escaped.txt"},
+    {"DeepClimb", "bin/../../../escaped.txt"},
+    {"RootedPath", "/escaped.txt"},
+    {"DrivePath", "C:\\escaped.txt"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenario, PlayerHostileZip, ::testing::ValuesIn(HostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerScenario, MissingEntryFileIsReported)
+{
+    ListMenu();
+    menu_.Entry("Gone", "Programs\\gone.exe");
+    WriteAndStart();
+    SelectFirstAndRun();
+    const auto message = Next("message");
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->Field(0).rfind("This file is not on the disc: ", 0), 0u) << message->Line();
+    EXPECT_TRUE(EndsWith(message->Field(0), "Programs\\gone.exe")) << message->Line();
+    ExitWith(exit_->Name());
+    EXPECT_TRUE(RecordLines().empty());
+}
+
+// A data file that does not read: the player says which and ends without a window.
+struct DamageCase {
+    const char* name;
+    const char* file; // below Data
+    size_t keep;      // bytes kept of the file (npos: replaced by garbage)
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
+class PlayerDamagedData : public PlayerScenario, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(PlayerDamagedData, PlayerNamesTheFileAndEnds)
+{
+    const DamageCase& c = GetParam();
+    ListMenu();
+    menu_.Entry("First", "Programs\\first.exe");
+    std::string reason;
+    ASSERT_TRUE(menu_.WriteDisc(disc_, reason)) << reason;
+    const fs::path file = disc_ / "Data" / c.file;
+    const std::string bytes = ReadWholeFile(file);
+    if (c.keep == std::string::npos)
+        ASSERT_TRUE(WriteFileBytes(file, "\x01\x02 not a menu \xff\r\n"));
+    else if (c.keep == 0)
+        fs::remove(file);
+    else
+        ASSERT_TRUE(WriteFileBytes(file, bytes.substr(0, std::min(c.keep, bytes.size() / 2))));
+
+    const std::vector<PlayerEvent> events = RunUntilEnd(disc_);
+    const auto message = std::find_if(events.begin(), events.end(), [](const PlayerEvent& e) { return e.kind == "message"; });
+    ASSERT_NE(message, events.end()) << Lines(events);
+    EXPECT_NE(message->Field(0).find(c.file), std::string::npos) << message->Line();
+    EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const PlayerEvent& e) { return e.kind == "ready"; }))
+        << Lines(events);
+}
+
+const DamageCase DamageCases[] = {
+    {"MenuCut", "Menu.cfg", 400},
+    {"MenuGarbage", "Menu.cfg", std::string::npos},
+    {"MenuMissing", "Menu.cfg", 0},
+    {"CatalogueCut", "data.cdc", 40},
+    {"CatalogueMissing", "data.cdc", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenario, PlayerDamagedData, ::testing::ValuesIn(DamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerScenario, CategoryTreeSelectsAndRunsAnEntry)
+{
+    FormComponent& tree = menu_.Add("TreeView", 10, 10, 200, 200);
+    run_ = &menu_.Button("&Run", ActionExecuteSelectedFile, 230, 10);
+    exit_ = &menu_.Button("E&xit", ActionExit, 230, 250);
+    menu_.store.SetHasCategories(true);
+    menu_.Entry("Editor", "Programs\\editor.exe", "Tools");
+    menu_.Entry("Chess", "Programs\\chess.exe", "Games");
+    menu_.Entry("Viewer", "Programs\\viewer.exe", "Tools");
+    PutProgram(disc_, "Programs\\viewer.exe");
+    WriteAndStart();
+    // Rows: Tools, Editor, Viewer, Games, Chess. The first row is the
+    // category; the keyboard walks down from it.
+    ClickInControl(tree.Name(), 30, 6);
+    PointAt(300, 150);
+    Keys({"Down", "Down"});
+    const auto first = Next("select");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Field(1), "Editor");
+    const auto second = Next("select");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Field(0), "2"); // the third entry of the catalogue
+    EXPECT_EQ(second->Field(1), "Viewer");
+    ClickControl(run_->Name());
+    const auto run = Next("run");
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(EndsWith(run->Field(0), "Programs\\viewer.exe")) << run->Line();
+    const std::vector<std::string> record = WaitForRecord();
+    ASSERT_FALSE(record.empty());
+    EXPECT_TRUE(EndsWith(record[0], "viewer.exe")) << record[0];
+    ExitWith(exit_->Name());
+}
+
+TEST_F(PlayerScenario, KeyboardReachesAButtonWithTabAndPressesItWithEnter)
+{
+    ListMenu();
+    menu_.Entry("First program", "Programs\\first.exe");
+    PutProgram(disc_, "Programs\\first.exe");
+    WriteAndStart();
+    // The keys go to the window under the pointer: rest it on a blank spot.
+    PointAt(400, 150);
+    // The list has the focus first: Down selects, Tab moves to Run, Enter presses it.
+    Keys({"Down", "Tab", "Return"});
+    const auto select = Next("select");
+    ASSERT_TRUE(select);
+    EXPECT_EQ(select->Field(1), "First program");
+    const auto action = Next("action");
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->Field(0), run_->Name());
+    const auto run = Next("run");
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(EndsWith(run->Field(0), "first.exe")) << run->Line();
+    EXPECT_FALSE(WaitForRecord().empty());
+    // Tab on to Exit and press it with the space bar.
+    Keys({"Tab", "space"});
+    Next("exit");
+    EXPECT_TRUE(program_.Wait(std::chrono::seconds(30)));
+}
+
+TEST_F(PlayerScenario, ClassicTemplateBuiltByTheBuildRunsItsEntry)
+{
+    std::string reason;
+    const fs::path disc = BuildTemplateDisc(scratch_.Path(), "Classic", {"setup.exe"}, reason);
+    ASSERT_FALSE(disc.empty()) << reason;
+    ASSERT_TRUE(Start(disc));
+    for (const char* name : {"Label0", "Panel0", "ListBox0", "Panel1", "FileImage0", "Edit0", "Memo0", "Button0",
+                             "Button1", "Button2"})
+        EXPECT_TRUE(Control(name)) << name;
+    ClickInControl("ListBox0", 8, 6);
+    const auto select = Next("select");
+    ASSERT_TRUE(select);
+    EXPECT_EQ(select->Field(0), "0");
+    ClickControl("Button0");
+    const auto run = Next("run");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(FileNameOfPath(run->Field(0)), "setup.exe") << run->Line();
+    const std::vector<std::string> record = WaitForRecord();
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(HostPath(record[0]).lexically_normal(), HostPath(run->Field(0)).lexically_normal());
+    ExitWith("Button2");
+}
+
+} // namespace
+} // namespace corvane::playertest

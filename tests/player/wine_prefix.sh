@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# wine_prefix.sh make|end PREFIX
+#
+# make: the wine prefix the player's tests share is made once (32-bit) and
+# reused; a wineserver is started that stays 10 seconds after its last
+# program, so that the tests start warm one after the other.
+# end: that wineserver is ended.
+# Exit code 77 (skipped) when wine is not installed.
+set -euo pipefail
+action=$1
+export WINEPREFIX=$2 WINEARCH=win32 WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
+  echo "wine is not installed (bash tools/install-deps.sh)"
+  exit 77
+fi
+case $action in
+  make)
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      rm -rf "$WINEPREFIX"
+      wineboot -i
+      # The prefix is complete only once its first wineserver has written it.
+      wineserver -w
+    fi
+    # The server must not hold the test's output open (the test would not
+    # end), and its waiting time runs only once a program has come and gone.
+    wineserver -p10 </dev/null >/dev/null 2>&1
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    ;;
+  end)
+    [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null || true
+    ;;
+  *)
+    echo "usage: wine_prefix.sh make|end PREFIX" >&2
+    exit 2
+    ;;
+esac
