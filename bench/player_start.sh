@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Time from starting the disc's "Menu.exe" under wine to its "ready" line
+# (window shown and painted), with a warm wineserver, on a display of its own.
+# The disc is the Classic template with three entries, built by corvane-cli.
+# Goal: under 0.3 s. Prints every round and min/median/max.
+#
+#   bench/player_start.sh [BUILD_FOLDER] [ROUNDS]      (default build-test, 15)
+#
+# The wine prefix is the scenario tests' (BUILD_FOLDER/player-wine, made when
+# missing); do not run this while those tests run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+B=${1:-build-test}
+ROUNDS=${2:-15}
+[ -f "$B/program/Menu.exe" ] && [ -x "$B/program/corvane-cli" ] || {
+  echo "build first: cmake --build $B --target player corvane-cli" >&2
+  exit 2
+}
+for tool in wine wineserver Xvfb; do
+  command -v $tool >/dev/null || { echo "$tool is missing (bash tools/install-deps.sh)" >&2; exit 2; }
+done
+export WINEPREFIX=$(realpath -m "$B/player-wine") WINEARCH=win32 WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/corvane-player-start-XXXXXX")
+XVFB=
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# The disc.
+mkdir -p "$WORK/source"
+for name in setup install tools; do printf 'MZ' > "$WORK/source/$name.exe"; done
+CLI=$B/program/corvane-cli
+"$CLI" new Demo --folder "$WORK" --search "$WORK/source" --template Classic --file-types EXE > /dev/null
+"$CLI" search "$WORK/Demo/Demo.cdprj" --quiet
+"$CLI" build "$WORK/Demo/Demo.cdprj" --copy-files > /dev/null
+DISC=$WORK/Demo/Build
+
+# A display of its own.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$WORK/display" 2>/dev/null &
+XVFB=$!
+for _ in $(seq 300); do [ -s "$WORK/display" ] && break; sleep 0.01; done
+export DISPLAY=:$(head -n1 "$WORK/display")
+
+# The prefix, and a wineserver that stays until the end.
+[ -f "$WINEPREFIX/system.reg" ] || { wineboot -i > /dev/null 2>&1; wineserver -w; }
+wineserver -p < /dev/null > /dev/null 2>&1
+
+LOG=$WORK/player.log
+export CORVANE_PLAYER_LOG="Z:${LOG//\//\\}"
+round() {
+  rm -f "$LOG"
+  local start end pid
+  start=$(date +%s%N)
+  wine "$DISC/Menu.exe" > /dev/null 2>&1 &
+  pid=$!
+  until grep -qs '^ready' "$LOG"; do
+    kill -0 "$pid" 2>/dev/null || { echo "the player ended without ready" >&2; exit 1; }
+    # A minute is far beyond any start: something is wrong.
+    (( $(date +%s%N) - start < 60000000000 )) || { echo "no ready after a minute" >&2; exit 1; }
+  done
+  end=$(date +%s%N)
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  echo $(( (end - start) / 1000000 ))
+}
+round > /dev/null # warms the wineserver and the page cache
+times=()
+for i in $(seq "$ROUNDS"); do
+  t=$(round)
+  times+=("$t")
+  printf 'round %2d: %4d ms\n' "$i" "$t"
+done
+sorted=($(printf '%s\n' "${times[@]}" | sort -n))
+n=${#sorted[@]}
+if (( n % 2 )); then median=${sorted[n / 2]}; else median=$(( (sorted[n / 2 - 1] + sorted[n / 2]) / 2 )); fi
+printf 'start to ready, %d rounds: min %d ms, median %d ms, max %d ms\n' "$n" "${sorted[0]}" "$median" "${sorted[n - 1]}"
