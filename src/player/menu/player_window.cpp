@@ -193,9 +193,14 @@ void PlayerWindow::CreateChildren()
         if (!IsNative(sc.className) || sc.rect.Empty())
             continue;
         const FormComponent& c = *sc.component;
-        const bool flat = Opt(c, "ocFlatBorder");
-        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (flat ? WS_BORDER : 0);
-        const DWORD exStyle = flat ? 0 : WS_EX_CLIENTEDGE;
+        // The window paints the border (flat or sunken, as designed); the
+        // control fills what lies inside it.
+        const int edge = Opt(c, "ocFlatBorder") ? 1 : 2;
+        const SceneRect inside = sc.rect.Adjusted(edge, edge, -edge, -edge);
+        if (inside.Empty())
+            continue;
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+        const DWORD exStyle = 0;
         const wchar_t* cls = L"EDIT";
         const std::string align = c.GetString("TextAlign");
         if (sc.className == "TKyListBox") {
@@ -211,7 +216,7 @@ void PlayerWindow::CreateChildren()
         Child child;
         child.component = &c;
         child.control = int(i);
-        child.hwnd = CreateWindowExW(exStyle, cls, L"", style, sc.rect.x, sc.rect.y, sc.rect.w, sc.rect.h, hwnd_,
+        child.hwnd = CreateWindowExW(exStyle, cls, L"", style, inside.x, inside.y, inside.w, inside.h, hwnd_,
                                      reinterpret_cast<HMENU>(UINT_PTR(FirstChildId + children_.size())), instance_,
                                      nullptr);
         if (!child.hwnd)
@@ -409,7 +414,7 @@ void PlayerWindow::Paint()
     HDC mem = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max(1, w), std::max(1, h));
     HGDIOBJ old = SelectObject(mem, bitmap);
-    painter_.Paint(mem, scene_, ps.rcPaint, [this](const SceneControl& c) { return IsNative(c.className); });
+    painter_.Paint(mem, scene_, ps.rcPaint);
     // The focused painted control (a button or a link) shows a dotted frame.
     if (GetFocus() == hwnd_)
         if (const FormComponent* focus = session_->Focus(); focus && !IsNative(focus->ClassName()))
