@@ -4,6 +4,9 @@
 #include "player/bmp_layout.h"
 #include "util/file_util.h"
 
+#include <ole2.h>
+#include <olectl.h>
+
 #include <algorithm>
 #include <tuple>
 
@@ -152,12 +155,74 @@ GdiPicture DecodeBmp(const std::string& bytes)
     return picture;
 }
 
+namespace {
+
+// JPEG, GIF, EMF and WMF through the system's picture loader, drawn once into
+// a bitmap of the picture's own size.
+GdiPicture DecodeWithSystem(const std::string& bytes)
+{
+    GdiPicture picture;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (!memory)
+        return picture;
+    if (void* p = GlobalLock(memory)) {
+        std::copy(bytes.begin(), bytes.end(), static_cast<char*>(p));
+        GlobalUnlock(memory);
+    }
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+        GlobalFree(memory);
+        return picture;
+    }
+    IPicture* loaded = nullptr;
+    if (SUCCEEDED(OleLoadPicture(stream, LONG(bytes.size()), FALSE, IID_IPicture, reinterpret_cast<void**>(&loaded))) &&
+        loaded) {
+        OLE_XSIZE_HIMETRIC hw = 0;
+        OLE_YSIZE_HIMETRIC hh = 0;
+        loaded->get_Width(&hw);
+        loaded->get_Height(&hh);
+        HDC screen = GetDC(nullptr);
+        // HIMETRIC (hundredths of a millimetre) to pixels.
+        const int w = MulDiv(hw, GetDeviceCaps(screen, LOGPIXELSX), 2540);
+        const int h = MulDiv(hh, GetDeviceCaps(screen, LOGPIXELSY), 2540);
+        if (w > 0 && h > 0 && w <= MaxBmpSide && h <= MaxBmpSide) {
+            HDC mem = CreateCompatibleDC(screen);
+            HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+            if (mem && bitmap) {
+                HGDIOBJ old = SelectObject(mem, bitmap);
+                const RECT all{0, 0, w, h};
+                FillRect(mem, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+                loaded->Render(mem, 0, 0, w, h, 0, hh, hw, -hh, nullptr);
+                SelectObject(mem, old);
+                picture = {bitmap, w, h};
+                bitmap = nullptr;
+            }
+            if (bitmap)
+                DeleteObject(bitmap);
+            if (mem)
+                DeleteDC(mem);
+        }
+        ReleaseDC(nullptr, screen);
+        loaded->Release();
+    }
+    stream->Release();
+    return picture;
+}
+
+} // namespace
+
 GdiPicture LoadPictureFile(const std::wstring& path)
 {
     std::string bytes;
-    if (!ReadFileBytes(std::filesystem::path(path), bytes) || bytes.size() > 64u * 1024 * 1024)
+    if (!ReadFileBytes(std::filesystem::path(path), bytes) || bytes.empty() || bytes.size() > 64u * 1024 * 1024)
         return {};
-    return DecodeBmp(bytes);
+    BmpLayout layout;
+    if (ReadBmpLayout(bytes, layout))
+        return DecodeBmp(bytes);
+    // Not a BMP the checks accept: the system decides whether it is a picture.
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        return {};
+    return DecodeWithSystem(bytes);
 }
 
 GdiPainter::~GdiPainter()

@@ -7,6 +7,7 @@
 #include "util/file_util.h"
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <string>
 
@@ -36,6 +37,16 @@ std::wstring OwnFolder()
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
 {
+    // Pictures are decoded and programs started through COM.
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    struct ComScope {
+        bool on;
+        ~ComScope()
+        {
+            if (on)
+                CoUninitialize();
+        }
+    } comScope{com};
     EventLog log;
     const std::wstring folder = OwnFolder();
     MenuDocument doc;
