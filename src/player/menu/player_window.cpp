@@ -257,6 +257,16 @@ void PlayerWindow::CreateMovies()
         if (!movie)
             continue;
         SetWindowPos(movie, nullptr, sc.rect.x, sc.rect.y, sc.rect.w, sc.rect.h, SWP_NOZORDER | SWP_NOACTIVATE);
+        // The picture fills the control above the play bar.
+        RECT client{};
+        GetClientRect(movie, &client);
+        if (c.GetBool("ShowControls")) {
+            RECT bar{};
+            if (HWND playbar = FindWindowExW(movie, nullptr, nullptr, nullptr); playbar && GetWindowRect(playbar, &bar))
+                client.bottom -= bar.bottom - bar.top;
+        }
+        if (client.bottom > client.top)
+            MCIWndPutDest(movie, &client);
         if (c.GetBool("Loop"))
             MCIWndSetRepeat(movie, TRUE);
         if (c.GetBool("AutoStart"))
