@@ -5,8 +5,9 @@ packages=(cmake ninja-build g++ clang pkg-config libssl-dev libisofs-dev xorriso
           libgtest-dev libgmock-dev libbenchmark-dev googletest nlohmann-json3-dev
           qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
           xvfb xauth
-          # The Windows build of the core and its tests, run under wine.
-          g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
+          # The Windows build of the core and its tests, run under wine, and
+          # the disc's menu player (Menu.exe, UnzDll.dll) with its static zlib.
+          g++-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386
           # The menu player's scenario tests: clicks and keys, screenshots.
           xdotool imagemagick)
 missing=()
