@@ -3,6 +3,9 @@
 // pictures close (text differs: wine's fonts are not Qt's).
 #include "player_fixture.h"
 
+#include "player/menu_scene.h"
+#include "player/menu_session.h"
+
 #include <QColor>
 #include <QImage>
 
@@ -25,11 +28,16 @@ class PlayerPicture : public PlayerFixture, public ::testing::WithParamInterface
 // A pixel differs when a colour channel is off by more than this: smoothing
 // and colour depth may move a channel a little without changing the picture.
 constexpr int ChannelTolerance = 24;
-// The share of differing pixels allowed. The controls' faces, borders,
-// backgrounds and pictures must match; what may differ is text, drawn by
-// wine's font engine with other fonts than Qt's (a glyph's pixels and the
-// text's width). Text covers well under a fifth of these windows.
+// The share of differing pixels allowed over the whole client area. Inside
+// the controls wine draws text with other fonts than Qt's (a glyph's pixels
+// and the text's width), and the native list, edit and memo boxes take the
+// system's colours (selection) and edges; the Classic template measured
+// 4.0 %. A window with a wrong colour or background, or a control missing or
+// misplaced, differs far more.
 constexpr double AllowedShare = 0.08;
+// Outside every control there is only the window's background: it must
+// match but for a few pixels.
+constexpr double AllowedBackgroundShare = 0.002;
 
 std::vector<ControlGeometry> Sorted(std::vector<ControlGeometry> controls)
 {
@@ -84,21 +92,51 @@ TEST_P(PlayerPicture, WindowMatchesTheDesignDrawing)
     const int h = std::min(player.height(), design.height());
     QImage difference(w, h, QImage::Format_RGB32);
     difference.fill(Qt::white);
-    long differing = 0;
+    // A rounded window is cut to its shape: its corners show whatever lies
+    // behind it on the screen, so they count as neither control nor background.
+    MenuDocument doc;
+    DataStore store;
+    std::string message;
+    ASSERT_TRUE(LoadDiscMenu(disc / "Data", doc, store, message)) << message;
+    const int corner = MenuFrame::Of(doc).rounded ? WindowCornerRadius : 0;
+    const auto inCorner = [&](int x, int y) {
+        return (x < corner || x >= w - corner) && (y < corner || y >= h - corner);
+    };
+    // Per control (its own rectangle, nested ones included) and outside all.
+    std::vector<long> inControl(designed.size(), 0), controlArea(designed.size(), 0);
+    long differing = 0, background = 0, backgroundDiffering = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const QRgb a = player.pixel(x, y), b = design.pixel(x, y);
             const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                                     std::abs(qBlue(a) - qBlue(b))});
-            if (d > ChannelTolerance) {
+            const bool differs = d > ChannelTolerance;
+            bool inside = false;
+            for (size_t i = 0; i < designed.size(); ++i) {
+                const ControlGeometry& c = designed[i];
+                if (x >= c.left && y >= c.top && x < c.left + c.width && y < c.top + c.height) {
+                    inside = true;
+                    ++controlArea[i];
+                    inControl[i] += differs;
+                }
+            }
+            const bool isBackground = !inside && !inCorner(x, y);
+            background += isBackground;
+            if (differs) {
                 ++differing;
+                backgroundDiffering += isBackground;
                 difference.setPixel(x, y, qRgb(255, 0, 0));
             }
         }
     const double share = w > 0 && h > 0 ? double(differing) / double(w * h) : 1.0;
-    std::printf("%s: %ld of %d pixels differ (%.2f %%)\n", GetParam().name, differing, w * h, share * 100.0);
+    const double backgroundShare = background ? double(backgroundDiffering) / double(background) : 0.0;
+    std::printf("%s: %ld of %d pixels differ (%.2f %%); background %ld of %ld (%.2f %%)\n", GetParam().name,
+                differing, w * h, share * 100.0, backgroundDiffering, background, backgroundShare * 100.0);
+    for (size_t i = 0; i < designed.size(); ++i)
+        std::printf("  %-12s %5ld of %6ld pixels differ\n", designed[i].name.c_str(), inControl[i], controlArea[i]);
     RecordProperty("DifferingPixels", std::to_string(differing));
     EXPECT_LE(share, AllowedShare);
+    EXPECT_LE(backgroundShare, AllowedBackgroundShare);
 
     if (HasFailure()) {
         const fs::path keep = fs::path(CORVANE_TEST_PICTURE_DIR) / GetParam().name;
@@ -111,7 +149,12 @@ TEST_P(PlayerPicture, WindowMatchesTheDesignDrawing)
     ExitWith(GetParam().exitControl);
 }
 
-const Picture Pictures[] = {{"Classic", "Classic", "Button2"}};
+const Picture Pictures[] = {
+    {"Classic", "Classic", "Button2"},
+    {"Bright", "Bright", "Button2"},
+    {"Categories", "Categories", "Button2"},
+    {"List", "List", "Button2"},
+};
 
 INSTANTIATE_TEST_SUITE_P(Picture, PlayerPicture, ::testing::ValuesIn(Pictures),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -33,7 +33,8 @@ struct ActionCase {
     int action;
     int specificFile;     // for Execute a Specific File
     const char* url;      // for Launch Browser
-    bool selectFirst;     // click the list's first row before
+    bool selectSecond;    // click the list's second row before (the first is selected at start)
+    bool noEntries;       // a catalogue without entries: nothing is selected
     // What follows the "action" line, before the Exit button's own "action":
     // kinds and the tail of the first field ("" = anything).
     std::vector<std::pair<std::string, std::string>> effects;
@@ -57,20 +58,23 @@ TEST_P(PlayerActions, ClickShowsItsEffectInTheLog)
     control.SetInt("SpecificFile", c.specificFile);
     control.SetString("URL", c.url);
     FormComponent& exit = menu.Button("Exit", ActionExit, 230, 250);
-    menu.Entry("First program", "Programs\\first.exe");
-    menu.Entry("Second program", "Programs\\second.exe");
-    PutProgram(disc, "Programs\\first.exe");
-    PutProgram(disc, "Programs\\second.exe");
+    if (!c.noEntries) {
+        menu.Entry("First program", "Programs\\first.exe");
+        menu.Entry("Second program", "Programs\\second.exe");
+        PutProgram(disc, "Programs\\first.exe");
+        PutProgram(disc, "Programs\\second.exe");
+    }
     std::string reason;
     ASSERT_TRUE(menu.WriteDisc(disc, reason)) << reason;
     ASSERT_TRUE(Start(disc));
 
-    if (c.selectFirst) {
-        ClickInControl(menu.doc.Window().Controls()[0]->Name(), 8, 6);
+    if (c.selectSecond) {
+        // Rows are 13 to 20 pixels high in any of the fonts wine may use.
+        ClickInControl(menu.doc.Window().Controls()[0]->Name(), 8, 24);
         const auto select = Next("select");
         ASSERT_TRUE(select);
-        EXPECT_EQ(select->Field(0), "0");
-        EXPECT_EQ(select->Field(1), "First program");
+        EXPECT_EQ(select->Field(0), "1");
+        EXPECT_EQ(select->Field(1), "Second program");
     }
     ClickControl(control.Name());
     const auto action = Next("action");
@@ -109,20 +113,22 @@ TEST_P(PlayerActions, ClickShowsItsEffectInTheLog)
 }
 
 const ActionCase ActionCases[] = {
-    {"DoNothing", "Button", ActionDoNothing, 0, "", true, {}, ""},
-    {"RunSelected", "Button", ActionExecuteSelectedFile, 0, "", true, {{"run", "first.exe"}}, "first.exe"},
-    {"RunWithoutSelection", "Button", ActionExecuteSelectedFile, 0, "", false,
+    {"DoNothing", "Button", ActionDoNothing, 0, "", true, false, {}, ""},
+    {"RunSelected", "Button", ActionExecuteSelectedFile, 0, "", true, false, {{"run", "second.exe"}}, "second.exe"},
+    {"RunFirstSelectedAtStart", "Button", ActionExecuteSelectedFile, 0, "", false, false, {{"run", "first.exe"}},
+     "first.exe"},
+    {"RunWithoutEntries", "Button", ActionExecuteSelectedFile, 0, "", false, true,
      {{"message", "Please select a file first."}}, ""},
-    {"BrowseSelected", "Button", ActionBrowse, 0, "", true, {{"browse", "Programs\\"}}, ""},
-    {"Exit", "Button", ActionExit, 0, "", false, {}, ""},
-    {"SpecificFile", "Button", ActionExecuteSpecificFile, 1, "", false, {{"run", "second.exe"}}, "second.exe"},
-    {"SpecificFileMissing", "Button", ActionExecuteSpecificFile, 7, "", false,
+    {"BrowseSelected", "Button", ActionBrowse, 0, "", true, false, {{"browse", "Programs\\"}}, ""},
+    {"Exit", "Button", ActionExit, 0, "", false, false, {}, ""},
+    {"SpecificFile", "Button", ActionExecuteSpecificFile, 1, "", false, false, {{"run", "second.exe"}}, "second.exe"},
+    {"SpecificFileMissing", "Button", ActionExecuteSpecificFile, 7, "", false, false,
      {{"message", "This menu has no file number 8."}}, ""},
-    {"LaunchBrowser", "Button", ActionLaunchBrowser, 0, "http://www.example.com/", false,
+    {"LaunchBrowser", "Button", ActionLaunchBrowser, 0, "http://www.example.com/", false, false,
      {{"url", "http://www.example.com/"}}, ""},
-    {"RefusedAddress", "Button", ActionLaunchBrowser, 0, "file:///C:/boot.ini", false,
+    {"RefusedAddress", "Button", ActionLaunchBrowser, 0, "file:///C:/boot.ini", false, false,
      {{"message", "This address cannot be opened: file:///C:/boot.ini"}}, ""},
-    {"LinkRunsSpecificFile", "HyperLink", ActionExecuteSpecificFile, 0, "", false, {{"run", "first.exe"}},
+    {"LinkRunsSpecificFile", "HyperLink", ActionExecuteSpecificFile, 0, "", false, false, {{"run", "first.exe"}},
      "first.exe"},
 };
 
@@ -147,11 +153,9 @@ protected:
         ASSERT_TRUE(menu_.WriteDisc(disc_, reason)) << reason;
         ASSERT_TRUE(Start(disc_));
     }
-    // Selects the list's first row and runs it; the "run" or "extract" line.
+    // Runs the list's first entry, selected at start.
     void SelectFirstAndRun()
     {
-        ClickInControl(list_->Name(), 8, 6);
-        Next("select");
         ClickControl(run_->Name());
         Next("action");
     }
@@ -194,7 +198,7 @@ TEST_F(PlayerScenario, ZipEntryIsExtractedAndItsSetupRuns)
     const fs::path folder = HostPath(extract->Field(1));
     EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"bin/tool.dat", "readme.txt", "setup.exe"}));
     EXPECT_EQ(ReadWholeFile(folder / "readme.txt"), readme);
-    EXPECT_EQ(ReadWholeFile(folder / "setup.exe"), setup);
+    EXPECT_TRUE(ReadWholeFile(folder / "setup.exe") == setup) << "setup.exe differs from the archive's";
     const auto run = Next("run");
     ASSERT_TRUE(run);
     EXPECT_TRUE(EndsWith(run->Field(0), "\\setup.exe")) << run->Line();
@@ -258,6 +262,46 @@ const HostileCase HostileCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scenario, PlayerHostileZip, ::testing::ValuesIn(HostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The test double of UNRAR.dll walks a fixed list of entries, among them one
+// that climbs with "..", a folder and an encrypted one: what it writes must
+// stay inside the player's folder, and only what the player allowed is there.
+TEST_F(PlayerScenario, RarEntryIsExtractedThroughTheLibraryInsideItsFolder)
+{
+    ASSERT_TRUE(fs::exists(build_.Unrar())) << build_.Unrar();
+    ListMenu();
+    menu_.Entry("Packed program", "Programs\\pack.rar");
+    menu_.store.SetHasRarSupport(true);
+    // The double reads no archive; the file only has to be there.
+    ASSERT_TRUE(WriteFileBytes(disc_ / "Programs" / "pack.rar", "Rar!\x1a\x07\x00"));
+    std::string reason;
+    ASSERT_TRUE(menu_.WriteDisc(disc_, reason)) << reason;
+    const fs::path driveC = HostPath("C:\\");
+    const std::vector<std::string> driveBefore = FilesBelow(driveC);
+    const std::vector<std::string> scratchBefore = FilesBelow(scratch_.Path());
+    ASSERT_TRUE(Start(disc_));
+    SelectFirstAndRun();
+
+    const auto extract = Next("extract");
+    ASSERT_TRUE(extract);
+    EXPECT_TRUE(EndsWith(extract->Field(0), "pack.rar")) << extract->Line();
+    ASSERT_FALSE(extract->Field(1).empty()) << extract->Line();
+    const fs::path folder = fs::weakly_canonical(HostPath(extract->Field(1)));
+    ExitWith(exit_->Name());
+    // Every new file lies in the extraction folder (the player's own log and
+    // the recording aside).
+    for (const auto& [root, before] : {std::pair{driveC, driveBefore}, std::pair{scratch_.Path(), scratchBefore}})
+        for (const std::string& f : FilesBelow(root)) {
+            if (std::binary_search(before.begin(), before.end(), f))
+                continue;
+            const fs::path p = fs::weakly_canonical(root / f);
+            if (p == fs::weakly_canonical(logFile_) || p == fs::weakly_canonical(recordFile_) ||
+                p.filename() == "wine-output.txt")
+                continue;
+            const auto rel = p.lexically_relative(folder);
+            EXPECT_TRUE(!rel.empty() && *rel.begin() != "..") << "written outside " << folder << ": " << p;
+        }
+}
 
 TEST_F(PlayerScenario, MissingEntryFileIsReported)
 {
@@ -330,18 +374,15 @@ TEST_F(PlayerScenario, CategoryTreeSelectsAndRunsAnEntry)
     menu_.Entry("Viewer", "Programs\\viewer.exe", "Tools");
     PutProgram(disc_, "Programs\\viewer.exe");
     WriteAndStart();
-    // Rows: Tools, Editor, Viewer, Games, Chess. The first row is the
-    // category; the keyboard walks down from it.
+    // Rows: Tools, Editor, Viewer, Games, Chess; Editor is selected at
+    // start. A click on the category row, then the keyboard walks down.
     ClickInControl(tree.Name(), 30, 6);
     PointAt(300, 150);
     Keys({"Down", "Down"});
-    const auto first = Next("select");
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->Field(1), "Editor");
-    const auto second = Next("select");
-    ASSERT_TRUE(second);
-    EXPECT_EQ(second->Field(0), "2"); // the third entry of the catalogue
-    EXPECT_EQ(second->Field(1), "Viewer");
+    const auto select = Next("select");
+    ASSERT_TRUE(select);
+    EXPECT_EQ(select->Field(0), "2"); // the third entry of the catalogue
+    EXPECT_EQ(select->Field(1), "Viewer");
     ClickControl(run_->Name());
     const auto run = Next("run");
     ASSERT_TRUE(run);
@@ -356,21 +397,23 @@ TEST_F(PlayerScenario, KeyboardReachesAButtonWithTabAndPressesItWithEnter)
 {
     ListMenu();
     menu_.Entry("First program", "Programs\\first.exe");
-    PutProgram(disc_, "Programs\\first.exe");
+    menu_.Entry("Second program", "Programs\\second.exe");
+    PutProgram(disc_, "Programs\\second.exe");
     WriteAndStart();
     // The keys go to the window under the pointer: rest it on a blank spot.
     PointAt(400, 150);
-    // The list has the focus first: Down selects, Tab moves to Run, Enter presses it.
+    // The list has the focus first: Down selects the second entry, Tab moves
+    // to Run, Enter presses it.
     Keys({"Down", "Tab", "Return"});
     const auto select = Next("select");
     ASSERT_TRUE(select);
-    EXPECT_EQ(select->Field(1), "First program");
+    EXPECT_EQ(select->Field(1), "Second program");
     const auto action = Next("action");
     ASSERT_TRUE(action);
     EXPECT_EQ(action->Field(0), run_->Name());
     const auto run = Next("run");
     ASSERT_TRUE(run);
-    EXPECT_TRUE(EndsWith(run->Field(0), "first.exe")) << run->Line();
+    EXPECT_TRUE(EndsWith(run->Field(0), "second.exe")) << run->Line();
     EXPECT_FALSE(WaitForRecord().empty());
     // Tab on to Exit and press it with the space bar.
     Keys({"Tab", "space"});
@@ -387,10 +430,7 @@ TEST_F(PlayerScenario, ClassicTemplateBuiltByTheBuildRunsItsEntry)
     for (const char* name : {"Label0", "Panel0", "ListBox0", "Panel1", "FileImage0", "Edit0", "Memo0", "Button0",
                              "Button1", "Button2"})
         EXPECT_TRUE(Control(name)) << name;
-    ClickInControl("ListBox0", 8, 6);
-    const auto select = Next("select");
-    ASSERT_TRUE(select);
-    EXPECT_EQ(select->Field(0), "0");
+    // The only entry is selected at start.
     ClickControl("Button0");
     const auto run = Next("run");
     ASSERT_TRUE(run);
