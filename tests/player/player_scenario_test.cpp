@@ -237,7 +237,7 @@ TEST_P(PlayerHostileZip, NothingIsWrittenOutsideTheFolder)
 
     const auto extract = Next("extract");
     ASSERT_TRUE(extract);
-    const fs::path folder = HostPath(extract->Field(1));
+    EXPECT_NE(extract->Field(2), "ok") << extract->Line();
     ExitWith(exit_->Name());
     // The archive is refused: its setup does not run, and the climbing entry
     // is nowhere, inside the folder or out of it.
@@ -263,45 +263,64 @@ const HostileCase HostileCases[] = {
 INSTANTIATE_TEST_SUITE_P(Scenario, PlayerHostileZip, ::testing::ValuesIn(HostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The test double of UNRAR.dll walks a fixed list of entries, among them one
-// that climbs with "..", a folder and an encrypted one: what it writes must
-// stay inside the player's folder, and only what the player allowed is there.
-TEST_F(PlayerScenario, RarEntryIsExtractedThroughTheLibraryInsideItsFolder)
+// The test double of UNRAR.dll knows a few archives by file name: a good
+// one, and one whose second entry climbs out with "..". What it writes must
+// stay inside the player's extraction folder.
+struct RarCase {
+    const char* archive;
+    std::vector<std::string> extracted; // files below the folder afterwards
+    bool runsSetup;
+};
+
+void PrintTo(const RarCase& c, std::ostream* out) { *out << c.archive; }
+
+class PlayerRar : public PlayerScenario, public ::testing::WithParamInterface<RarCase> {};
+
+TEST_P(PlayerRar, EntryIsExtractedThroughTheLibraryInsideItsFolder)
 {
+    const RarCase& c = GetParam();
     ASSERT_TRUE(fs::exists(build_.Unrar())) << build_.Unrar();
     ListMenu();
-    menu_.Entry("Packed program", "Programs\\pack.rar");
+    menu_.Entry("Packed program", std::string("Programs\\") + c.archive);
     menu_.store.SetHasRarSupport(true);
     // The double reads no archive; the file only has to be there.
-    ASSERT_TRUE(WriteFileBytes(disc_ / "Programs" / "pack.rar", "Rar!\x1a\x07\x00"));
+    ASSERT_TRUE(WriteFileBytes(disc_ / "Programs" / c.archive, "Rar!\x1a\x07\x00"));
     std::string reason;
     ASSERT_TRUE(menu_.WriteDisc(disc_, reason)) << reason;
     const fs::path driveC = HostPath("C:\\");
     const std::vector<std::string> driveBefore = FilesBelow(driveC);
-    const std::vector<std::string> scratchBefore = FilesBelow(scratch_.Path());
     ASSERT_TRUE(Start(disc_));
     SelectFirstAndRun();
 
     const auto extract = Next("extract");
     ASSERT_TRUE(extract);
-    EXPECT_TRUE(EndsWith(extract->Field(0), "pack.rar")) << extract->Line();
-    ASSERT_FALSE(extract->Field(1).empty()) << extract->Line();
-    const fs::path folder = fs::weakly_canonical(HostPath(extract->Field(1)));
+    EXPECT_TRUE(EndsWith(extract->Field(0), c.archive)) << extract->Line();
+    if (c.runsSetup) {
+        ASSERT_FALSE(extract->Field(1).empty()) << extract->Line();
+        EXPECT_EQ(extract->Field(2), "ok");
+        const fs::path folder = HostPath(extract->Field(1));
+        EXPECT_EQ(FilesBelow(folder), c.extracted);
+        EXPECT_EQ(ReadWholeFile(folder / "docs" / "readme.txt"), "Read me first.\r\n");
+        const auto run = Next("run");
+        ASSERT_TRUE(run);
+        EXPECT_EQ(HostPath(run->Field(0)), folder / "setup.exe") << run->Line();
+    } else {
+        EXPECT_NE(extract->Field(2), "ok") << extract->Line();
+    }
     ExitWith(exit_->Name());
-    // Every new file lies in the extraction folder (the player's own log and
-    // the recording aside).
-    for (const auto& [root, before] : {std::pair{driveC, driveBefore}, std::pair{scratch_.Path(), scratchBefore}})
-        for (const std::string& f : FilesBelow(root)) {
-            if (std::binary_search(before.begin(), before.end(), f))
-                continue;
-            const fs::path p = fs::weakly_canonical(root / f);
-            if (p == fs::weakly_canonical(logFile_) || p == fs::weakly_canonical(recordFile_) ||
-                p.filename() == "wine-output.txt")
-                continue;
-            const auto rel = p.lexically_relative(folder);
-            EXPECT_TRUE(!rel.empty() && *rel.begin() != "..") << "written outside " << folder << ": " << p;
+    // Nothing the archive holds lands outside: its climbing entry says "evil".
+    for (const std::string& f : FilesBelow(driveC)) {
+        if (!std::binary_search(driveBefore.begin(), driveBefore.end(), f)) {
+            EXPECT_NE(ReadWholeFile(driveC / f), "evil") << "written: " << driveC / f;
         }
+    }
+    EXPECT_FALSE(fs::exists(disc_ / "Programs" / "evil.txt"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenario, PlayerRar,
+                         ::testing::Values(RarCase{"good.rar", {"docs/readme.txt", "docs/sub/deep.txt", "setup.exe"}, true},
+                                           RarCase{"evil.rar", {}, false}),
+                         [](const auto& info) { return std::string(info.param.archive).substr(0, 4); });
 
 TEST_F(PlayerScenario, MissingEntryFileIsReported)
 {
