@@ -10,7 +10,9 @@
 #include <QImage>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace corvane::playertest {
 namespace {
@@ -77,8 +79,21 @@ TEST_P(PlayerPicture, WindowMatchesTheDesignDrawing)
     // The player's window and its screenshot.
     ASSERT_TRUE(Start(disc));
     EXPECT_EQ(Describe(Sorted(controls_)), Describe(Sorted(designed)));
+    // Wine hands a window's drawing to the X server a little later than the
+    // program paints it: the picture counts once two in a row agree.
     const fs::path shot = scratch_.Path() / "player.png";
-    ASSERT_TRUE(Screenshot(display_->Name(), client_.left, client_.top, client_.width, client_.height, shot));
+    std::string previous;
+    bool stable = false;
+    for (int attempt = 0; attempt < 30 && !stable; ++attempt) {
+        ASSERT_TRUE(Screenshot(display_->Name(), client_.left, client_.top, client_.width, client_.height, shot));
+        const QImage image(QString::fromStdString(shot.string()));
+        const std::string pixels(reinterpret_cast<const char*>(image.constBits()), size_t(image.sizeInBytes()));
+        stable = !image.isNull() && pixels == previous;
+        previous = pixels;
+        if (!stable)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(stable) << "the window's picture kept changing";
 
     QImage player(QString::fromStdString(shot.string()));
     QImage design(QString::fromStdString(drawn.string()));
