@@ -19,6 +19,7 @@
 #endif
 
 #include <algorithm>
+#include <cwctype>
 #include <filesystem>
 
 namespace corvane::player {
@@ -462,9 +463,42 @@ void PlayerWindow::Input(PlayerEffects effects)
     }
 }
 
+const FormComponent* PlayerWindow::MnemonicControl(wchar_t key) const
+{
+    const wchar_t wanted = wchar_t(towupper(key));
+    for (const SceneControl& sc : scene_.controls) {
+        if (!MenuSession::IsClickable(*sc.component))
+            continue;
+        const std::wstring caption = Widen(sc.component->Caption());
+        for (size_t i = 0; i + 1 < caption.size(); ++i) {
+            if (caption[i] != L'&')
+                continue;
+            if (caption[i + 1] == L'&') {
+                ++i; // "&&" is an ampersand
+                continue;
+            }
+            if (towupper(caption[i + 1]) == wanted)
+                return sc.component;
+            break;
+        }
+    }
+    return nullptr;
+}
+
 bool PlayerWindow::PreTranslate(const MSG& msg)
 {
-    if (msg.message != WM_KEYDOWN || !(msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd)))
+    if (!(msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd)))
+        return false;
+    // Alt and the underlined letter of a button or a link act as its click.
+    if (msg.message == WM_SYSKEYDOWN && ((msg.wParam >= 'A' && msg.wParam <= 'Z') || (msg.wParam >= '0' && msg.wParam <= '9')))
+        if (const FormComponent* c = MnemonicControl(wchar_t(msg.wParam))) {
+            session_->SetFocus(*c);
+            ApplyFocus();
+            LogAction(*c);
+            Input(session_->Click(*c));
+            return true;
+        }
+    if (msg.message != WM_KEYDOWN)
         return false;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     switch (msg.wParam) {

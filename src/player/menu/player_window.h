@@ -49,6 +49,8 @@ private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
     bool PreTranslate(const MSG& msg);
+    // The button or link whose caption underlines this letter.
+    const FormComponent* MnemonicControl(wchar_t key) const;
 
     void Rebuild();
     void CreateChildren();
