@@ -208,10 +208,12 @@ TEST_F(PlayerScenario, ZipEntryIsExtractedAndItsSetupRuns)
     ExitWith(exit_->Name());
 }
 
-// Names that climb out of the extraction folder, in the forms archives carry.
+// Names that climb out of the extraction folder, in the forms archives
+// carry; and, as the control, a name that stays inside.
 struct HostileCase {
     const char* name;
     const char* entry;
+    bool refused = true;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
@@ -237,6 +239,13 @@ TEST_P(PlayerHostileZip, NothingIsWrittenOutsideTheFolder)
 
     const auto extract = Next("extract");
     ASSERT_TRUE(extract);
+    if (!GetParam().refused) {
+        EXPECT_EQ(extract->Field(2), "ok") << extract->Line();
+        EXPECT_EQ(ReadWholeFile(HostPath(extract->Field(1)) / "docs" / "escaped.txt"), "escaped");
+        EXPECT_FALSE(WaitForRecord().empty()) << "the setup did not run";
+        ExitWith(exit_->Name());
+        return;
+    }
     EXPECT_NE(extract->Field(2), "ok") << extract->Line();
     ExitWith(exit_->Name());
     // The archive is refused: its setup does not run, and the climbing entry
@@ -258,6 +267,7 @@ const HostileCase HostileCases[] = {
     {"DeepClimb", "bin/../../../escaped.txt"},
     {"RootedPath", "/escaped.txt"},
     {"DrivePath", "C:\\escaped.txt"},
+    {"InsideIsExtracted", "docs/escaped.txt", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenario, PlayerHostileZip, ::testing::ValuesIn(HostileCases),
