@@ -164,6 +164,9 @@ public:
 
 } // namespace
 
+namespace {
+
+// Menu.exe, UnzDll.dll and the test double of UNRAR.dll into a disc folder.
 bool CopyPlayer(const fs::path& disc, std::string& reason)
 {
     const PlayerBuild build = TheBuild();
@@ -184,6 +187,8 @@ bool CopyPlayer(const fs::path& disc, std::string& reason)
     }
     return true;
 }
+
+} // namespace
 
 bool DiscMenu::WriteDisc(const fs::path& disc, std::string& reason)
 {

@@ -63,9 +63,6 @@ struct DiscMenu {
     bool WriteDisc(const fs::path& disc, std::string& reason);
 };
 
-// Copies the player and its libraries into a disc folder (the build engine's
-// own output may lack the test double of UNRAR.dll).
-bool CopyPlayer(const fs::path& disc, std::string& reason);
 
 // A project made from a menu template by corvane-cli ("new", "search" over a
 // folder holding the given programs, copies of the recording program, and

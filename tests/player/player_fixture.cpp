@@ -8,6 +8,7 @@ namespace corvane::playertest {
 using namespace std::chrono_literals;
 
 std::string PlayerFixture::skipReason_;
+std::string PlayerFixture::displayError_;
 std::unique_ptr<VirtualDisplay> PlayerFixture::display_;
 PlayerBuild PlayerFixture::build_;
 
@@ -27,14 +28,10 @@ void PlayerFixture::SetUpTestSuite()
             skipReason_ = std::string(tool) + " is not installed (bash tools/install-deps.sh)";
             return;
         }
+    // Xvfb is there but does not run: that is a fault, not a skip.
     display_ = std::make_unique<VirtualDisplay>();
-    std::string reason;
-    if (!display_->Start(reason)) {
-        // Xvfb is there but does not run: that is a fault, not a skip.
-        skipReason_.clear();
+    if (!display_->Start(displayError_))
         display_.reset();
-        ADD_FAILURE() << reason;
-    }
 }
 
 void PlayerFixture::TearDownTestSuite()
@@ -46,7 +43,7 @@ void PlayerFixture::SetUp()
 {
     if (!skipReason_.empty())
         GTEST_SKIP() << skipReason_;
-    ASSERT_TRUE(display_) << "no X display";
+    ASSERT_TRUE(display_) << "no X display: " << displayError_;
     ASSERT_TRUE(fs::exists(build_.Menu())) << build_.Menu();
     ASSERT_TRUE(fs::exists(build_.Record())) << build_.Record();
     ASSERT_TRUE(fs::exists(build_.winePrefix / "system.reg")) << "the wine prefix is made by the test player.wine_prefix";
@@ -174,11 +171,6 @@ std::vector<PlayerEvent> PlayerFixture::EventsFrom(size_t from)
     const auto& events = log_->Read();
     return from < events.size() ? std::vector<PlayerEvent>(events.begin() + long(from), events.end())
                                 : std::vector<PlayerEvent>();
-}
-
-size_t PlayerFixture::Mark()
-{
-    return log_->Read().size();
 }
 
 std::vector<std::string> PlayerFixture::RecordLines()

@@ -47,8 +47,6 @@ protected:
     void ExitWith(const std::string& exitControl);
     // The events after `from` up to the end of the log.
     std::vector<PlayerEvent> EventsFrom(size_t from);
-    size_t Mark(); // the number of events read so far
-    std::string LogText() const { return log_ ? log_->Text() : std::string(); }
 
     // The lines the recording program wrote (first: its own path).
     std::vector<std::string> RecordLines();
@@ -70,6 +68,7 @@ protected:
     size_t cursor_ = 0; // events before this were consumed by Next
 
     static std::string skipReason_;
+    static std::string displayError_;
     static std::unique_ptr<VirtualDisplay> display_;
     static PlayerBuild build_;
 };
