@@ -37,8 +37,10 @@ constexpr int ChannelTolerance = 24;
 // 4.0 %. A window with a wrong colour or background, or a control missing or
 // misplaced, differs far more.
 constexpr double AllowedShare = 0.08;
-// Outside every control there is only the window's background: it must
-// match but for a few pixels.
+// Outside every control there is only the window's background, drawn from
+// the same colours and pictures without text: it must match to a channel
+// step of rounding, but for a few pixels.
+constexpr int BackgroundTolerance = 2;
 constexpr double AllowedBackgroundShare = 0.002;
 
 std::vector<ControlGeometry> Sorted(std::vector<ControlGeometry> controls)
@@ -137,9 +139,9 @@ TEST_P(PlayerPicture, WindowMatchesTheDesignDrawing)
             }
             const bool isBackground = !inside && !inCorner(x, y);
             background += isBackground;
+            backgroundDiffering += isBackground && d > BackgroundTolerance;
             if (differs) {
                 ++differing;
-                backgroundDiffering += isBackground;
                 difference.setPixel(x, y, qRgb(255, 0, 0));
             }
         }
