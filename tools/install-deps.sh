@@ -4,9 +4,9 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang pkg-config libssl-dev libisofs-dev xorriso
           libgtest-dev libgmock-dev libbenchmark-dev googletest nlohmann-json3-dev
           qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-          xvfb xauth
+          xvfb xauth zlib1g-dev
           # The Windows build of the core and its tests, run under wine.
-          g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386)
+          g++-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
