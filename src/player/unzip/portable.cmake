@@ -1,8 +1,8 @@
-# The zip reader as a static library, for "UnzDll.dll" and, on any platform,
+# The zip reader and the entry name check as a static library, for "UnzDll.dll" and, on any platform,
 # for its tests and fuzz target. zlib comes from corvane_zlib (static, in the
 # player's Windows build) or from the system.
 include_guard(GLOBAL)
-add_library(corvane_zip_reader STATIC ${CMAKE_CURRENT_LIST_DIR}/zip_reader.cpp)
+add_library(corvane_zip_reader STATIC ${CMAKE_CURRENT_LIST_DIR}/entry_name.cpp ${CMAKE_CURRENT_LIST_DIR}/zip_reader.cpp)
 target_include_directories(corvane_zip_reader PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_features(corvane_zip_reader PUBLIC cxx_std_20)
 if(TARGET corvane_zlib)
