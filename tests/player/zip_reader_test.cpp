@@ -307,7 +307,7 @@ TEST_F(ZipReaderTest, HostileDirectoriesAreRefusedWhenOpened)
         {"real zeros", MakeZip({zeros}), "ratio above 1000:1"},
         {"stored sizes differ", MakeZip({storedSizes}), "two different sizes"},
         {"folder with data", MakeZip({folderWithData}), "has contents"},
-        {"twice", MakeZip({File("Read.txt", "1"), File("docs/x", "2"), File("READ.TXT", "3")}), "appears twice"},
+        {"twice", MakeZip({File("Read.txt", "1"), File("docs/x", "2"), File("READ.TXT", "3")}), "The entry \"READ.TXT\" appears twice in the archive."},
         {"zip64 entry", MakeZip({zip64Entry}), "zip64"},
         {"zip64 locator", MakeZip({File("a.txt", "a")}, With([](auto& o) { o.zip64Locator = true; })), "zip64"},
         {"zip64 count", MakeZip({File("a.txt", "a")}, With([](auto& o) { o.entryCount = 0xFFFF; })), "zip64"},

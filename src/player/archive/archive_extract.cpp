@@ -359,17 +359,19 @@ ExtractResult ExtractRar(const std::wstring& programFolder, const std::wstring& 
         }
         api.close(handle);
     }
-    std::vector<std::wstring> seen;
-    for (const auto& entry : entries) {
-        std::wstring key = entry.name;
+    // Two entries for one name: the second would overwrite the first.
+    std::vector<std::pair<std::wstring, size_t>> keys;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::wstring key = entries[i].name;
         CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
-        for (const auto& other : seen) {
-            if (other == key) {
-                result.message = L"The entry \"" + entry.name + L"\" appears twice in the archive.";
-                return result;
-            }
+        keys.emplace_back(std::move(key), i);
+    }
+    std::sort(keys.begin(), keys.end());
+    for (size_t k = 1; k < keys.size(); ++k) {
+        if (keys[k].first == keys[k - 1].first) {
+            result.message = L"The entry \"" + entries[keys[k].second].name + L"\" appears twice in the archive.";
+            return result;
         }
-        seen.push_back(key);
     }
 
     // Then the archive is walked again and each file extracted to the full

@@ -512,7 +512,9 @@ bool ZipReader::ReadDirectory()
     std::vector<size_t> order(folded.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return folded[a] < folded[b]; });
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return folded[a] < folded[b] || (folded[a] == folded[b] && a < b);
+    });
     for (size_t i = 1; i < order.size(); ++i) {
         if (folded[order[i]] == folded[order[i - 1]])
             return Fail("The entry " + Quoted(entries_[order[i]]) + " appears twice in the archive.");
