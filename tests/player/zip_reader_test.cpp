@@ -8,6 +8,11 @@
 #include <iterator>
 #include <set>
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace fs = std::filesystem;
 using corvane::player::FromCodePage437;
 using corvane::player::FromUtf8;
@@ -468,6 +473,26 @@ TEST_F(ZipReaderTest, ArchiveFileOpensFromDisk)
 }
 
 #ifndef _WIN32
+// A file size limit makes the third file's write fail part way.
+TEST_F(ZipReaderTest, FailedWriteLeavesNothingBehind)
+{
+    ZipReader reader;
+    ASSERT_TRUE(reader.OpenMemory(MakeZip({File("docs/small.txt", "small"), File("docs/sub/x.txt", "x"),
+                                           File("docs/big.bin", std::string(300000, 'b'))})));
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 100000;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = reader.ExtractAll(target().native());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(reader.Error(), "The file \"docs/big.bin\" could not be written to the target folder.");
+    EXPECT_EQ(Tree(), std::set<std::string>{"target"});
+}
+
 TEST_F(ZipReaderTest, LinkInTheTargetIsNotFollowed)
 {
     fs::create_directory(root_ / "outside");
