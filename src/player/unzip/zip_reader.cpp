@@ -637,8 +637,19 @@ bool ZipReader::ExtractAll(const NativePath& folder)
         if (StateOf(path) != FolderState::Missing)
             return fail("The file " + Quoted(entry) + " already exists in the target folder.");
 
-        OutFile file;
+        // The temporary file goes again whatever happens (declared before
+        // the file, so that the file is closed first).
         NativePath temporary;
+        struct RemoveUnlessRenamed {
+            NativePath* path;
+            bool renamed = false;
+            ~RemoveUnlessRenamed()
+            {
+                if (!renamed && !path->empty())
+                    RemoveFile(*path);
+            }
+        } temporaryGuard{&temporary};
+        OutFile file;
         for (int attempt = 0;; ++attempt) {
             static const char kHex[] = "0123456789abcdef";
             uint32_t stamp = (++temporaryCounter) * 2654435761u ^ static_cast<uint32_t>(i);
@@ -650,6 +661,7 @@ bool ZipReader::ExtractAll(const NativePath& folder)
             bool exists = false;
             if (file.Create(temporary, &exists))
                 break;
+            temporary.clear();
             if (!exists || attempt == 100)
                 return fail("The file " + Quoted(entry) + " could not be written to the target folder.");
         }
@@ -728,6 +740,7 @@ bool ZipReader::ExtractAll(const NativePath& folder)
             RemoveFile(temporary);
             return fail(unwritable);
         }
+        temporaryGuard.renamed = true;
         written.files.push_back(path);
     }
     written.keep = true;
