@@ -221,6 +221,36 @@ TEST_F(ArchiveExtractTest, HostileRarArchivesSayWhatIsWrong)
     ExpectNothingOutside();
 }
 
+TEST_F(ArchiveExtractTest, EveryRarErrorIsASentence)
+{
+    Provide(CORVANE_UNRAR_DOUBLE, "UNRAR.dll");
+    const struct {
+        const wchar_t* file;
+        const wchar_t* message;
+    } cases[] = {
+        {L"code11.rar", L"There is not enough memory to extract the RAR archive."},
+        {L"code12.rar", L"The RAR archive is damaged: its data does not match its checksum."},
+        {L"code13.rar", L"The RAR archive is damaged."},
+        {L"code14.rar", L"The file is not a RAR archive this disc can open."},
+        {L"code15.rar", L"The RAR archive could not be opened."},
+        {L"code16.rar", L"A file could not be created in the target folder."},
+        {L"code17.rar", L"A file could not be closed in the target folder."},
+        {L"code18.rar", L"The RAR archive could not be read."},
+        {L"code19.rar", L"A file could not be written to the target folder."},
+        {L"code20.rar", L"The RAR library ran out of room for a name or comment."},
+        {L"code21.rar", L"The RAR library failed for a reason it does not know."},
+        {L"code22.rar", L"The RAR archive needs a password; a disc menu cannot give one."},
+        {L"code23.rar", L"The RAR archive refers to data it does not hold."},
+        {L"code24.rar", L"The RAR archive's password is wrong."},
+        {L"code99.rar", L"The RAR library failed with an unexpected error (code 99)."},
+    };
+    for (const auto& c : cases) {
+        const ExtractResult result = Extract(WriteArchive(c.file, ""));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, c.message) << Narrow(c.file);
+    }
+}
+
 TEST_F(ArchiveExtractTest, MissingOrIncompleteLibrariesAreNamed)
 {
     const fs::path zip = WriteArchive(L"a.zip", MakeZip({File("a.txt", "a")}));

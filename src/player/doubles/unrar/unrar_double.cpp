@@ -135,6 +135,11 @@ __declspec(dllexport) HANDLE WINAPI RAROpenArchiveEx(OpenArchiveDataEx* data)
     file = file.substr(file.find_last_of(L"\\/") + 1);
     for (auto& c : file)
         c = towlower(c);
+    // "codeNN.rar" fails to open with the error code NN.
+    if (file.size() == 10 && file.compare(0, 4, L"code") == 0 && file.compare(6, 4, L".rar") == 0) {
+        data->OpenResult = static_cast<unsigned int>((file[4] - L'0') * 10 + (file[5] - L'0'));
+        return nullptr;
+    }
     auto* archive = new Archive;
     if (!Scenario(file, &archive->entries)) {
         delete archive;
