@@ -333,6 +333,13 @@ TEST(MenuSession, Keyboard)
     EXPECT_EQ(s.Focus(), m.list); // round again
     s.Key(PlayerKey::BackTab);
     EXPECT_EQ(s.Focus(), m.link);
+    // A front end's own control took the focus: Tab goes on from there; a
+    // control outside the tab order leaves the focus where it is.
+    s.SetFocus(*m.tree);
+    s.Key(PlayerKey::Tab);
+    EXPECT_EQ(s.Focus(), m.button);
+    s.SetFocus(m.doc.Window());
+    EXPECT_EQ(s.Focus(), m.button);
     // Test Menu closes with Escape.
     m.files.escapeCloses = true;
     EXPECT_EQ(m.Session().Key(PlayerKey::Escape), (PlayerEffects{{E::Exit, "", "", false}}));

@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QFile>
+#include <QStatusBar>
 #include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@
 
 #include <memory>
 
+using fixture::ReadAll;
 using fixture::WriteAll;
 
 class PlayerUrlCatcher : public QObject {
@@ -274,6 +277,32 @@ private slots:
         QCOMPARE(prompt.messages().size(), 1);
         QVERIFY2(prompt.messages().first().contains("data.cdc"), qPrintable(prompt.messages().first()));
     }
+
+#ifdef CORVANE_PLAYER_PROBE
+    void testBuiltDiscStartsOurPlayerUnderWine()
+    {
+        auto w = StartWithProject();
+        QVERIFY(QDir().mkpath(Path("Demo/Build/Data")));
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_PLAYER_PROBE), Path("Demo/Build/Menu.exe")));
+        WriteAll(Path("Demo/Build/Data/Menu.cfg"), QByteArray::fromStdString(Design()));
+        QVERIFY(corvane::DataStore().Save(ToFsPath(Path("Demo/Build/Data/data.cdc"))));
+        // A "wine" that notes where and with what it was started.
+        QVERIFY(QDir().mkpath(Path("bin")));
+        WriteAll(Path("bin/wine"), "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > \"$(dirname \"$0\")/ran.txt\"\n");
+        QFile::setPermissions(Path("bin/wine"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", Path("bin").toLocal8Bit() + ":" + path);
+        TfrmMenuPlayer* player = OpenBuiltDisc(*w);
+        qputenv("PATH", path);
+        QVERIFY(!player); // no window of our own: the disc's player runs
+        QTRY_VERIFY(QFile::exists(Path("bin/ran.txt")));
+        QTRY_COMPARE(ReadAll(Path("bin/ran.txt")).split('\n').size(), 3);
+        const QList<QByteArray> lines = ReadAll(Path("bin/ran.txt")).split('\n');
+        QCOMPARE(QDir(QString::fromLocal8Bit(lines[0])).canonicalPath(), QDir(Path("Demo/Build")).canonicalPath());
+        QCOMPARE(QString::fromLocal8Bit(lines[1]), Path("Demo/Build/Menu.exe"));
+        QVERIFY2(w->statusBar()->currentMessage().contains("wine"), qPrintable(w->statusBar()->currentMessage()));
+    }
+#endif
 };
 
 QTEST_MAIN(MenuPlayerTest)

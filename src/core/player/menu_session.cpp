@@ -253,6 +253,12 @@ bool MenuSession::IsClickable(const FormComponent& control)
     return control.ClassName() == "TKyButton" || control.ClassName() == "TKyLink";
 }
 
+void MenuSession::SetFocus(const FormComponent& control)
+{
+    if (std::find(tabOrder_.begin(), tabOrder_.end(), &control) != tabOrder_.end())
+        focus_ = &control;
+}
+
 PlayerEffects MenuSession::Click(const FormComponent& control, int x, int y)
 {
     if (std::find(tabOrder_.begin(), tabOrder_.end(), &control) != tabOrder_.end())

@@ -108,6 +108,9 @@ public:
     // controls in tab order.
     const FormComponent* Focus() const { return focus_; }
     const std::vector<const FormComponent*>& TabOrder() const { return tabOrder_; }
+    // The keyboard focus moved to a control by other means (a front end's own
+    // list or edit took it); controls outside the tab order are ignored.
+    void SetFocus(const FormComponent& control);
 
     // ---- inputs ------------------------------------------------------------
     // A click on a control (its whole rectangle); a click in a list or tree

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -322,7 +323,15 @@ TfrmMenuPlayer* OpenBuiltDisc(TfrmMain& main)
     const QString exe = build + QStringLiteral("Menu.exe");
     const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
     if (!wine.isEmpty() && IsMenuPlayerExe(ToBytes(exe))) {
-        QProcess::startDetached(wine, {exe}, build);
+        // The disc's own player, as Windows would start it from the disc.
+        if (QProcess::startDetached(wine, {QDir::toNativeSeparators(exe)}, build))
+            main.statusBar()->showMessage(QStringLiteral("Starting the disc's menu under wine: ") +
+                                              QDir::toNativeSeparators(exe),
+                                          10000);
+        else
+            Prompt::instance().message(&main, Prompt::Kind::Error,
+                                       QStringLiteral("Unable to start wine (") + wine +
+                                           QStringLiteral(") for the disc's menu."));
         return nullptr;
     }
     auto doc = std::make_unique<MenuDocument>();

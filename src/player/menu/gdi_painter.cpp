@@ -1,0 +1,431 @@
+#include "gdi_painter.h"
+
+#include "event_log.h"
+#include "player/bmp_layout.h"
+#include "util/file_util.h"
+
+#include <ole2.h>
+#include <olectl.h>
+
+#include <algorithm>
+#include <tuple>
+
+namespace corvane::player {
+
+namespace {
+
+COLORREF Ref(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+void FillRgb(HDC dc, const SceneRect& r, uint32_t rgb)
+{
+    if (r.Empty())
+        return;
+    const RECT rc{r.x, r.y, r.x + r.w, r.y + r.h};
+    SetBkColor(dc, Ref(rgb));
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+}
+
+void HLine(HDC dc, int x1, int x2, int y, uint32_t rgb) { FillRgb(dc, {x1, y, x2 - x1 + 1, 1}, rgb); }
+void VLine(HDC dc, int x, int y1, int y2, uint32_t rgb) { FillRgb(dc, {x, y1, 1, y2 - y1 + 1}, rgb); }
+
+uint32_t Lighter(uint32_t rgb)
+{
+    auto up = [](uint32_t c) { return std::min<uint32_t>(255, c * 110 / 100); };
+    return (up((rgb >> 16) & 0xFF) << 16) | (up((rgb >> 8) & 0xFF) << 8) | up(rgb & 0xFF);
+}
+
+// The classic 3D edge, two pixels wide, as the other painters draw it.
+void Bevel(HDC dc, const SceneRect& r, bool raised)
+{
+    using namespace SceneColors;
+    const uint32_t outerTL = raised ? Light : Shadow, outerBR = raised ? DarkShadow : Light;
+    const uint32_t innerTL = raised ? Lighter(Face) : DarkShadow, innerBR = raised ? Shadow : Face;
+    int l = r.x, t = r.y, rr = r.Right(), b = r.Bottom();
+    for (int i = 0; i < 2 && l <= rr && t <= b; ++i) {
+        HLine(dc, l, rr, t, i == 0 ? outerTL : innerTL);
+        VLine(dc, l, t, b, i == 0 ? outerTL : innerTL);
+        HLine(dc, l, rr, b, i == 0 ? outerBR : innerBR);
+        VLine(dc, rr, t, b, i == 0 ? outerBR : innerBR);
+        ++l, ++t, --rr, --b;
+    }
+}
+
+HPEN MakePen(PenStyle style, uint32_t rgb)
+{
+    if (style == PenStyle::Solid)
+        return CreatePen(PS_SOLID, 1, Ref(rgb));
+    LOGBRUSH brush{BS_SOLID, Ref(rgb), 0};
+    DWORD dots[2] = {1, 1};
+    if (style == PenStyle::Dash)
+        dots[0] = 4, dots[1] = 2;
+    return ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &brush, 2, dots);
+}
+
+void Clip(HDC dc, const SceneRect& r, double radius)
+{
+    SaveDC(dc);
+    if (radius > 0) {
+        const int d = int(radius * 2 + 0.5);
+        HRGN rgn = CreateRoundRectRgn(r.x, r.y, r.x + r.w + 1, r.y + r.h + 1, d, d);
+        ExtSelectClipRgn(dc, rgn, RGN_AND);
+        DeleteObject(rgn);
+    } else {
+        IntersectClipRect(dc, r.x, r.y, r.x + r.w, r.y + r.h);
+    }
+}
+
+} // namespace
+
+bool FontCache::Key::operator<(const Key& o) const
+{
+    return std::tie(font.name, font.pixelSize, font.bold, font.italic, font.underline, font.strikeOut, escapement) <
+           std::tie(o.font.name, o.font.pixelSize, o.font.bold, o.font.italic, o.font.underline, o.font.strikeOut,
+                    o.escapement);
+}
+
+FontCache::~FontCache()
+{
+    for (auto& [key, font] : fonts_)
+        DeleteObject(font);
+}
+
+HFONT FontCache::Get(const SceneFont& font, int escapement)
+{
+    const Key key{font, escapement};
+    if (auto it = fonts_.find(key); it != fonts_.end())
+        return it->second;
+    LOGFONTW lf{};
+    lf.lfHeight = -font.pixelSize;
+    lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = font.italic;
+    lf.lfUnderline = font.underline;
+    lf.lfStrikeOut = font.strikeOut;
+    lf.lfEscapement = lf.lfOrientation = escapement;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfQuality = DEFAULT_QUALITY;
+    const std::wstring name = Widen(font.name).substr(0, LF_FACESIZE - 1);
+    std::copy(name.begin(), name.end(), lf.lfFaceName);
+    HFONT h = CreateFontIndirectW(&lf);
+    if (!h)
+        h = HFONT(GetStockObject(DEFAULT_GUI_FONT));
+    fonts_.emplace(key, h);
+    return h;
+}
+
+GdiTextMeasure::GdiTextMeasure(FontCache& fonts) : fonts_(fonts), dc_(CreateCompatibleDC(nullptr)) {}
+
+GdiTextMeasure::~GdiTextMeasure() { DeleteDC(dc_); }
+
+int GdiTextMeasure::Height(const SceneFont& font) const
+{
+    SelectObject(dc_, fonts_.Get(font));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc_, &tm);
+    return tm.tmHeight;
+}
+
+int GdiTextMeasure::Width(const SceneFont& font, std::string_view text) const
+{
+    SelectObject(dc_, fonts_.Get(font));
+    const std::wstring w = Widen(std::string(text));
+    SIZE size{};
+    GetTextExtentPoint32W(dc_, w.c_str(), int(w.size()), &size);
+    return size.cx;
+}
+
+GdiPicture DecodeBmp(const std::string& bytes)
+{
+    GdiPicture picture;
+    BmpLayout l;
+    if (!ReadBmpLayout(bytes, l))
+        return picture;
+    // The header with its colour table and the pixels, copied so that both
+    // are aligned and GDI reads nothing beyond them.
+    std::string info(bytes, l.headerOffset, size_t(l.headerSize) + l.colourBytes);
+    std::string bits(bytes, l.bitsOffset, l.bitsSize);
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+    HDC screen = GetDC(nullptr);
+    picture.bitmap = CreateDIBitmap(screen, header, CBM_INIT, bits.data(), reinterpret_cast<const BITMAPINFO*>(header),
+                                    DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (picture.bitmap) {
+        picture.width = l.width;
+        picture.height = l.height;
+    }
+    return picture;
+}
+
+namespace {
+
+// JPEG, GIF, EMF and WMF through the system's picture loader, drawn once into
+// a bitmap of the picture's own size.
+GdiPicture DecodeWithSystem(const std::string& bytes)
+{
+    GdiPicture picture;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (!memory)
+        return picture;
+    if (void* p = GlobalLock(memory)) {
+        std::copy(bytes.begin(), bytes.end(), static_cast<char*>(p));
+        GlobalUnlock(memory);
+    }
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+        GlobalFree(memory);
+        return picture;
+    }
+    IPicture* loaded = nullptr;
+    if (SUCCEEDED(OleLoadPicture(stream, LONG(bytes.size()), FALSE, IID_IPicture, reinterpret_cast<void**>(&loaded))) &&
+        loaded) {
+        OLE_XSIZE_HIMETRIC hw = 0;
+        OLE_YSIZE_HIMETRIC hh = 0;
+        loaded->get_Width(&hw);
+        loaded->get_Height(&hh);
+        HDC screen = GetDC(nullptr);
+        // HIMETRIC (hundredths of a millimetre) to pixels.
+        const int w = MulDiv(hw, GetDeviceCaps(screen, LOGPIXELSX), 2540);
+        const int h = MulDiv(hh, GetDeviceCaps(screen, LOGPIXELSY), 2540);
+        if (w > 0 && h > 0 && w <= MaxBmpSide && h <= MaxBmpSide) {
+            HDC mem = CreateCompatibleDC(screen);
+            HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+            if (mem && bitmap) {
+                HGDIOBJ old = SelectObject(mem, bitmap);
+                const RECT all{0, 0, w, h};
+                FillRect(mem, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+                loaded->Render(mem, 0, 0, w, h, 0, hh, hw, -hh, nullptr);
+                SelectObject(mem, old);
+                picture = {bitmap, w, h};
+                bitmap = nullptr;
+            }
+            if (bitmap)
+                DeleteObject(bitmap);
+            if (mem)
+                DeleteDC(mem);
+        }
+        ReleaseDC(nullptr, screen);
+        loaded->Release();
+    }
+    stream->Release();
+    return picture;
+}
+
+} // namespace
+
+GdiPicture LoadPictureFile(const std::wstring& path)
+{
+    std::string bytes;
+    if (!ReadFileBytes(std::filesystem::path(path), bytes) || bytes.empty() || bytes.size() > 64u * 1024 * 1024)
+        return {};
+    BmpLayout layout;
+    if (ReadBmpLayout(bytes, layout))
+        return DecodeBmp(bytes);
+    // Not a BMP the checks accept: the system decides whether it is a picture.
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        return {};
+    return DecodeWithSystem(bytes);
+}
+
+GdiPainter::~GdiPainter()
+{
+    for (auto* cache : {&bitmaps_, &files_})
+        for (auto& [key, picture] : *cache)
+            if (picture.bitmap)
+                DeleteObject(picture.bitmap);
+}
+
+const GdiPicture* GdiPainter::Picture(const SceneImage& image)
+{
+    std::map<std::string, GdiPicture>& cache = image.path.empty() ? bitmaps_ : files_;
+    const std::string& key = image.path.empty() ? image.bmp : image.path;
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(key, image.path.empty() ? DecodeBmp(image.bmp) : LoadPictureFile(Widen(image.path))).first;
+    return it->second.bitmap ? &it->second : nullptr;
+}
+
+void GdiPainter::Text(HDC dc, const SceneItem& item)
+{
+    const std::wstring text = Widen(item.text);
+    if (text.empty())
+        return;
+    SetTextColor(dc, Ref(item.color));
+    SetBkMode(dc, TRANSPARENT);
+    const SceneRect& r = item.rect;
+    if (item.rotation != 0) {
+        // The font turns; the box is the turned text's.
+        const bool up = item.rotation < 0;
+        SelectObject(dc, fonts_.Get(item.font, up ? 900 : 2700));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+        int along = 0;
+        if (item.align == SceneAlign::Center)
+            along = (r.h - size.cx) / 2;
+        else if (item.align == SceneAlign::Right)
+            along = r.h - size.cx;
+        const int across = item.vcenter ? (r.w - size.cy) / 2 : 0;
+        Clip(dc, r, 0);
+        if (up)
+            TextOutW(dc, r.x + across, r.y + r.h - along, text.c_str(), int(text.size()));
+        else
+            TextOutW(dc, r.x + r.w - across, r.y + along, text.c_str(), int(text.size()));
+        RestoreDC(dc, -1);
+        return;
+    }
+    SelectObject(dc, fonts_.Get(item.font));
+    UINT flags = item.align == SceneAlign::Right ? DT_RIGHT : item.align == SceneAlign::Center ? DT_CENTER : DT_LEFT;
+    if (!item.mnemonic)
+        flags |= DT_NOPREFIX;
+    if (item.wrap) {
+        flags |= DT_WORDBREAK;
+        if (item.vcenter) {
+            // DrawText centres single lines only: measure the block first.
+            RECT measure{r.x, r.y, r.x + r.w, r.y + r.h};
+            DrawTextW(dc, text.c_str(), int(text.size()), &measure, flags | DT_CALCRECT);
+            const int h = measure.bottom - measure.top;
+            RECT rc{r.x, r.y + std::max(0, (r.h - h) / 2), r.x + r.w, r.y + r.h};
+            DrawTextW(dc, text.c_str(), int(text.size()), &rc, flags);
+            return;
+        }
+    } else {
+        flags |= DT_SINGLELINE | (item.vcenter ? DT_VCENTER : DT_TOP);
+    }
+    RECT rc{r.x, r.y, r.x + r.w, r.y + r.h};
+    DrawTextW(dc, text.c_str(), int(text.size()), &rc, flags);
+}
+
+void GdiPainter::Paint(HDC dc, const MenuScene& scene, const RECT& dirty,
+                       const std::function<bool(const SceneControl&)>& skip)
+{
+    const SceneRect dirtyRect{int(dirty.left), int(dirty.top), int(dirty.right - dirty.left),
+                              int(dirty.bottom - dirty.top)};
+    SaveDC(dc);
+    for (size_t i = 0; i < scene.items.size(); ++i) {
+        const SceneItem& item = scene.items[i];
+        const SceneRect& r = item.rect;
+        switch (item.kind) {
+        case SceneItem::PushClip:
+            Clip(dc, r, item.radius);
+            break;
+        case SceneItem::PopClip:
+        case SceneItem::EndControl:
+            RestoreDC(dc, -1);
+            break;
+        case SceneItem::BeginControl: {
+            const SceneControl& control = scene.controls[size_t(item.control)];
+            if (r.Empty() || !r.Intersects(dirtyRect) || (skip && skip(control))) {
+                i = size_t(control.endItem) - 1;
+                break;
+            }
+            Clip(dc, r, 0);
+            break;
+        }
+        case SceneItem::Fill:
+            FillRgb(dc, r, item.color);
+            break;
+        case SceneItem::Gradient: {
+            TRIVERTEX v[2] = {};
+            v[0].x = r.x, v[0].y = r.y;
+            v[0].Red = COLOR16(((item.color >> 16) & 0xFF) << 8);
+            v[0].Green = COLOR16(((item.color >> 8) & 0xFF) << 8);
+            v[0].Blue = COLOR16((item.color & 0xFF) << 8);
+            v[1].x = r.x + r.w, v[1].y = r.y + r.h;
+            v[1].Red = COLOR16(((item.color2 >> 16) & 0xFF) << 8);
+            v[1].Green = COLOR16(((item.color2 >> 8) & 0xFF) << 8);
+            v[1].Blue = COLOR16((item.color2 & 0xFF) << 8);
+            GRADIENT_RECT g{0, 1};
+            GradientFill(dc, v, 2, &g, 1, GRADIENT_FILL_RECT_H);
+            break;
+        }
+        case SceneItem::Bevel:
+            Bevel(dc, r, item.raised);
+            break;
+        case SceneItem::Frame: {
+            if (r.Empty())
+                break;
+            if (item.pen == PenStyle::Solid) {
+                HLine(dc, r.x, r.Right(), r.y, item.color);
+                HLine(dc, r.x, r.Right(), r.Bottom(), item.color);
+                VLine(dc, r.x, r.y, r.Bottom(), item.color);
+                VLine(dc, r.Right(), r.y, r.Bottom(), item.color);
+                break;
+            }
+            HPEN pen = MakePen(item.pen, item.color);
+            HGDIOBJ old = SelectObject(dc, pen);
+            HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+            Rectangle(dc, r.x, r.y, r.x + r.w, r.y + r.h);
+            SelectObject(dc, oldBrush);
+            SelectObject(dc, old);
+            DeleteObject(pen);
+            break;
+        }
+        case SceneItem::RoundFrame: {
+            HPEN pen = CreatePen(PS_SOLID, 1, Ref(item.color));
+            HGDIOBJ old = SelectObject(dc, pen);
+            HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+            const int d = int(item.radius * 2 + 0.5);
+            RoundRect(dc, r.x, r.y, r.x + r.w, r.y + r.h, d, d);
+            SelectObject(dc, oldBrush);
+            SelectObject(dc, old);
+            DeleteObject(pen);
+            break;
+        }
+        case SceneItem::Line: {
+            HPEN pen = MakePen(item.pen, item.color);
+            HGDIOBJ old = SelectObject(dc, pen);
+            MoveToEx(dc, item.from.x, item.from.y, nullptr);
+            LineTo(dc, item.to.x, item.to.y);
+            SetPixel(dc, item.to.x, item.to.y, Ref(item.color)); // LineTo leaves out the last point
+            SelectObject(dc, old);
+            DeleteObject(pen);
+            break;
+        }
+        case SceneItem::Text:
+            Text(dc, item);
+            break;
+        case SceneItem::Image:
+        case SceneItem::TiledImage:
+        case SceneItem::StretchImage: {
+            if (item.image < 0 || size_t(item.image) >= scene.images.size())
+                break;
+            const GdiPicture* picture = Picture(scene.images[size_t(item.image)]);
+            if (!picture)
+                break;
+            HDC mem = CreateCompatibleDC(dc);
+            HGDIOBJ old = SelectObject(mem, picture->bitmap);
+            if (item.kind == SceneItem::Image) {
+                BitBlt(dc, r.x, r.y, std::min(r.w, picture->width), std::min(r.h, picture->height), mem, 0, 0, SRCCOPY);
+            } else if (item.kind == SceneItem::TiledImage) {
+                for (int y = r.y; y < r.y + r.h; y += picture->height)
+                    for (int x = r.x; x < r.x + r.w; x += picture->width)
+                        BitBlt(dc, x, y, std::min(picture->width, r.x + r.w - x),
+                               std::min(picture->height, r.y + r.h - y), mem, 0, 0, SRCCOPY);
+            } else {
+                SetStretchBltMode(dc, HALFTONE);
+                SetBrushOrgEx(dc, 0, 0, nullptr);
+                StretchBlt(dc, r.x, r.y, r.w, r.h, mem, 0, 0, picture->width, picture->height, SRCCOPY);
+            }
+            SelectObject(mem, old);
+            DeleteDC(mem);
+            break;
+        }
+        case SceneItem::Polygon: {
+            if (item.points.empty())
+                break;
+            std::vector<POINT> points;
+            for (const ScenePoint& p : item.points)
+                points.push_back({p.x, p.y});
+            HBRUSH brush = CreateSolidBrush(Ref(item.color));
+            HGDIOBJ oldBrush = SelectObject(dc, brush);
+            HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+            Polygon(dc, points.data(), int(points.size()));
+            SelectObject(dc, oldPen);
+            SelectObject(dc, oldBrush);
+            DeleteObject(brush);
+            break;
+        }
+        }
+    }
+    RestoreDC(dc, -1);
+}
+
+} // namespace corvane::player

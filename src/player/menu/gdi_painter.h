@@ -1,0 +1,80 @@
+#pragma once
+// Draws a MenuScene with GDI: the same display list the designer and Test Menu
+// draw with Qt, so the disc shows what the author saw.
+#include "player/menu_scene.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace corvane::player {
+
+// Fonts made once per SceneFont and kept for the window's life.
+class FontCache {
+public:
+    FontCache() = default;
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+    ~FontCache();
+    HFONT Get(const SceneFont& font, int escapement = 0);
+
+private:
+    struct Key {
+        SceneFont font;
+        int escapement;
+        bool operator<(const Key& o) const;
+    };
+    std::map<Key, HFONT> fonts_;
+};
+
+// Text sizes from GDI, so layouts fit the text as GDI draws it.
+class GdiTextMeasure : public TextMeasure {
+public:
+    explicit GdiTextMeasure(FontCache& fonts);
+    ~GdiTextMeasure() override;
+    int Height(const SceneFont& font) const override;
+    int Width(const SceneFont& font, std::string_view text) const override;
+
+private:
+    FontCache& fonts_;
+    HDC dc_;
+};
+
+// A picture decoded for GDI.
+struct GdiPicture {
+    HBITMAP bitmap = nullptr;
+    int width = 0, height = 0;
+};
+// A BMP file's bytes to a bitmap; an empty picture when they are not a BMP
+// the checks accept.
+GdiPicture DecodeBmp(const std::string& bytes);
+// A picture file (BMP) from disk; an empty picture when it cannot be read.
+GdiPicture LoadPictureFile(const std::wstring& path);
+
+class GdiPainter {
+public:
+    explicit GdiPainter(FontCache& fonts) : fonts_(fonts) {}
+    GdiPainter(const GdiPainter&) = delete;
+    GdiPainter& operator=(const GdiPainter&) = delete;
+    ~GdiPainter();
+
+    // Paints the scene on dc; controls outside dirty are skipped, and so are
+    // those for which skip answers true (the window's own child controls
+    // cover them).
+    void Paint(HDC dc, const MenuScene& scene, const RECT& dirty,
+               const std::function<bool(const SceneControl&)>& skip = {});
+
+    // The picture of a scene image, decoded once.
+    const GdiPicture* Picture(const SceneImage& image);
+
+private:
+    void Text(HDC dc, const SceneItem& item);
+    FontCache& fonts_;
+    std::map<std::string, GdiPicture> bitmaps_; // by BMP bytes
+    std::map<std::string, GdiPicture> files_;   // by path
+};
+
+} // namespace corvane::player

@@ -1,0 +1,72 @@
+// "Menu.exe": the menu a disc shows when it is inserted. It reads
+// "Data\Menu.cfg" and "Data\data.cdc" beside itself and runs the menu.
+#include "event_log.h"
+#include "player_window.h"
+
+#include "player/menu_session.h"
+#include "util/file_util.h"
+
+#include <windows.h>
+#include <objbase.h>
+
+#include <string>
+
+using namespace corvane;
+using namespace corvane::player;
+
+namespace {
+
+std::wstring OwnFolder()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (n == 0)
+            return {};
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
+{
+    // Pictures are decoded and programs started through COM.
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    struct ComScope {
+        bool on;
+        ~ComScope()
+        {
+            if (on)
+                CoUninitialize();
+        }
+    } comScope{com};
+    EventLog log;
+    const std::wstring folder = OwnFolder();
+    MenuDocument doc;
+    DataStore store;
+    std::string message;
+    if (!LoadDiscMenu(std::filesystem::path(folder + L"Data"), doc, store, message)) {
+        if (log.Enabled()) {
+            log.Write({L"message", Widen(message)});
+            log.Write({L"exit"});
+        } else {
+            MessageBoxW(nullptr, Widen(message).c_str(), L"Menu", MB_OK | MB_ICONERROR);
+        }
+        return 1;
+    }
+    PlayerFiles files;
+    files.disc = true;
+    files.discFolder = Narrow(folder);
+    files.dataFolder = files.discFolder + "Data\\";
+    PlayerWindow window(doc, store, std::move(files), log, folder);
+    if (!window.Create(instance, show))
+        return 1;
+    return window.Run();
+}

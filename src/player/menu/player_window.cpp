@@ -1,0 +1,799 @@
+#include "player_window.h"
+
+#include "designer/form_classes.h"
+#include "designer/menu_controls.h"
+#include "util/file_util.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+#include <shlwapi.h>
+#include <vfw.h>
+#include <windowsx.h>
+// The effect of that name, not the function.
+#undef PlaySound
+
+#if __has_include("archive/archive_extract.h")
+#include "archive/archive_extract.h"
+#define CORVANE_PLAYER_HAS_ARCHIVES 1
+#endif
+
+#include <algorithm>
+#include <cwctype>
+#include <filesystem>
+
+namespace corvane::player {
+
+namespace {
+
+constexpr wchar_t WindowClass[] = L"CorvaneMenuWindow";
+constexpr UINT FirstChildId = 100;
+
+COLORREF Ref(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+bool Opt(const FormComponent& c, const char* element) { return c.Has("Options") && c.HasElement("Options", element); }
+
+// The system's reason for the last failure, as one line.
+std::wstring SystemReason(DWORD code)
+{
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring reason = text ? text : L"";
+    if (text)
+        LocalFree(text);
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' ' ||
+                               reason.back() == L'.'))
+        reason.pop_back();
+    if (reason.empty())
+        reason = L"error " + std::to_wstring(code);
+    return reason;
+}
+
+// CR LF line breaks, as an edit box wants them.
+std::wstring EditText(const std::string& bytes)
+{
+    std::wstring text;
+    for (wchar_t c : Widen(bytes)) {
+        if (c == L'\r')
+            continue;
+        if (c == L'\n')
+            text += L'\r';
+        text += c;
+    }
+    return text;
+}
+
+void Append(std::vector<TreeNodeData> const& nodes, HWND tree, HTREEITEM parent, int& row,
+            std::vector<HTREEITEM>& rows)
+{
+    for (const TreeNodeData& node : nodes) {
+        const std::wstring text = Widen(node.text);
+        TVINSERTSTRUCTW insert{};
+        insert.hParent = parent;
+        insert.hInsertAfter = TVI_LAST;
+        insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+        insert.item.pszText = const_cast<wchar_t*>(text.c_str());
+        insert.item.lParam = row++;
+        HTREEITEM item = TreeView_InsertItem(tree, &insert);
+        rows.push_back(item);
+        Append(node.children, tree, item, row, rows);
+        if (!node.children.empty())
+            TreeView_Expand(tree, item, TVE_EXPAND);
+    }
+}
+
+} // namespace
+
+bool PlayerWindow::Host::FileExists(const std::string& path) const
+{
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool PlayerWindow::Host::HasProgramFor(const std::string& path) const
+{
+    const std::wstring name = Widen(path);
+    const wchar_t* extension = PathFindExtensionW(name.c_str());
+    if (!extension || !*extension)
+        return false;
+    if (_wcsicmp(extension, L".exe") == 0 || _wcsicmp(extension, L".com") == 0 || _wcsicmp(extension, L".bat") == 0)
+        return true;
+    wchar_t program[MAX_PATH];
+    DWORD size = MAX_PATH;
+    return SUCCEEDED(AssocQueryStringW(ASSOCF_INIT_IGNOREUNKNOWN, ASSOCSTR_EXECUTABLE, extension, L"open", program,
+                                       &size));
+}
+
+PlayerWindow::PlayerWindow(const MenuDocument& doc, const DataStore& store, PlayerFiles files, const EventLog& log,
+                           std::wstring programFolder)
+    : doc_(doc), store_(store), log_(log), programFolder_(std::move(programFolder))
+{
+    session_ = std::make_unique<MenuSession>(doc_, store_, std::move(files), host_, measure_);
+    scene_ = MenuScene::Build(doc_, measure_, SceneOptions{false, false}, session_.get());
+    lastSelected_ = session_->Selected();
+}
+
+PlayerWindow::~PlayerWindow()
+{
+    for (Child& child : children_)
+        if (child.brush)
+            DeleteObject(child.brush);
+    PlaySoundW(nullptr, nullptr, 0);
+    // The folders archives were extracted into.
+    for (const std::wstring& folder : tempFolders_) {
+        std::error_code ec;
+        std::filesystem::remove_all(std::filesystem::path(folder), ec);
+    }
+}
+
+std::wstring PlayerWindow::Caption() const
+{
+    const std::wstring title = Widen(scene_.window.title);
+    return title.empty() ? std::wstring(L"Menu") : title;
+}
+
+bool PlayerWindow::IsNative(const std::string& className)
+{
+    return className == "TKyListBox" || className == "TKyTreeView" || className == "TKyEdit" ||
+           className == "TKyMemo";
+}
+
+bool PlayerWindow::Create(HINSTANCE instance, int show)
+{
+    instance_ = instance;
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.lpszClassName = WindowClass;
+    RegisterClassExW(&wc);
+
+    const SceneWindow& w = scene_.window;
+    const bool framed = w.showCaption && w.borderStyle != "bsNone" && !w.shaped;
+    const DWORD style = WS_CLIPCHILDREN | (framed ? (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX) : WS_POPUP);
+    RECT rc{0, 0, std::max(1, w.client.w), std::max(1, w.client.h)};
+    AdjustWindowRectEx(&rc, style, FALSE, 0);
+    const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int x = work.left + std::max(0, int((work.right - work.left - width) / 2));
+    const int y = work.top + std::max(0, int((work.bottom - work.top - height) / 2));
+    hwnd_ = CreateWindowExW(0, WindowClass, Caption().c_str(), style, x, y, width, height, nullptr, nullptr, instance,
+                            this);
+    if (!hwnd_)
+        return false;
+    CreateChildren();
+    CreateMovies();
+    Shape();
+    for (const SceneControl& c : scene_.controls)
+        log_.Write({L"control", Widen(c.name), Widen(c.className), std::to_wstring(c.rect.x), std::to_wstring(c.rect.y),
+                    std::to_wstring(c.rect.w), std::to_wstring(c.rect.h)});
+    ShowWindow(hwnd_, show);
+    ApplyFocus();
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd_, &origin);
+    log_.Write({L"window", std::to_wstring(origin.x), std::to_wstring(origin.y), std::to_wstring(w.client.w),
+                std::to_wstring(w.client.h)});
+    log_.Write({L"ready"});
+    Input(session_->Start());
+    return true;
+}
+
+void PlayerWindow::CreateChildren()
+{
+    for (size_t i = 0; i < scene_.controls.size(); ++i) {
+        const SceneControl& sc = scene_.controls[i];
+        if (!IsNative(sc.className) || sc.rect.Empty())
+            continue;
+        const FormComponent& c = *sc.component;
+        // The window paints the border (flat or sunken, as designed); the
+        // control fills what lies inside it.
+        const int edge = Opt(c, "ocFlatBorder") ? 1 : 2;
+        const SceneRect inside = sc.rect.Adjusted(edge, edge, -edge, -edge);
+        if (inside.Empty())
+            continue;
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+        const DWORD exStyle = 0;
+        const wchar_t* cls = L"EDIT";
+        const std::string align = c.GetString("TextAlign");
+        if (sc.className == "TKyListBox") {
+            cls = L"LISTBOX";
+            style |= WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+        } else if (sc.className == "TKyTreeView") {
+            cls = WC_TREEVIEWW;
+            style |= TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+        } else {
+            style |= ES_READONLY | (align == "taRightJustify" ? ES_RIGHT : align == "taCenter" ? ES_CENTER : ES_LEFT);
+            style |= sc.className == "TKyMemo" ? (ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL) : ES_AUTOHSCROLL;
+        }
+        Child child;
+        child.component = &c;
+        child.control = int(i);
+        child.hwnd = CreateWindowExW(exStyle, cls, L"", style, inside.x, inside.y, inside.w, inside.h, hwnd_,
+                                     reinterpret_cast<HMENU>(UINT_PTR(FirstChildId + children_.size())), instance_,
+                                     nullptr);
+        if (!child.hwnd)
+            continue;
+        const FontInfo font = c.EffectiveFont();
+        SendMessageW(child.hwnd, WM_SETFONT, WPARAM(fonts_.Get(SceneFontOf(font))), FALSE);
+        child.text = Ref(ColorToRgb(font.color));
+        child.back = Ref(c.Has("Color") ? ColorToRgb(c.GetColor("Color")) : 0xFFFFFF);
+        child.brush = CreateSolidBrush(child.back);
+        if (sc.className == "TKyTreeView") {
+            TreeView_SetBkColor(child.hwnd, child.back);
+            TreeView_SetTextColor(child.hwnd, child.text);
+            TreeView_SetItemHeight(child.hwnd, TreeRowHeight(measure_, c));
+        } else if (sc.className == "TKyListBox") {
+            SendMessageW(child.hwnd, LB_SETITEMHEIGHT, 0, ListRowHeight(measure_, c));
+        }
+        children_.push_back(std::move(child));
+    }
+    FillChildren();
+    SyncChildren();
+}
+
+void PlayerWindow::CreateMovies()
+{
+    for (const SceneControl& sc : scene_.controls) {
+        if (sc.className != "TActiveMovie" || sc.rect.Empty())
+            continue;
+        const FormComponent& c = *sc.component;
+        const std::string file = session_->ResolveFile(c.GetString("FileName"));
+        if (file.empty() || !host_.FileExists(file))
+            continue;
+        DWORD style = WS_CHILD | WS_VISIBLE | MCIWNDF_NOMENU | MCIWNDF_NOERRORDLG | MCIWNDF_NOAUTOSIZEWINDOW |
+                      MCIWNDF_NOAUTOSIZEMOVIE;
+        if (!c.GetBool("ShowControls"))
+            style |= MCIWNDF_NOPLAYBAR;
+        const std::wstring path = Widen(file);
+        HWND movie = MCIWndCreateW(hwnd_, instance_, style, path.c_str());
+        if (!movie)
+            continue;
+        SetWindowPos(movie, nullptr, sc.rect.x, sc.rect.y, sc.rect.w, sc.rect.h, SWP_NOZORDER | SWP_NOACTIVATE);
+        // The picture fills the control above the play bar.
+        RECT client{};
+        GetClientRect(movie, &client);
+        if (c.GetBool("ShowControls")) {
+            RECT bar{};
+            if (HWND playbar = FindWindowExW(movie, nullptr, nullptr, nullptr); playbar && GetWindowRect(playbar, &bar))
+                client.bottom -= bar.bottom - bar.top;
+        }
+        if (client.bottom > client.top)
+            MCIWndPutDest(movie, &client);
+        if (c.GetBool("Loop"))
+            MCIWndSetRepeat(movie, TRUE);
+        if (c.GetBool("AutoStart"))
+            MCIWndPlay(movie);
+        movies_.push_back(movie);
+    }
+}
+
+void PlayerWindow::FillChildren()
+{
+    syncing_ = true;
+    for (Child& child : children_) {
+        const std::string& cls = child.component->ClassName();
+        if (cls == "TKyListBox") {
+            SendMessageW(child.hwnd, LB_RESETCONTENT, 0, 0);
+            for (const std::string& row : session_->ListRows())
+                SendMessageW(child.hwnd, LB_ADDSTRING, 0, LPARAM(Widen(row).c_str()));
+        } else if (cls == "TKyTreeView") {
+            TreeView_DeleteAllItems(child.hwnd);
+            child.rows.clear();
+            int row = 0;
+            Append(session_->Tree(), child.hwnd, TVI_ROOT, row, child.rows);
+        }
+    }
+    syncing_ = false;
+}
+
+void PlayerWindow::SyncChildren()
+{
+    syncing_ = true;
+    const int selected = session_->Selected();
+    for (Child& child : children_) {
+        const FormComponent& c = *child.component;
+        const std::string& cls = c.ClassName();
+        if (cls == "TKyListBox") {
+            if (int(SendMessageW(child.hwnd, LB_GETCURSEL, 0, 0)) != selected)
+                SendMessageW(child.hwnd, LB_SETCURSEL, WPARAM(selected), 0);
+        } else if (cls == "TKyTreeView") {
+            const std::vector<int>& rows = session_->TreeRowEntries();
+            HTREEITEM wanted = nullptr;
+            for (size_t r = 0; r < rows.size() && r < child.rows.size(); ++r)
+                if (selected >= 0 && rows[r] == selected)
+                    wanted = child.rows[r];
+            HTREEITEM current = TreeView_GetSelection(child.hwnd);
+            // A category stays selected until an entry is chosen.
+            if (wanted && wanted != current)
+                TreeView_SelectItem(child.hwnd, wanted);
+        } else {
+            const std::wstring text = EditText(session_->ShownText(c));
+            const int length = GetWindowTextLengthW(child.hwnd);
+            std::wstring shown(size_t(length) + 1, L'\0');
+            GetWindowTextW(child.hwnd, shown.data(), length + 1);
+            shown.resize(size_t(length));
+            if (shown != text)
+                SetWindowTextW(child.hwnd, text.c_str());
+        }
+    }
+    syncing_ = false;
+}
+
+void PlayerWindow::Shape()
+{
+    const SceneWindow& w = scene_.window;
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd_, &origin);
+    const int dx = origin.x - window.left, dy = origin.y - window.top;
+    HRGN region = nullptr;
+    if (w.shaped && w.skinImage >= 0 && size_t(w.skinImage) < scene_.images.size()) {
+        // The skin's pixels of every colour but the transparent one.
+        const GdiPicture* skin = painter_.Picture(scene_.images[size_t(w.skinImage)]);
+        if (skin) {
+            BITMAPINFO bi{};
+            bi.bmiHeader = {sizeof(BITMAPINFOHEADER), skin->width, -skin->height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+            std::vector<uint32_t> pixels(size_t(skin->width) * size_t(skin->height));
+            HDC screen = GetDC(nullptr);
+            const bool read = GetDIBits(screen, skin->bitmap, 0, UINT(skin->height), pixels.data(), &bi,
+                                        DIB_RGB_COLORS) > 0;
+            ReleaseDC(nullptr, screen);
+            if (read) {
+                region = CreateRectRgn(0, 0, 0, 0);
+                const uint32_t cut = w.transparentColor & 0xFFFFFF;
+                for (int y = 0; y < skin->height; ++y) {
+                    const uint32_t* line = pixels.data() + size_t(y) * size_t(skin->width);
+                    for (int x = 0; x < skin->width;) {
+                        while (x < skin->width && (line[x] & 0xFFFFFF) == cut)
+                            ++x;
+                        const int start = x;
+                        while (x < skin->width && (line[x] & 0xFFFFFF) != cut)
+                            ++x;
+                        if (x > start) {
+                            HRGN run = CreateRectRgn(dx + start, dy + y, dx + x, dy + y + 1);
+                            CombineRgn(region, region, run, RGN_OR);
+                            DeleteObject(run);
+                        }
+                    }
+                }
+            }
+        }
+    } else if (w.rounded) {
+        const int d = WindowCornerRadius * 2;
+        region = CreateRoundRectRgn(0, 0, window.right - window.left + 1, window.bottom - window.top + 1, d, d);
+    }
+    if (region)
+        SetWindowRgn(hwnd_, region, FALSE); // the window owns the region now
+}
+
+void PlayerWindow::Rebuild()
+{
+    scene_ = MenuScene::Build(doc_, measure_, SceneOptions{false, false}, session_.get());
+    SyncChildren();
+    const int selected = session_->Selected();
+    if (selected != lastSelected_) {
+        lastSelected_ = selected;
+        const ApplicationRecord* record = session_->SelectedRecord();
+        log_.Write({L"select", std::to_wstring(selected), record ? Widen(record->GetTitle()) : std::wstring()});
+    }
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+PlayerWindow::Child* PlayerWindow::ChildOf(HWND hwnd)
+{
+    for (Child& child : children_)
+        if (child.hwnd == hwnd)
+            return &child;
+    return nullptr;
+}
+
+PlayerWindow::Child* PlayerWindow::ChildOf(const FormComponent* component)
+{
+    for (Child& child : children_)
+        if (child.component == component)
+            return &child;
+    return nullptr;
+}
+
+void PlayerWindow::ApplyFocus()
+{
+    const Child* child = ChildOf(session_->Focus());
+    HWND target = child ? child->hwnd : hwnd_;
+    if (GetFocus() != target)
+        SetFocus(target);
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void PlayerWindow::Paint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd_, &ps);
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const int w = client.right, h = client.bottom;
+    // Drawn off screen first, so a change of selection does not flicker.
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max(1, w), std::max(1, h));
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    painter_.Paint(mem, scene_, ps.rcPaint);
+    // The focused painted control (a button or a link) shows a dotted frame.
+    if (GetFocus() == hwnd_)
+        if (const FormComponent* focus = session_->Focus(); focus && !IsNative(focus->ClassName()))
+            if (int i = scene_.FindControl(*focus); i >= 0) {
+                const SceneRect r = scene_.controls[size_t(i)].rect.Adjusted(2, 2, -2, -2);
+                if (!r.Empty()) {
+                    const RECT rc{r.x, r.y, r.x + r.w, r.y + r.h};
+                    SetTextColor(mem, RGB(0, 0, 0));
+                    SetBkColor(mem, RGB(255, 255, 255));
+                    DrawFocusRect(mem, &rc);
+                }
+            }
+    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left, ps.rcPaint.bottom - ps.rcPaint.top,
+           mem, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    EndPaint(hwnd_, &ps);
+}
+
+// ---- input ------------------------------------------------------------------
+
+void PlayerWindow::LogAction(const FormComponent& control)
+{
+    log_.Write({L"action", Widen(control.Name()), std::to_wstring(control.GetInt("DoAction"))});
+}
+
+void PlayerWindow::Input(PlayerEffects effects)
+{
+    Rebuild();
+    for (const PlayerEffect& e : effects) {
+        if (closing_)
+            break;
+        Perform(e);
+    }
+}
+
+const FormComponent* PlayerWindow::MnemonicControl(wchar_t key) const
+{
+    const wchar_t wanted = wchar_t(towupper(key));
+    for (const SceneControl& sc : scene_.controls) {
+        if (!MenuSession::IsClickable(*sc.component))
+            continue;
+        const std::wstring caption = Widen(sc.component->Caption());
+        for (size_t i = 0; i + 1 < caption.size(); ++i) {
+            if (caption[i] != L'&')
+                continue;
+            if (caption[i + 1] == L'&') {
+                ++i; // "&&" is an ampersand
+                continue;
+            }
+            if (towupper(caption[i + 1]) == wanted)
+                return sc.component;
+            break;
+        }
+    }
+    return nullptr;
+}
+
+bool PlayerWindow::PreTranslate(const MSG& msg)
+{
+    if (!(msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd)))
+        return false;
+    // Alt and the underlined letter of a button or a link act as its click.
+    if (msg.message == WM_SYSKEYDOWN && ((msg.wParam >= 'A' && msg.wParam <= 'Z') || (msg.wParam >= '0' && msg.wParam <= '9')))
+        if (const FormComponent* c = MnemonicControl(wchar_t(msg.wParam))) {
+            session_->SetFocus(*c);
+            ApplyFocus();
+            LogAction(*c);
+            Input(session_->Click(*c));
+            return true;
+        }
+    if (msg.message != WM_KEYDOWN)
+        return false;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    switch (msg.wParam) {
+    case VK_TAB:
+        Input(session_->Key(shift ? PlayerKey::BackTab : PlayerKey::Tab));
+        ApplyFocus();
+        return true;
+    case VK_RETURN:
+        if (msg.hwnd != hwnd_) {
+            // Enter in a list or a tree runs the selected entry.
+            if (const Child* child = ChildOf(msg.hwnd))
+                session_->SetFocus(*child->component);
+            Input(session_->Key(PlayerKey::Enter));
+            return true;
+        }
+        return false;
+    case VK_ESCAPE:
+        Input(session_->Key(PlayerKey::Escape));
+        return true;
+    default:
+        return false;
+    }
+}
+
+int PlayerWindow::Run()
+{
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (PreTranslate(msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return int(msg.wParam);
+}
+
+LRESULT CALLBACK PlayerWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    PlayerWindow* self = reinterpret_cast<PlayerWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (msg == WM_NCCREATE) {
+        self = static_cast<PlayerWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(self));
+        self->hwnd_ = hwnd;
+    }
+    return self ? self->Handle(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT PlayerWindow::Handle(UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return 0;
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+        if (const Child* child = ChildOf(reinterpret_cast<HWND>(lp))) {
+            HDC dc = reinterpret_cast<HDC>(wp);
+            SetTextColor(dc, child->text);
+            SetBkColor(dc, child->back);
+            return LRESULT(child->brush);
+        }
+        break;
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wp) == hwnd_ && LOWORD(lp) == HTCLIENT) {
+            POINT pt;
+            GetCursorPos(&pt);
+            ScreenToClient(hwnd_, &pt);
+            const int i = scene_.ControlAt(pt.x, pt.y);
+            const bool hand = i >= 0 && MenuSession::IsClickable(*scene_.controls[size_t(i)].component);
+            SetCursor(LoadCursorW(nullptr, hand ? IDC_HAND : IDC_ARROW));
+            return TRUE;
+        }
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+        const int i = scene_.ControlAt(x, y);
+        pressed_ = i >= 0 ? scene_.controls[size_t(i)].component : nullptr;
+        SetCapture(hwnd_);
+        if (pressed_ && MenuSession::IsClickable(*pressed_)) {
+            session_->SetFocus(*pressed_);
+            SetFocus(hwnd_);
+            InvalidateRect(hwnd_, nullptr, FALSE);
+        }
+        return 0;
+    }
+    case WM_LBUTTONUP: {
+        ReleaseCapture();
+        const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+        const int i = scene_.ControlAt(x, y);
+        const FormComponent* c = i >= 0 ? scene_.controls[size_t(i)].component : nullptr;
+        const FormComponent* pressed = pressed_;
+        pressed_ = nullptr;
+        if (c && c == pressed && MenuSession::IsClickable(*c)) {
+            LogAction(*c);
+            Input(session_->Click(*c));
+        }
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        static const std::pair<WPARAM, PlayerKey> keys[] = {
+            {VK_RETURN, PlayerKey::Enter}, {VK_SPACE, PlayerKey::Space}, {VK_UP, PlayerKey::Up},
+            {VK_DOWN, PlayerKey::Down},    {VK_PRIOR, PlayerKey::PageUp}, {VK_NEXT, PlayerKey::PageDown},
+            {VK_HOME, PlayerKey::Home},    {VK_END, PlayerKey::End}};
+        for (const auto& [vk, key] : keys)
+            if (wp == vk) {
+                const FormComponent* focus = session_->Focus();
+                if (focus && MenuSession::IsClickable(*focus) && (key == PlayerKey::Enter || key == PlayerKey::Space))
+                    LogAction(*focus);
+                Input(session_->Key(key));
+                return 0;
+            }
+        break;
+    }
+    case WM_COMMAND: {
+        Child* child = ChildOf(reinterpret_cast<HWND>(lp));
+        if (!child || syncing_)
+            break;
+        const UINT code = HIWORD(wp);
+        if (code == LBN_SETFOCUS || code == EN_SETFOCUS) {
+            session_->SetFocus(*child->component);
+            InvalidateRect(hwnd_, nullptr, FALSE);
+        } else if (code == LBN_SELCHANGE) {
+            const int row = int(SendMessageW(child->hwnd, LB_GETCURSEL, 0, 0));
+            if (row >= 0)
+                Input(session_->SelectRow(*child->component, row));
+        } else if (code == LBN_DBLCLK) {
+            Input(session_->RunEntry(session_->Selected()));
+        }
+        return 0;
+    }
+    case WM_NOTIFY: {
+        const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lp);
+        Child* child = ChildOf(hdr->hwndFrom);
+        if (!child || syncing_)
+            break;
+        if (hdr->code == NM_SETFOCUS) {
+            session_->SetFocus(*child->component);
+            InvalidateRect(hwnd_, nullptr, FALSE);
+        } else if (hdr->code == TVN_SELCHANGEDW) {
+            const NMTREEVIEWW* tv = reinterpret_cast<const NMTREEVIEWW*>(lp);
+            if (tv->itemNew.hItem)
+                Input(session_->SelectRow(*child->component, int(tv->itemNew.lParam)));
+        } else if (hdr->code == NM_DBLCLK) {
+            HTREEITEM item = TreeView_GetSelection(child->hwnd);
+            const auto it = std::find(child->rows.begin(), child->rows.end(), item);
+            const std::vector<int>& rows = session_->TreeRowEntries();
+            const size_t row = size_t(it - child->rows.begin());
+            if (item && row < rows.size() && rows[row] >= 0)
+                Input(session_->RunEntry(rows[row]));
+        }
+        return 0;
+    }
+    case WM_CLOSE:
+        closing_ = true;
+        DestroyWindow(hwnd_);
+        return 0;
+    case WM_DESTROY:
+        for (HWND movie : movies_)
+            MCIWndDestroy(movie);
+        movies_.clear();
+        log_.Write({L"exit"});
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+// ---- effects ----------------------------------------------------------------
+
+void PlayerWindow::Message(const std::wstring& text)
+{
+    if (log_.Enabled()) {
+        log_.Write({L"message", text});
+        return;
+    }
+    MessageBoxW(hwnd_, text.c_str(), Caption().c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+bool PlayerWindow::Ask(const std::wstring& text)
+{
+    if (log_.Enabled()) {
+        // Scripted runs never block on a question; they count as No.
+        log_.Write({L"message", text});
+        return false;
+    }
+    return MessageBoxW(hwnd_, text.c_str(), Caption().c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void PlayerWindow::RunFile(const std::wstring& path)
+{
+    const std::wstring folder = std::filesystem::path(path).parent_path().wstring();
+    SetLastError(0);
+    const INT_PTR result = INT_PTR(ShellExecuteW(hwnd_, nullptr, path.c_str(), nullptr,
+                                                 folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL));
+    if (result > 32) {
+        log_.Write({L"run", path, L"ok"});
+        return;
+    }
+    DWORD code = GetLastError();
+    if (code == 0)
+        code = result == SE_ERR_NOASSOC ? ERROR_NO_ASSOCIATION : DWORD(result);
+    const std::wstring reason = SystemReason(code);
+    log_.Write({L"run", path, reason});
+    Message(L"Unable to open " + path + L": " + reason + L".");
+}
+
+void PlayerWindow::Extract(const std::string& archive)
+{
+    const std::wstring archivePath = Widen(archive);
+#ifdef CORVANE_PLAYER_HAS_ARCHIVES
+    // A fresh folder under %TEMP%, removed when the menu closes.
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+    std::wstring folder;
+    for (int attempt = 0; n > 0 && n <= MAX_PATH && attempt < 100; ++attempt) {
+        std::wstring candidate = std::wstring(temp, n) + L"CorvaneMenu-" + std::to_wstring(GetCurrentProcessId()) +
+                                 L"-" + std::to_wstring(GetTickCount() + attempt);
+        if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+            folder = candidate;
+            break;
+        }
+    }
+    if (folder.empty()) {
+        const std::wstring reason = SystemReason(GetLastError());
+        log_.Write({L"extract", archivePath, L"", reason});
+        Message(L"Unable to make a temporary folder: " + reason + L".");
+        return;
+    }
+    tempFolders_.push_back(folder);
+    const ExtractResult result = ExtractArchive(programFolder_, archivePath, folder);
+    log_.Write({L"extract", archivePath, folder, result.ok ? std::wstring(L"ok") : result.message});
+    if (!result.ok) {
+        Message(result.message);
+        return;
+    }
+    std::vector<std::string> names;
+    for (const std::wstring& name : result.files)
+        names.push_back(Narrow(name));
+    Input(session_->AfterExtract(Narrow(folder + L"\\"), names));
+#else
+    log_.Write({L"extract", archivePath, L"", L"no archive support"});
+    Message(L"This disc cannot open archives.");
+#endif
+}
+
+void PlayerWindow::Perform(const PlayerEffect& e)
+{
+    const std::wstring target = Widen(e.target);
+    switch (e.kind) {
+    case PlayerEffect::RunFile:
+        RunFile(target);
+        break;
+    case PlayerEffect::RunViewer:
+        if (Ask(Widen(e.text)))
+            RunFile(target);
+        break;
+    case PlayerEffect::Browse: {
+        log_.Write({L"browse", target});
+        const INT_PTR result = INT_PTR(ShellExecuteW(hwnd_, L"explore", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        if (result <= 32)
+            Message(L"Unable to open the folder " + target + L": " + SystemReason(GetLastError()) + L".");
+        break;
+    }
+    case PlayerEffect::OpenUrl: {
+        log_.Write({L"url", target});
+        const INT_PTR result = INT_PTR(ShellExecuteW(hwnd_, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        if (result <= 32)
+            Message(L"Unable to open " + target + L": " + SystemReason(GetLastError()) + L".");
+        break;
+    }
+    case PlayerEffect::PlaySound:
+        log_.Write({L"sound", target});
+        PlaySoundW(target.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT | (e.repeat ? SND_LOOP : 0));
+        break;
+    case PlayerEffect::ExtractAndRun:
+        Extract(e.target);
+        break;
+    case PlayerEffect::Exit:
+        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        closing_ = true;
+        break;
+    case PlayerEffect::ShowMessage:
+        Message(Widen(e.text));
+        break;
+    }
+}
+
+} // namespace corvane::player

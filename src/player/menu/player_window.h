@@ -1,0 +1,97 @@
+#pragma once
+// The menu window of the disc: paints the scene with GDI, places native
+// controls (list box, tree view, read-only edits) where the file lists and
+// the description boxes are, feeds input to the session and carries out the
+// effects it returns.
+#include "event_log.h"
+#include "gdi_painter.h"
+#include "player/menu_scene.h"
+#include "player/menu_session.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvane::player {
+
+class PlayerWindow {
+public:
+    PlayerWindow(const MenuDocument& doc, const DataStore& store, PlayerFiles files, const EventLog& log,
+                 std::wstring programFolder);
+    ~PlayerWindow();
+    PlayerWindow(const PlayerWindow&) = delete;
+    PlayerWindow& operator=(const PlayerWindow&) = delete;
+
+    // Makes and shows the window; false when Windows refuses.
+    bool Create(HINSTANCE instance, int show);
+    // Runs the window's messages until it closes.
+    int Run();
+
+private:
+    class Host : public PlayerHost {
+    public:
+        bool FileExists(const std::string& path) const override;
+        bool HasProgramFor(const std::string& path) const override;
+    };
+    struct Child {
+        HWND hwnd = nullptr;
+        const FormComponent* component = nullptr;
+        int control = -1; // index into the scene's controls
+        COLORREF text = 0, back = 0;
+        HBRUSH brush = nullptr;
+        std::vector<HTREEITEM> rows; // a tree's items by row
+    };
+
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+    bool PreTranslate(const MSG& msg);
+    // The button or link whose caption underlines this letter.
+    const FormComponent* MnemonicControl(wchar_t key) const;
+
+    void Rebuild();
+    void CreateChildren();
+    void CreateMovies();
+    void FillChildren();
+    void SyncChildren();
+    void ApplyFocus();
+    void Shape();
+    void Paint();
+    Child* ChildOf(HWND hwnd);
+    Child* ChildOf(const FormComponent* component);
+    static bool IsNative(const std::string& className);
+
+    void Input(PlayerEffects effects);
+    void Perform(const PlayerEffect& effect);
+    void LogAction(const FormComponent& control);
+    void RunFile(const std::wstring& path);
+    void Extract(const std::string& archive);
+    void Message(const std::wstring& text);
+    bool Ask(const std::wstring& text);
+    std::wstring Caption() const;
+
+    const MenuDocument& doc_;
+    const DataStore& store_;
+    const EventLog& log_;
+    std::wstring programFolder_;
+    Host host_;
+    FontCache fonts_;
+    GdiTextMeasure measure_{fonts_};
+    GdiPainter painter_{fonts_};
+    std::unique_ptr<MenuSession> session_;
+    MenuScene scene_;
+    HWND hwnd_ = nullptr;
+    HINSTANCE instance_ = nullptr;
+    std::vector<Child> children_;
+    std::vector<HWND> movies_;
+    const FormComponent* pressed_ = nullptr;
+    int lastSelected_ = -1;
+    bool syncing_ = false;
+    bool closing_ = false;
+    std::vector<std::wstring> tempFolders_;
+};
+
+} // namespace corvane::player
