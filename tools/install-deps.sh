@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang pkg-config libssl-dev libisofs-dev xorriso
           libgtest-dev libgmock-dev libbenchmark-dev googletest nlohmann-json3-dev
           qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-          xvfb xauth
+          # zlib for the player's zip reader in the tests and fuzz target.
+          xvfb xauth zlib1g-dev
           # The Windows build of the core and its tests, run under wine, and
           # the disc's menu player (Menu.exe, UnzDll.dll) with its static zlib.
           g++-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386

@@ -4,8 +4,6 @@
 #include "designer/menu_form_file.h"
 #include "wine_display.h"
 
-#include <array>
-#include <cstdint>
 #include <fstream>
 #include <random>
 
@@ -38,93 +36,6 @@ bool WriteFileBytes(const fs::path& path, const std::string& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     return bool(out.flush());
-}
-
-namespace {
-
-uint32_t Crc32(const std::string& bytes)
-{
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char b : bytes)
-        crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void Put16(std::string& out, uint32_t v)
-{
-    out += char(v & 0xFF);
-    out += char((v >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-} // namespace
-
-std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    std::string zip, central;
-    for (const auto& [name, data] : entries) {
-        const uint32_t offset = uint32_t(zip.size());
-        const uint32_t crc = Crc32(data);
-        // Local header: version 10, no flags, stored, time 12:00 1 Jan 2005.
-        Put32(zip, 0x04034B50);
-        Put16(zip, 10);
-        Put16(zip, 0);
-        Put16(zip, 0);
-        Put16(zip, 0x6000);
-        Put16(zip, 0x3221);
-        Put32(zip, crc);
-        Put32(zip, uint32_t(data.size()));
-        Put32(zip, uint32_t(data.size()));
-        Put16(zip, uint32_t(name.size()));
-        Put16(zip, 0);
-        zip += name;
-        zip += data;
-
-        Put32(central, 0x02014B50);
-        Put16(central, 20); // made by: MS-DOS, 2.0
-        Put16(central, 10);
-        Put16(central, 0);
-        Put16(central, 0);
-        Put16(central, 0x6000);
-        Put16(central, 0x3221);
-        Put32(central, crc);
-        Put32(central, uint32_t(data.size()));
-        Put32(central, uint32_t(data.size()));
-        Put16(central, uint32_t(name.size()));
-        Put16(central, 0); // extra
-        Put16(central, 0); // comment
-        Put16(central, 0); // disk
-        Put16(central, 0); // internal attributes
-        Put32(central, name.empty() || name.back() != '/' ? 0x20 : 0x10);
-        Put32(central, offset);
-        central += name;
-    }
-    const uint32_t centralOffset = uint32_t(zip.size());
-    zip += central;
-    Put32(zip, 0x06054B50);
-    Put16(zip, 0);
-    Put16(zip, 0);
-    Put16(zip, uint32_t(entries.size()));
-    Put16(zip, uint32_t(entries.size()));
-    Put32(zip, uint32_t(central.size()));
-    Put32(zip, centralOffset);
-    Put16(zip, 0);
-    return zip;
 }
 
 DiscMenu::DiscMenu()

@@ -42,10 +42,6 @@ private:
 // Writes bytes, making the folders on the way; false on failure.
 bool WriteFileBytes(const fs::path& path, const std::string& bytes);
 
-// A zip archive of stored (uncompressed) entries; names as written into the
-// archive, so "../x" and "/x" can be made on purpose.
-std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& entries);
-
 // The menu of a disc: a document and a catalogue, written into a folder with
 // the player beside them.
 struct DiscMenu {

@@ -2,6 +2,7 @@
 // by the real build, clicked and typed at with xdotool, checked through the
 // player's event log and the files the recording program writes.
 #include "player_fixture.h"
+#include "zip_writer.h"
 
 #include "designer/menu_controls.h"
 
@@ -15,6 +16,21 @@ bool EndsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), text.rbegin(), [](char a, char b) {
                return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
            });
+}
+
+// A zip of deflated entries ("name/" with no data: a folder).
+std::string Zip(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    std::vector<test::ZipTestEntry> entries;
+    for (const auto& [name, data] : files) {
+        test::ZipTestEntry e;
+        e.name = name;
+        e.data = data;
+        if (!name.empty() && name.back() == '/')
+            e.method = 0;
+        entries.push_back(e);
+    }
+    return test::MakeZip(entries);
 }
 
 std::string Lines(const std::vector<PlayerEvent>& events)
@@ -187,8 +203,7 @@ TEST_F(PlayerScenario, ZipEntryIsExtractedAndItsSetupRuns)
     const std::string setup = ReadWholeFile(build_.Record());
     const std::string readme = "Read me first.\r\n";
     ASSERT_TRUE(WriteFileBytes(disc_ / "Programs" / "pack.zip",
-                               MakeZip({{"readme.txt", readme}, {"bin/", ""}, {"bin/tool.dat", "tool"},
-                                        {"setup.exe", setup}})));
+                               Zip({{"readme.txt", readme}, {"bin/", ""}, {"bin/tool.dat", "tool"}, {"setup.exe", setup}})));
     WriteAndStart();
     SelectFirstAndRun();
 
@@ -226,8 +241,8 @@ TEST_P(PlayerHostileZip, NothingIsWrittenOutsideTheFolder)
     menu_.Entry("Hostile", "Programs\\hostile.zip");
     menu_.store.SetHasZipSupport(true);
     ASSERT_TRUE(WriteFileBytes(disc_ / "Programs" / "hostile.zip",
-                               MakeZip({{"readme.txt", "harmless"}, {GetParam().entry, "escaped"},
-                                        {"setup.exe", ReadWholeFile(build_.Record())}})));
+                               Zip({{"readme.txt", "harmless"}, {GetParam().entry, "escaped"},
+                                    {"setup.exe", ReadWholeFile(build_.Record())}})));
     std::string reason;
     ASSERT_TRUE(menu_.WriteDisc(disc_, reason)) << reason;
     // Where a climb could land: the prefix's drive C: and our own folders.

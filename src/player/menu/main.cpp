@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <cstdlib>
 #include <string>
 
 using namespace corvane;
@@ -34,6 +35,12 @@ std::wstring OwnFolder()
 }
 
 } // namespace
+
+// An exception that escapes is a fault of the player: end at once instead of
+// linking the verbose handler, which brings the whole name demangler along.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+} // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
 {

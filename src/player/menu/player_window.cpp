@@ -1,5 +1,7 @@
 #include "player_window.h"
 
+#include "archive/archive_extract.h"
+
 #include "designer/form_classes.h"
 #include "designer/menu_controls.h"
 #include "util/file_util.h"
@@ -13,10 +15,6 @@
 // The effect of that name, not the function.
 #undef PlaySound
 
-#if __has_include("archive/archive_extract.h")
-#include "archive/archive_extract.h"
-#define CORVANE_PLAYER_HAS_ARCHIVES 1
-#endif
 
 #include <algorithm>
 #include <cwctype>
@@ -718,7 +716,6 @@ void PlayerWindow::RunFile(const std::wstring& path)
 void PlayerWindow::Extract(const std::string& archive)
 {
     const std::wstring archivePath = Widen(archive);
-#ifdef CORVANE_PLAYER_HAS_ARCHIVES
     // A fresh folder under %TEMP%, removed when the menu closes.
     wchar_t temp[MAX_PATH + 1];
     const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
@@ -748,10 +745,6 @@ void PlayerWindow::Extract(const std::string& archive)
     for (const std::wstring& name : result.files)
         names.push_back(Narrow(name));
     Input(session_->AfterExtract(Narrow(folder + L"\\"), names));
-#else
-    log_.Write({L"extract", archivePath, L"", L"no archive support"});
-    Message(L"This disc cannot open archives.");
-#endif
 }
 
 void PlayerWindow::Perform(const PlayerEffect& e)
