@@ -319,11 +319,29 @@ void PlayerWindow::SyncChildren()
             std::wstring shown(size_t(length) + 1, L'\0');
             GetWindowTextW(child.hwnd, shown.data(), length + 1);
             shown.resize(size_t(length));
-            if (shown != text)
+            if (shown != text) {
                 SetWindowTextW(child.hwnd, text.c_str());
+                if (cls == "TKyMemo")
+                    FitScrollBar(child);
+            }
         }
     }
     syncing_ = false;
+}
+
+void PlayerWindow::FitScrollBar(const Child& child)
+{
+    // A long description scrolls; one that fits shows no scroll bar, as designed.
+    const int lineHeight = std::max(1, measure_.Height(SceneFontOf(child.component->EffectiveFont())));
+    const auto fits = [&] {
+        RECT r{};
+        SendMessageW(child.hwnd, EM_GETRECT, 0, LPARAM(&r));
+        const int lines = int(SendMessageW(child.hwnd, EM_GETLINECOUNT, 0, 0));
+        return lines * lineHeight <= r.bottom - r.top;
+    };
+    ShowScrollBar(child.hwnd, SB_VERT, FALSE);
+    if (!fits())
+        ShowScrollBar(child.hwnd, SB_VERT, TRUE);
 }
 
 void PlayerWindow::Shape()

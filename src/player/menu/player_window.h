@@ -58,6 +58,7 @@ private:
     void FillChildren();
     void SyncChildren();
     void ApplyFocus();
+    void FitScrollBar(const Child& child);
     void Shape();
     void Paint();
     Child* ChildOf(HWND hwnd);
