@@ -465,6 +465,36 @@ TEST_F(PlayerScenario, KeyboardReachesAButtonWithTabAndPressesItWithEnter)
     EXPECT_TRUE(program_.Wait(std::chrono::seconds(30)));
 }
 
+TEST_F(PlayerScenario, SoundsPlayAndAltWithTheUnderlinedLetterPressesAButton)
+{
+    ListMenu();
+    menu_.doc.Window().SetString("SoundFile", "C:\\Sounds\\intro.wav");
+    menu_.doc.Window().SetBool("RepeatSoundFile", true);
+    run_->SetString("SoundFile", "C:\\Sounds\\click.wav");
+    menu_.Entry("First program", "Programs\\first.exe");
+    PutProgram(disc_, "Programs\\first.exe");
+    WriteAndStart();
+    // The window's sound plays from the disc's data folder when it opens.
+    const auto intro = Next("sound");
+    ASSERT_TRUE(intro);
+    EXPECT_TRUE(EndsWith(intro->Field(0), "Data\\intro.wav")) << intro->Line();
+    PointAt(400, 150);
+    Keys({"alt+r"});
+    const auto action = Next("action");
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->Field(0), run_->Name());
+    const auto click = Next("sound");
+    ASSERT_TRUE(click);
+    EXPECT_TRUE(EndsWith(click->Field(0), "Data\\click.wav")) << click->Line();
+    const auto run = Next("run");
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(EndsWith(run->Field(0), "first.exe")) << run->Line();
+    EXPECT_FALSE(WaitForRecord().empty());
+    Keys({"alt+x"});
+    Next("exit");
+    EXPECT_TRUE(program_.Wait(std::chrono::seconds(30)));
+}
+
 TEST_F(PlayerScenario, ClassicTemplateBuiltByTheBuildRunsItsEntry)
 {
     std::string reason;
