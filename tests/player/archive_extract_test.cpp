@@ -14,7 +14,9 @@
 namespace fs = std::filesystem;
 using corvane::player::ExtractArchive;
 using corvane::player::ExtractResult;
+using corvane::test::File;
 using corvane::test::MakeZip;
+using corvane::test::ReadAll;
 using corvane::test::ZipTestEntry;
 
 namespace {
@@ -87,23 +89,8 @@ protected:
         EXPECT_FALSE(fs::exists(target().root_path() / "evil.txt"));
     }
 
-    static std::string ReadAll(const fs::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
     fs::path root_;
 };
-
-ZipTestEntry File(std::string name, std::string data, uint16_t method = 8)
-{
-    ZipTestEntry e;
-    e.name = std::move(name);
-    e.data = std::move(data);
-    e.method = method;
-    return e;
-}
 
 }  // namespace
 

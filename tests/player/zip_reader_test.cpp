@@ -18,7 +18,9 @@ using corvane::player::FromCodePage437;
 using corvane::player::FromUtf8;
 using corvane::player::IsSafeEntryName;
 using corvane::player::ZipReader;
+using corvane::test::File;
 using corvane::test::MakeZip;
+using corvane::test::ReadAll;
 using corvane::test::ZipTestEntry;
 using corvane::test::ZipTestOptions;
 
@@ -53,23 +55,8 @@ protected:
         return all;
     }
 
-    static std::string ReadAll(const fs::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
     fs::path root_;
 };
-
-ZipTestEntry File(std::string name, std::string data, uint16_t method = 8)
-{
-    ZipTestEntry e;
-    e.name = std::move(name);
-    e.data = std::move(data);
-    e.method = method;
-    return e;
-}
 
 template <class Change>
 ZipTestOptions With(Change change)

@@ -5,6 +5,9 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +36,23 @@ struct ZipTestOptions {
     bool zip64Locator = false;
     std::string comment;
 };
+
+// An entry with its name, bytes and method (8 deflate, 0 stored).
+inline ZipTestEntry File(std::string name, std::string data, uint16_t method = 8)
+{
+    ZipTestEntry e;
+    e.name = std::move(name);
+    e.data = std::move(data);
+    e.method = method;
+    return e;
+}
+
+// The bytes of a file the test wrote or extracted ("" when it cannot be read).
+inline std::string ReadAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 inline std::string Deflate(const std::string& data)
 {
