@@ -495,6 +495,24 @@ TEST_F(PlayerScenario, SoundsPlayAndAltWithTheUnderlinedLetterPressesAButton)
     EXPECT_TRUE(program_.Wait(std::chrono::seconds(30)));
 }
 
+TEST_F(PlayerScenario, DiscInAFolderNamedOutsideTheWesternCodePageRunsItsEntry)
+{
+    // A disc copied to a folder whose name the menu's byte texts cannot hold.
+    disc_ = scratch_.Path() / fs::path(u8"\u0414\u0438\u0441\u043a \u65e5\u672c");
+    ListMenu();
+    menu_.Entry("First program", "Programs\\first.exe");
+    PutProgram(disc_, "Programs\\first.exe");
+    WriteAndStart();
+    SelectFirstAndRun();
+    const auto run = Next("run");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->Field(1), "ok") << run->Line();
+    const std::vector<std::string> record = WaitForRecord();
+    ASSERT_FALSE(record.empty());
+    EXPECT_TRUE(EndsWith(record[0], "first.exe")) << record[0];
+    ExitWith(exit_->Name());
+}
+
 TEST_F(PlayerScenario, ClassicTemplateBuiltByTheBuildRunsItsEntry)
 {
     std::string reason;

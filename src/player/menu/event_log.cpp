@@ -21,6 +21,23 @@ std::string Utf8(const std::wstring& text)
     return out;
 }
 
+std::string FolderBytes(const std::wstring& folder)
+{
+    std::string bytes = Narrow(folder);
+    if (Widen(bytes) == folder)
+        return bytes;
+    const DWORD n = GetShortPathNameW(folder.c_str(), nullptr, 0);
+    if (n == 0)
+        return {};
+    std::wstring shortName(n, L'\0');
+    const DWORD got = GetShortPathNameW(folder.c_str(), shortName.data(), n);
+    if (got == 0 || got >= n)
+        return {};
+    shortName.resize(got);
+    bytes = Narrow(shortName);
+    return Widen(bytes) == shortName ? bytes : std::string();
+}
+
 EventLog::EventLog()
 {
     wchar_t buffer[MAX_PATH * 2];

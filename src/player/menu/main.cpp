@@ -70,7 +70,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     }
     PlayerFiles files;
     files.disc = true;
-    files.discFolder = Narrow(folder);
+    files.discFolder = FolderBytes(folder);
+    if (files.discFolder.empty()) {
+        const std::wstring text = L"This menu cannot run from the folder " + folder +
+                                  L": copy the disc to a folder whose name uses Western letters only.";
+        if (log.Enabled()) {
+            log.Write({L"message", text});
+            log.Write({L"exit"});
+        } else {
+            MessageBoxW(nullptr, text.c_str(), L"Menu", MB_OK | MB_ICONERROR);
+        }
+        return 1;
+    }
     files.dataFolder = files.discFolder + "Data\\";
     PlayerWindow window(doc, store, std::move(files), log, folder);
     if (!window.Create(instance, show))

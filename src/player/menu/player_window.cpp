@@ -759,15 +759,24 @@ void PlayerWindow::Extract(const std::string& archive)
         Message(result.message);
         return;
     }
+    // The session picks the setup by byte names: names it cannot hold are
+    // left to the folder window, and a temporary folder it cannot name opens
+    // as it is.
+    const std::string folderBytes = FolderBytes(folder + L"\\");
+    if (folderBytes.empty()) {
+        Perform({PlayerEffect::Browse, {}, {}, false}, folder + L"\\");
+        return;
+    }
     std::vector<std::string> names;
     for (const std::wstring& name : result.files)
-        names.push_back(Narrow(name));
-    Input(session_->AfterExtract(Narrow(folder + L"\\"), names));
+        if (std::string bytes = Narrow(name); Widen(bytes) == name)
+            names.push_back(std::move(bytes));
+    Input(session_->AfterExtract(folderBytes, names));
 }
 
-void PlayerWindow::Perform(const PlayerEffect& e)
+void PlayerWindow::Perform(const PlayerEffect& e, const std::wstring& wideTarget)
 {
-    const std::wstring target = Widen(e.target);
+    const std::wstring target = wideTarget.empty() ? Widen(e.target) : wideTarget;
     switch (e.kind) {
     case PlayerEffect::RunFile:
         RunFile(target);

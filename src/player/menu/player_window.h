@@ -66,7 +66,8 @@ private:
     static bool IsNative(const std::string& className);
 
     void Input(PlayerEffects effects);
-    void Perform(const PlayerEffect& effect);
+    // wideTarget, when given, stands for the effect's target.
+    void Perform(const PlayerEffect& effect, const std::wstring& wideTarget = {});
     void LogAction(const FormComponent& control);
     void RunFile(const std::wstring& path);
     void Extract(const std::string& archive);
