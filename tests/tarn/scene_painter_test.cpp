@@ -138,6 +138,22 @@ private slots:
         QCOMPARE(Rgb(image, 60, 60), 0u);
     }
 
+    void aTiledPictureFarBeyondTheWindowDrawsOnlyWhatShows()
+    {
+        // A wallpaper sixteen million pixels either side (a hostile menu
+        // file): the tiles that show keep their place in the pattern.
+        MenuScene s;
+        s.images.push_back({MakeBitmapFile(2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}), {}});
+        SceneItem tiled = Item(SceneItem::TiledImage, {-(1 << 24) + 1, -(1 << 24), 1 << 25, 1 << 25});
+        tiled.image = 0;
+        s.items = {tiled};
+        const QImage image = Paint(s);
+        QCOMPARE(Rgb(image, 0, 0), 0x00FF00u);
+        QCOMPARE(Rgb(image, 1, 0), 0xFF0000u);
+        QCOMPARE(Rgb(image, 0, 1), 0xFFFFFFu);
+        QCOMPARE(Rgb(image, 99, 99), 0x0000FFu);
+    }
+
     void textIsDrawnInItsColourAndTurnedCaptionsStayInTheirBox()
     {
         SceneItem text = Item(SceneItem::Text, {0, 0, 100, 30}, 0xFFFFFF);

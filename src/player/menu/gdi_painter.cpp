@@ -395,10 +395,20 @@ void GdiPainter::Paint(HDC dc, const MenuScene& scene, const RECT& dirty,
             if (item.kind == SceneItem::Image) {
                 BitBlt(dc, r.x, r.y, std::min(r.w, picture->width), std::min(r.h, picture->height), mem, 0, 0, SRCCOPY);
             } else if (item.kind == SceneItem::TiledImage) {
-                for (int y = r.y; y < r.y + r.h; y += picture->height)
-                    for (int x = r.x; x < r.x + r.w; x += picture->width)
-                        BitBlt(dc, x, y, std::min(picture->width, r.x + r.w - x),
-                               std::min(picture->height, r.y + r.h - y), mem, 0, 0, SRCCOPY);
+                // Only the tiles over the part that can show, in the places
+                // the pattern gives them from the rectangle's corner.
+                RECT box{};
+                if (GetClipBox(dc, &box) != NULLREGION) {
+                    const long long w = picture->width, h = picture->height;
+                    const long long left = std::max<long long>(r.x, box.left), top = std::max<long long>(r.y, box.top);
+                    const long long right = std::min<long long>((long long)r.x + r.w, box.right);
+                    const long long bottom = std::min<long long>((long long)r.y + r.h, box.bottom);
+                    const long long x0 = r.x + (left - r.x) / w * w, y0 = r.y + (top - r.y) / h * h;
+                    for (long long y = y0; y < bottom; y += h)
+                        for (long long x = x0; x < right; x += w)
+                            BitBlt(dc, int(x), int(y), int(std::min(w, right - x)), int(std::min(h, bottom - y)), mem, 0,
+                                   0, SRCCOPY);
+                }
             } else {
                 SetStretchBltMode(dc, HALFTONE);
                 SetBrushOrgEx(dc, 0, 0, nullptr);

@@ -356,7 +356,8 @@ void PlayerWindow::Shape()
     if (w.shaped && w.skinImage >= 0 && size_t(w.skinImage) < scene_.images.size()) {
         // The skin's pixels of every colour but the transparent one.
         const GdiPicture* skin = painter_.Picture(scene_.images[size_t(w.skinImage)]);
-        if (skin) {
+        // A skin is the window's size; one far beyond any screen is not cut.
+        if (skin && int64_t(skin->width) * skin->height <= 4096 * 4096) {
             BITMAPINFO bi{};
             bi.bmiHeader = {sizeof(BITMAPINFOHEADER), skin->width, -skin->height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
             std::vector<uint32_t> pixels(size_t(skin->width) * size_t(skin->height));

@@ -44,10 +44,22 @@ void Bevel(QPainter& p, const QRect& r, bool raised)
 
 void Tile(QPainter& p, const QRect& r, const QImage& image)
 {
+    // Only the tiles over the part that can show are drawn, in the places
+    // the pattern gives them from the rectangle's corner.
+    QRect shown = r & p.transform().inverted().mapRect(QRect(QPoint(0, 0), p.device() ? QSize(p.device()->width(),
+                                                                                                p.device()->height())
+                                                                                         : r.size()));
+    if (p.hasClipping())
+        shown &= p.clipBoundingRect().toAlignedRect();
+    if (shown.isEmpty() || image.width() <= 0 || image.height() <= 0)
+        return;
+    const long long w = image.width(), h = image.height();
+    const int x0 = int(r.left() + (shown.left() - (long long)r.left()) / w * w);
+    const int y0 = int(r.top() + (shown.top() - (long long)r.top()) / h * h);
     p.save();
-    p.setClipRect(r, Qt::IntersectClip);
-    for (int y = r.top(); y <= r.bottom(); y += image.height())
-        for (int x = r.left(); x <= r.right(); x += image.width())
+    p.setClipRect(shown, Qt::IntersectClip);
+    for (int y = y0; y <= shown.bottom(); y += image.height())
+        for (int x = x0; x <= shown.right(); x += image.width())
             p.drawImage(QPoint(x, y), image);
     p.restore();
 }
