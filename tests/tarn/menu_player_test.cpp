@@ -3,6 +3,7 @@
 #include "project_fixture.h"
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
+#include "zip_writer.h"
 
 #include "designer/menu_controls.h"
 #include "designer/menu_form_file.h"
@@ -201,6 +202,52 @@ private slots:
         ClickOn(player, "Button1");
         QTRY_COMPARE(catcher_.opened, QList<QUrl>{QUrl("https://corvane.example/news")});
         QVERIFY(player->isVisible());
+    }
+
+    void aZipEntryIsExtractedAndItsSetupRuns()
+    {
+        auto w = StartWithProject();
+        using corvane::test::File;
+        const std::string zip = corvane::test::MakeZip({File("Tools/readme.txt", "read me"), File("setup.exe", "MZ setup")});
+        WriteAll(Path("Tools.zip"), QByteArray::fromStdString(zip));
+        w->Store().SetHasZipSupport(true);
+        w->Store().Record(0).SetFilePath(ToBytes(QDir::toNativeSeparators(Path("Tools.zip"))));
+        ScriptedPrompt& prompt = *prompt_;
+        prompt.clear();
+        // What the program that would run finds when it runs.
+        QByteArray seen;
+        QString setup;
+        prompt.onMessage = [&](const QString& text) {
+            setup = QString(text).remove(QStringLiteral("Would run on the disc: "));
+            seen = ReadAll(setup);
+        };
+        QVERIFY(OpenTestMenu(*w));
+        TfrmMenuPlayer* player = Player(*w);
+        ClickOn(player, "Link0");
+#ifdef Q_OS_WIN
+        QTRY_COMPARE(catcher_.opened.size(), 1);
+#else
+        QTRY_COMPARE(prompt.messages().size(), 1);
+        QVERIFY2(prompt.messages().first().startsWith("Would run on the disc: "), qPrintable(prompt.messages().first()));
+        QVERIFY(setup.endsWith(QStringLiteral("/setup.exe")));
+        QCOMPARE(seen, QByteArray("MZ setup"));
+        QCOMPARE(ReadAll(QFileInfo(setup).path() + QStringLiteral("/Tools/readme.txt")), QByteArray("read me"));
+#endif
+        // A zip that would write outside its folder is refused as a whole.
+        prompt.clear();
+        WriteAll(Path("Tools.zip"), QByteArray::fromStdString(corvane::test::MakeZip({File("../evil.txt", "x")})));
+        ClickOn(player, "Link0");
+        QTRY_COMPARE(prompt.messages().size(), 1);
+        QVERIFY2(prompt.messages().first().startsWith("Unable to extract " + QDir::toNativeSeparators(Path("Tools.zip"))),
+                 qPrintable(prompt.messages().first()));
+        QVERIFY(!QFileInfo::exists(QDir::tempPath() + QStringLiteral("/evil.txt")));
+        // The folders go with the window.
+        prompt.onMessage = nullptr;
+        player->close();
+        QTRY_VERIFY(Player(*w) == nullptr);
+#ifndef Q_OS_WIN
+        QVERIFY(!QFileInfo::exists(setup));
+#endif
     }
 
     void runningAProgramSaysWhatTheDiscWouldRun()

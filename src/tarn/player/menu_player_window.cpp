@@ -9,10 +9,12 @@
 #include "shell/qt_text.h"
 #include "update/exe_version.h"
 #include "util/file_util.h"
+#include "zip_reader.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
@@ -23,6 +25,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -210,6 +213,34 @@ void TfrmMenuPlayer::RunFile(const QString& path)
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+void TfrmMenuPlayer::Extract(const QString& archive)
+{
+    if (!archive.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) {
+        // RAR archives open on the disc through the RAR maker's library.
+        Prompt::instance().message(this, Prompt::Kind::Notice,
+                                   QStringLiteral("Would extract on the disc and run its setup: ") + archive);
+        return;
+    }
+    // As the disc does: every entry into a fresh folder, checked as it is
+    // written, then its setup runs (or the folder opens).
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/corvane-test-menu-XXXXXX"));
+    player::ZipReader zip;
+    if (!folder->isValid() || !zip.OpenFile(QFile::encodeName(archive).toStdString()) ||
+        !zip.ExtractAll(QFile::encodeName(folder->path()).toStdString())) {
+        const QString reason = folder->isValid() ? QString::fromStdString(zip.Error()) : folder->errorString();
+        Prompt::instance().message(this, Prompt::Kind::Error,
+                                   QStringLiteral("Unable to extract ") + archive + QStringLiteral(": ") + reason);
+        return;
+    }
+    std::vector<std::string> names;
+    for (const player::ZipEntry& entry : zip.Entries())
+        if (!entry.folder)
+            names.push_back(ToBytes(QString::fromStdU16String(entry.name)));
+    const std::string path = ToBytes(folder->path() + QLatin1Char('/'));
+    Extracted_.push_back(std::move(folder));
+    Queue(Session_->AfterExtract(path, names));
+}
+
 void TfrmMenuPlayer::Perform(const PlayerEffect& e)
 {
     const QString target = FromBytes(e.target);
@@ -231,8 +262,7 @@ void TfrmMenuPlayer::Perform(const PlayerEffect& e)
         // The authoring program plays no sound; the log shows what would play.
         break;
     case PlayerEffect::ExtractAndRun:
-        Prompt::instance().message(this, Prompt::Kind::Notice,
-                                   QStringLiteral("Would extract on the disc and run its setup: ") + target);
+        Extract(target);
         break;
     case PlayerEffect::Exit:
         close();

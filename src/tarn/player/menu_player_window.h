@@ -12,7 +12,9 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
+class QTemporaryDir;
 class TfrmMain;
 
 class TfrmMenuPlayer : public QWidget {
@@ -51,6 +53,8 @@ private:
     void Queue(corvane::PlayerEffects effects);
     void Perform(const corvane::PlayerEffect& effect);
     void RunFile(const QString& path);
+    // A zip entry: extracted into a temporary folder, then its setup runs.
+    void Extract(const QString& archive);
 
     std::unique_ptr<corvane::MenuDocument> Document_;
     std::unique_ptr<corvane::DataStore> Store_;
@@ -63,6 +67,8 @@ private:
     const corvane::FormComponent* Pressed_ = nullptr;
     bool Started_ = false;
     QStringList EffectLog_;
+    // Folders zip entries were extracted into, removed with the window.
+    std::vector<std::unique_ptr<QTemporaryDir>> Extracted_;
 };
 
 // Project menu "&Test Menu": the current design with the current catalogue,

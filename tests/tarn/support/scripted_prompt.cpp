@@ -23,6 +23,8 @@ QStringList ScriptedPrompt::questions() const
 void ScriptedPrompt::message(QWidget*, Kind kind, const QString& text, const QString&)
 {
     asked.append({"message", text, kind});
+    if (onMessage)
+        onMessage(text);
 }
 
 Prompt::Answer ScriptedPrompt::question(QWidget*, const QString& text, bool, const QString&, Answer defaultAnswer)

@@ -3,6 +3,8 @@
 // asked. An unexpected question fails loudly instead of blocking.
 #include "shell/prompt.h"
 
+#include <functional>
+
 #include <QQueue>
 #include <QStringList>
 
@@ -23,6 +25,8 @@ public:
     QQueue<QColor> colors;
     QQueue<QFont> fonts;         // an empty family means cancelled
     QList<Asked> asked;
+    // Called with each message as it is shown (while what it reports still holds).
+    std::function<void(const QString&)> onMessage;
 
     QStringList messages() const;
     QStringList questions() const;
