@@ -26,8 +26,7 @@ namespace {
 
 constexpr wchar_t WindowClass[] = L"CorvaneMenuWindow";
 constexpr UINT FirstChildId = 100;
-
-COLORREF Ref(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+constexpr UINT WM_PERFORM_EFFECTS = WM_APP + 1;
 
 bool Opt(const FormComponent& c, const char* element) { return c.Has("Options") && c.HasElement("Options", element); }
 
@@ -222,8 +221,8 @@ void PlayerWindow::CreateChildren()
             continue;
         const FontInfo font = c.EffectiveFont();
         SendMessageW(child.hwnd, WM_SETFONT, WPARAM(fonts_.Get(SceneFontOf(font))), FALSE);
-        child.text = Ref(ColorToRgb(font.color));
-        child.back = Ref(c.Has("Color") ? ColorToRgb(c.GetColor("Color")) : 0xFFFFFF);
+        child.text = ToColorRef(ColorToRgb(font.color));
+        child.back = ToColorRef(c.Has("Color") ? ColorToRgb(c.GetColor("Color")) : 0xFFFFFF);
         child.brush = CreateSolidBrush(child.back);
         if (sc.className == "TKyTreeView") {
             TreeView_SetBkColor(child.hwnd, child.back);
@@ -473,6 +472,18 @@ void PlayerWindow::LogAction(const FormComponent& control)
 void PlayerWindow::Input(PlayerEffects effects)
 {
     Rebuild();
+    if (effects.empty())
+        return;
+    // Carried out once the input handler has returned: a message box never
+    // runs its loop inside a mouse or key handler.
+    pending_.insert(pending_.end(), std::make_move_iterator(effects.begin()), std::make_move_iterator(effects.end()));
+    PostMessageW(hwnd_, WM_PERFORM_EFFECTS, 0, 0);
+}
+
+void PlayerWindow::PerformPending()
+{
+    PlayerEffects effects;
+    effects.swap(pending_);
     for (const PlayerEffect& e : effects) {
         if (closing_)
             break;
@@ -676,6 +687,9 @@ LRESULT PlayerWindow::Handle(UINT msg, WPARAM wp, LPARAM lp)
         }
         return 0;
     }
+    case WM_PERFORM_EFFECTS:
+        PerformPending();
+        return 0;
     case WM_CLOSE:
         closing_ = true;
         DestroyWindow(hwnd_);

@@ -4,6 +4,7 @@
 // the description boxes are, feeds input to the session and carries out the
 // effects it returns.
 #include "event_log.h"
+#include "wide_text.h"
 #include "gdi_painter.h"
 #include "player/menu_scene.h"
 #include "player/menu_session.h"
@@ -11,7 +12,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +65,9 @@ private:
     Child* ChildOf(const FormComponent* component);
     static bool IsNative(const std::string& className);
 
+    // Shows what the input changed and queues its effects.
     void Input(PlayerEffects effects);
+    void PerformPending();
     // wideTarget, when given, stands for the effect's target.
     void Perform(const PlayerEffect& effect, const std::wstring& wideTarget = {});
     void LogAction(const FormComponent& control);
@@ -94,6 +96,7 @@ private:
     bool syncing_ = false;
     bool closing_ = false;
     std::vector<std::wstring> tempFolders_;
+    PlayerEffects pending_;
 };
 
 } // namespace corvane::player
