@@ -1,42 +1,10 @@
 #include "event_log.h"
 
-#include "util/file_util.h"
+#include "wide_text.h"
 
 #include <windows.h>
 
 namespace corvane::player {
-
-std::wstring Widen(const std::string& bytes) { return ToPath(bytes).wstring(); }
-
-std::string Narrow(const std::wstring& text) { return FromPath(std::filesystem::path(text)); }
-
-std::string Utf8(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(size_t(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::string FolderBytes(const std::wstring& folder)
-{
-    std::string bytes = Narrow(folder);
-    if (Widen(bytes) == folder)
-        return bytes;
-    const DWORD n = GetShortPathNameW(folder.c_str(), nullptr, 0);
-    if (n == 0)
-        return {};
-    std::wstring shortName(n, L'\0');
-    const DWORD got = GetShortPathNameW(folder.c_str(), shortName.data(), n);
-    if (got == 0 || got >= n)
-        return {};
-    shortName.resize(got);
-    bytes = Narrow(shortName);
-    return Widen(bytes) == shortName ? bytes : std::string();
-}
 
 EventLog::EventLog()
 {

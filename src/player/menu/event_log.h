@@ -20,13 +20,4 @@ private:
     std::wstring file_;
 };
 
-// Windows-1252 bytes (the menu's and the catalogue's texts) to UTF-16 and back.
-std::wstring Widen(const std::string& bytes);
-std::string Narrow(const std::wstring& text);
-std::string Utf8(const std::wstring& text);
-// A folder as the menu's byte texts can hold it: its name when every
-// character has a Windows-1252 byte, else its short (8.3) name, which Windows
-// makes of plain letters; "" when neither names it.
-std::string FolderBytes(const std::wstring& folder);
-
 } // namespace corvane::player

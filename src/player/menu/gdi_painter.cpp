@@ -1,6 +1,6 @@
 #include "gdi_painter.h"
 
-#include "event_log.h"
+#include "wide_text.h"
 #include "player/bmp_layout.h"
 #include "util/file_util.h"
 
@@ -14,14 +14,12 @@ namespace corvane::player {
 
 namespace {
 
-COLORREF Ref(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
 void FillRgb(HDC dc, const SceneRect& r, uint32_t rgb)
 {
     if (r.Empty())
         return;
     const RECT rc{r.x, r.y, r.x + r.w, r.y + r.h};
-    SetBkColor(dc, Ref(rgb));
+    SetBkColor(dc, ToColorRef(rgb));
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
 }
 
@@ -53,8 +51,8 @@ void Bevel(HDC dc, const SceneRect& r, bool raised)
 HPEN MakePen(PenStyle style, uint32_t rgb)
 {
     if (style == PenStyle::Solid)
-        return CreatePen(PS_SOLID, 1, Ref(rgb));
-    LOGBRUSH brush{BS_SOLID, Ref(rgb), 0};
+        return CreatePen(PS_SOLID, 1, ToColorRef(rgb));
+    LOGBRUSH brush{BS_SOLID, ToColorRef(rgb), 0};
     DWORD dots[2] = {1, 1};
     if (style == PenStyle::Dash)
         dots[0] = 4, dots[1] = 2;
@@ -216,12 +214,10 @@ GdiPicture LoadPictureFile(const std::wstring& path)
     std::string bytes;
     if (!ReadFileBytes(std::filesystem::path(path), bytes) || bytes.empty() || bytes.size() > 64u * 1024 * 1024)
         return {};
-    BmpLayout layout;
-    if (ReadBmpLayout(bytes, layout))
-        return DecodeBmp(bytes);
-    // Not a BMP the checks accept: the system decides whether it is a picture.
+    // A BMP goes through the checked reader only; anything else is the
+    // system's to recognise.
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
-        return {};
+        return DecodeBmp(bytes);
     return DecodeWithSystem(bytes);
 }
 
@@ -248,7 +244,7 @@ void GdiPainter::Text(HDC dc, const SceneItem& item)
     const std::wstring text = Widen(item.text);
     if (text.empty())
         return;
-    SetTextColor(dc, Ref(item.color));
+    SetTextColor(dc, ToColorRef(item.color));
     SetBkMode(dc, TRANSPARENT);
     const SceneRect& r = item.rect;
     if (item.rotation != 0) {
@@ -359,7 +355,7 @@ void GdiPainter::Paint(HDC dc, const MenuScene& scene, const RECT& dirty,
             break;
         }
         case SceneItem::RoundFrame: {
-            HPEN pen = CreatePen(PS_SOLID, 1, Ref(item.color));
+            HPEN pen = CreatePen(PS_SOLID, 1, ToColorRef(item.color));
             HGDIOBJ old = SelectObject(dc, pen);
             HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
             const int d = int(item.radius * 2 + 0.5);
@@ -374,7 +370,7 @@ void GdiPainter::Paint(HDC dc, const MenuScene& scene, const RECT& dirty,
             HGDIOBJ old = SelectObject(dc, pen);
             MoveToEx(dc, item.from.x, item.from.y, nullptr);
             LineTo(dc, item.to.x, item.to.y);
-            SetPixel(dc, item.to.x, item.to.y, Ref(item.color)); // LineTo leaves out the last point
+            SetPixel(dc, item.to.x, item.to.y, ToColorRef(item.color)); // LineTo leaves out the last point
             SelectObject(dc, old);
             DeleteObject(pen);
             break;
@@ -424,7 +420,7 @@ void GdiPainter::Paint(HDC dc, const MenuScene& scene, const RECT& dirty,
             std::vector<POINT> points;
             for (const ScenePoint& p : item.points)
                 points.push_back({p.x, p.y});
-            HBRUSH brush = CreateSolidBrush(Ref(item.color));
+            HBRUSH brush = CreateSolidBrush(ToColorRef(item.color));
             HGDIOBJ oldBrush = SelectObject(dc, brush);
             HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
             Polygon(dc, points.data(), int(points.size()));

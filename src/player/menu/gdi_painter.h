@@ -12,6 +12,9 @@
 
 namespace corvane::player {
 
+// 0xRRGGBB as GDI's colour.
+inline COLORREF ToColorRef(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
 // Fonts made once per SceneFont and kept for the window's life.
 class FontCache {
 public:

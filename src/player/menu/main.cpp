@@ -1,6 +1,7 @@
 // "Menu.exe": the menu a disc shows when it is inserted. It reads
 // "Data\Menu.cfg" and "Data\data.cdc" beside itself and runs the menu.
 #include "event_log.h"
+#include "wide_text.h"
 #include "player_window.h"
 
 #include "player/menu_session.h"

@@ -46,9 +46,7 @@ void Tile(QPainter& p, const QRect& r, const QImage& image)
 {
     // Only the tiles over the part that can show are drawn, in the places
     // the pattern gives them from the rectangle's corner.
-    QRect shown = r & p.transform().inverted().mapRect(QRect(QPoint(0, 0), p.device() ? QSize(p.device()->width(),
-                                                                                                p.device()->height())
-                                                                                         : r.size()));
+    QRect shown = r & p.transform().inverted().mapRect(QRect(0, 0, p.device()->width(), p.device()->height()));
     if (p.hasClipping())
         shown &= p.clipBoundingRect().toAlignedRect();
     if (shown.isEmpty() || image.width() <= 0 || image.height() <= 0)
