@@ -1,5 +1,6 @@
-// Our declarations of the documented C interface of "UNRAR.dll" (32-bit,
-// stdcall, byte-packed structures), used by the player and by its test double.
+// Our declarations of the documented C interface of "UNRAR.dll" (stdcall in
+// 32-bit programs, byte-packed structures), used by the player and by its test
+// double, in 32-bit and 64-bit builds.
 #pragma once
 
 #include <windows.h>
@@ -54,11 +55,25 @@ struct HeaderDataEx {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(wchar_t) == 2 && sizeof(void*) == 4, "UNRAR.dll is a 32-bit Windows library");
+// The library exists for 32-bit programs (the shipped player) and for 64-bit
+// ones (the player's 64-bit test build): same fields and packing, pointers and
+// LPARAM of the program's width. The reserved areas keep the documented sizes.
+static_assert(sizeof(wchar_t) == 2 && sizeof(unsigned int) == 4);
+static_assert(sizeof(void*) == 4 || sizeof(void*) == 8, "UNRAR.dll exists for 32-bit and 64-bit Windows only");
+static_assert(sizeof(LPARAM) == sizeof(void*) && sizeof(Callback) == sizeof(void*));
+#if defined(_WIN64)
+static_assert(offsetof(OpenArchiveDataEx, Flags) == 44 && offsetof(OpenArchiveDataEx, Reserved) == 76);
+// Callback, UserData, OpFlags, CmtBufW and Reserved[25] fill exactly the
+// Reserved[32] of older releases; Spare adds room that the library never sees.
+static_assert(offsetof(OpenArchiveDataEx, Spare) == 48 + 32 * 4);
+static_assert(offsetof(HeaderDataEx, Flags) == 6144 && offsetof(HeaderDataEx, CmtBuf) == 6188);
+static_assert(sizeof(HeaderDataEx) == 6208 + 1024 * 4);
+#else
 static_assert(offsetof(OpenArchiveDataEx, Flags) == 32 && offsetof(OpenArchiveDataEx, Reserved) == 52);
 static_assert(sizeof(OpenArchiveDataEx) == 36 + 32 * 4);
 static_assert(offsetof(HeaderDataEx, Flags) == 6144 && offsetof(HeaderDataEx, CmtBuf) == 6188);
 static_assert(sizeof(HeaderDataEx) == 6204 + 1024 * 4);
+#endif
 
 typedef HANDLE(WINAPI* OpenArchiveExProc)(OpenArchiveDataEx* data);
 typedef int(WINAPI* ReadHeaderExProc)(HANDLE archive, HeaderDataEx* header);
