@@ -7,7 +7,9 @@
 #   bench/player_start.sh [BUILD_FOLDER] [ROUNDS]      (default build-test, 15)
 #
 # The wine prefix is the scenario tests' (BUILD_FOLDER/player-wine, made when
-# missing); do not run this while those tests run.
+# missing); do not run this while those tests run. The shipped 32-bit player
+# is timed where this machine runs 32-bit programs, else its 64-bit build
+# (BUILD_FOLDER/player-x64/bin); the output says which.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 B=${1:-build-test}
@@ -19,7 +21,7 @@ ROUNDS=${2:-15}
 for tool in wine wineserver Xvfb; do
   command -v $tool >/dev/null || { echo "$tool is missing (bash tools/install-deps.sh)" >&2; exit 2; }
 done
-export WINEPREFIX=$(realpath -m "$B/player-wine") WINEARCH=win32 WINEDEBUG=-all
+export WINEPREFIX=$(realpath -m "$B/player-wine") WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/corvane-player-start-XXXXXX")
 XVFB=
@@ -39,14 +41,23 @@ CLI=$B/program/corvane-cli
 "$CLI" build "$WORK/Demo/Demo.cdprj" --copy-files > /dev/null
 DISC=$WORK/Demo/Build
 
+# The prefix, and which architectures run here.
+bash tools/windows-archs.sh "$WINEPREFIX" >&2 || exit 1
+if grep -q $'^x86\tyes' "$WINEPREFIX/corvane-archs.txt"; then
+  echo "Timing the 32-bit player (x86)."
+else
+  [ -f "$B/player-x64/bin/Menu.exe" ] || { echo "build first: cmake --build $B --target player64" >&2; exit 2; }
+  cp "$B/player-x64/bin/Menu.exe" "$B/player-x64/bin/UnzDll.dll" "$DISC/"
+  echo "Timing the 64-bit player (x64): this machine runs no 32-bit programs."
+fi
+
 # A display of its own.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$WORK/display" 2>/dev/null &
 XVFB=$!
 for _ in $(seq 300); do [ -s "$WORK/display" ] && break; sleep 0.01; done
 export DISPLAY=:$(head -n1 "$WORK/display")
 
-# The prefix, and a wineserver that stays until the end.
-[ -f "$WINEPREFIX/system.reg" ] || { wineboot -i > /dev/null 2>&1; wineserver -w; }
+# A wineserver that stays until the end.
 wineserver -p < /dev/null > /dev/null 2>&1
 
 LOG=$WORK/player.log

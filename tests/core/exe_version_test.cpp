@@ -360,3 +360,36 @@ TEST(ExeVersion, ProgramCarriesTheBuildsVersion)
     EXPECT_EQ(v.GetComments(), "padded");
     EXPECT_EQ(v.GetLegalTrademarks(), "");
 }
+
+// Test Built Disc asks which processor the disc's player is built for: a
+// machine may run only 64-bit programs.
+TEST(ExeVersion, MachineOfTheProgram)
+{
+    namespace fs = std::filesystem;
+    using corvane::ExeMachine;
+    const fs::path folder = fs::temp_directory_path() / "corvane-exe-machine";
+    fs::create_directories(folder);
+    const std::string x86 = ReadFixture("english32.exe"), x64 = ReadFixture("german64.exe");
+    std::string arm = x86;
+    const size_t pe = static_cast<unsigned char>(arm[0x3C]) | static_cast<unsigned char>(arm[0x3D]) << 8;
+    arm[pe + 4] = '\x64', arm[pe + 5] = '\xAA'; // ARM64
+    const struct {
+        const char* name;
+        std::string bytes;
+        ExeMachine machine;
+    } cases[] = {
+        {"x86.exe", x86, ExeMachine::X86},
+        {"x64.exe", x64, ExeMachine::X64},
+        {"arm.exe", arm, ExeMachine::Other},
+        {"text.exe", "MZ but nothing else", ExeMachine::None},
+        {"cut.exe", x86.substr(0, pe + 5), ExeMachine::None},
+        {"empty.exe", "", ExeMachine::None},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = folder / c.name;
+        ASSERT_TRUE(corvane::WriteFileReplacing(file, c.bytes)) << c.name;
+        EXPECT_EQ(corvane::ReadExeMachine(file.string()), c.machine) << c.name;
+    }
+    EXPECT_EQ(corvane::ReadExeMachine((folder / "missing.exe").string()), ExeMachine::None);
+    fs::remove_all(folder);
+}

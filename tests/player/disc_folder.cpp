@@ -4,6 +4,7 @@
 #include "designer/menu_form_file.h"
 #include "wine_display.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -11,7 +12,35 @@ namespace corvane::playertest {
 
 PlayerBuild TheBuild()
 {
-    return {CORVANE_TEST_PROGRAM_DIR, CORVANE_TEST_DOUBLES_DIR, CORVANE_TEST_WINE_PREFIX};
+    const char* arch = std::getenv("CORVANE_TEST_WINDOWS_ARCH");
+    if (arch && std::string(arch) == "x64")
+        return {"x64", CORVANE_TEST_PROGRAM_DIR, CORVANE_TEST_PLAYER64_DIR, CORVANE_TEST_DOUBLES64_DIR,
+                CORVANE_TEST_WINE_PREFIX};
+    return {"x86", CORVANE_TEST_PROGRAM_DIR, CORVANE_TEST_PROGRAM_DIR, CORVANE_TEST_DOUBLES_DIR,
+            CORVANE_TEST_WINE_PREFIX};
+}
+
+std::string ArchitectureCannotRun(const PlayerBuild& build)
+{
+    // Lines "x86<TAB>yes" or "x64<TAB>no<TAB>reason", written by
+    // tools/windows-archs.sh when the test player.wine_prefix made the prefix.
+    std::ifstream in(build.winePrefix / "corvane-archs.txt");
+    if (!in)
+        return "the wine prefix's probe has not run (the test player.wine_prefix makes it)";
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || line.substr(0, tab) != build.arch)
+            continue;
+        const std::string rest = line.substr(tab + 1);
+        if (rest == "yes")
+            return {};
+        const size_t reason = rest.find('\t');
+        const std::string bits = build.arch == "x86" ? "32" : "64";
+        return bits + "-bit Windows programs cannot run on this machine: " +
+               (reason == std::string::npos ? std::string("unknown reason") : rest.substr(reason + 1));
+    }
+    return "the wine prefix's probe says nothing of " + build.arch;
 }
 
 ScratchFolder::ScratchFolder(const std::string& stem)
@@ -84,7 +113,7 @@ bool CopyPlayer(const fs::path& disc, std::string& reason)
     std::error_code ec;
     fs::create_directories(disc, ec);
     const std::pair<fs::path, const char*> files[] = {
-        {build.Menu(), "Menu.exe"}, {build.programFolder / "UnzDll.dll", "UnzDll.dll"}, {build.Unrar(), "UNRAR.dll"}};
+        {build.Menu(), "Menu.exe"}, {build.UnzDll(), "UnzDll.dll"}, {build.Unrar(), "UNRAR.dll"}};
     for (const auto& [from, name] : files) {
         // The archive libraries come later than the player itself; a disc
         // without one is still a disc (its entries then cannot extract).
@@ -149,7 +178,19 @@ fs::path BuildTemplateDisc(const fs::path& folder, const std::string& templateNa
             return {};
         }
     }
-    return folder / "Demo" / "Build";
+    // The build copies the shipped 32-bit player; the 64-bit one takes its
+    // place where that is the architecture under test.
+    const PlayerBuild build = TheBuild();
+    const fs::path disc = folder / "Demo" / "Build";
+    if (build.arch != "x86")
+        for (const fs::path& from : {build.Menu(), build.UnzDll()}) {
+            fs::copy_file(from, disc / from.filename(), fs::copy_options::overwrite_existing, ec);
+            if (ec) {
+                reason = "cannot copy " + from.string() + ": " + ec.message();
+                return {};
+            }
+        }
+    return disc;
 }
 
 } // namespace corvane::playertest

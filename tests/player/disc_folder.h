@@ -15,15 +15,26 @@ namespace corvane::playertest {
 
 namespace fs = std::filesystem;
 
-// Where the build put what the tests need.
+// Where the build put what the tests need, for one Windows architecture:
+// the shipped 32-bit player ("x86") or its 64-bit build ("x64"), chosen by
+// CORVANE_TEST_WINDOWS_ARCH (x86 when unset).
 struct PlayerBuild {
-    fs::path programFolder; // Menu.exe, UnzDll.dll, corvane-cli, Examples
-    fs::path doublesFolder; // record/record.exe, unrar/UNRAR.dll
+    std::string arch;       // "x86" or "x64"
+    fs::path programFolder; // corvane-cli, Examples, the delivered files (and the 32-bit player)
+    fs::path playerFolder;  // Menu.exe and UnzDll.dll of this architecture
+    fs::path doublesFolder; // record/record.exe, unrar/UNRAR.dll of this architecture
     fs::path winePrefix;
-    fs::path Menu() const { return programFolder / "Menu.exe"; }
+    fs::path Menu() const { return playerFolder / "Menu.exe"; }
+    fs::path UnzDll() const { return playerFolder / "UnzDll.dll"; }
     fs::path Record() const { return doublesFolder / "record" / "record.exe"; }
     fs::path Unrar() const { return doublesFolder / "unrar" / "UNRAR.dll"; }
 };
+PlayerBuild TheBuild();
+
+// Why this machine cannot run the build's architecture under wine, as the
+// wine prefix's probe found ("" when it can). Before the probe has run: a
+// sentence saying so.
+std::string ArchitectureCannotRun(const PlayerBuild& build);
 PlayerBuild TheBuild();
 
 // A folder below the temporary folder, removed with the object.

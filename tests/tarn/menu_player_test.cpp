@@ -350,6 +350,36 @@ private slots:
         QVERIFY2(w->statusBar()->currentMessage().contains("wine"), qPrintable(w->statusBar()->currentMessage()));
     }
 #endif
+
+#ifdef CORVANE_PLAYER32
+    // The shipped player is 32-bit: wine runs it where 32-bit code runs, and
+    // elsewhere the disc's menu opens in Test Menu with the reason shown.
+    void testBuiltDiscUsesTheWindowWhere32BitCannotRun()
+    {
+        auto w = StartWithProject();
+        QVERIFY(QDir().mkpath(Path("Demo/Build/Data")));
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_PLAYER32), Path("Demo/Build/Menu.exe")));
+        WriteAll(Path("Demo/Build/Data/Menu.cfg"), QByteArray::fromStdString(Design()));
+        QVERIFY(corvane::DataStore().Save(ToFsPath(Path("Demo/Build/Data/data.cdc"))));
+        QVERIFY(QDir().mkpath(Path("bin")));
+        WriteAll(Path("bin/wine"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/ran.txt\"\n");
+        QFile::setPermissions(Path("bin/wine"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", Path("bin").toLocal8Bit() + ":" + path);
+        TfrmMenuPlayer* player = OpenBuiltDisc(*w, [] { return false; });
+        QVERIFY(player);
+        QVERIFY(QTest::qWaitForWindowExposed(player));
+        QCOMPARE(w->statusBar()->currentMessage(),
+                 QStringLiteral("This machine cannot run 32-bit programs, so the disc's menu opens in Test Menu."));
+        player->close();
+
+        QVERIFY(!OpenBuiltDisc(*w, [] { return true; }));
+        qputenv("PATH", path);
+        QTRY_VERIFY(QFile::exists(Path("bin/ran.txt")));
+        QTRY_COMPARE(QString::fromLocal8Bit(ReadAll(Path("bin/ran.txt")).split('\n').value(0)),
+                     Path("Demo/Build/Menu.exe"));
+    }
+#endif
 };
 
 QTEST_MAIN(MenuPlayerTest)

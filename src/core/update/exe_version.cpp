@@ -381,6 +381,24 @@ bool ExtractVersionInfoBlock(std::string_view image, std::string& block)
     return VersionBlockFrom(src, block);
 }
 
+ExeMachine ReadExeMachine(const std::string& fileName)
+{
+    FileSource src(fileName);
+    std::string dos, nt;
+    if (!src.Read(0, 64, dos) || dos[0] != 'M' || dos[1] != 'Z')
+        return ExeMachine::None;
+    if (!src.Read(Le32(dos, 0x3C), 6, nt) || nt.compare(0, 4, std::string("PE\0\0", 4)) != 0)
+        return ExeMachine::None;
+    switch (Le16(nt, 4)) {
+    case 0x014C:
+        return ExeMachine::X86;
+    case 0x8664:
+        return ExeMachine::X64;
+    default:
+        return ExeMachine::Other;
+    }
+}
+
 bool ReadVersionInfoBlock(const std::string& fileName, std::string& block)
 {
     block.clear();

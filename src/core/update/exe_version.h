@@ -33,6 +33,11 @@ bool QueryVersionValue(std::string_view block, std::string_view subBlock, std::s
 // first number in the highest byte.
 uint32_t PackVersionNumbers(std::string_view text);
 
+// The processor a Windows program is built for, from its PE header.
+enum class ExeMachine { None, X86, X64, Other };
+// None when the file is no Windows program (or cannot be read).
+ExeMachine ReadExeMachine(const std::string& fileName);
+
 // The VS_VERSIONINFO block of one file, read once and queried as often as
 // needed; the file search reads two fields of every program it finds.
 class ExeVersionInfo {

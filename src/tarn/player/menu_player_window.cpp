@@ -1,4 +1,5 @@
 #include "player/menu_player_window.h"
+#include "player/host_programs.h"
 
 #include "designer/design_page.h"
 #include "designer/design_window.h"
@@ -345,14 +346,22 @@ bool HasBuiltDisc(TfrmMain& main)
            QFileInfo::exists(build + QStringLiteral("Menu.exe"));
 }
 
-TfrmMenuPlayer* OpenBuiltDisc(TfrmMain& main)
+TfrmMenuPlayer* OpenBuiltDisc(TfrmMain& main, bool (*runs32Bit)())
 {
     if (!HasBuiltDisc(main))
         return nullptr;
     const QString build = BuildFolder(main);
     const QString exe = build + QStringLiteral("Menu.exe");
     const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
-    if (!wine.isEmpty() && IsMenuPlayerExe(ToBytes(exe))) {
+    bool useWine = !wine.isEmpty() && IsMenuPlayerExe(ToBytes(exe));
+    if (useWine && corvane::ReadExeMachine(ToBytes(exe)) == corvane::ExeMachine::X86 && !runs32Bit()) {
+        // The shipped player is 32-bit: where such programs cannot run, the
+        // disc's menu plays in our own window instead.
+        useWine = false;
+        main.statusBar()->showMessage(
+            QStringLiteral("This machine cannot run 32-bit programs, so the disc's menu opens in Test Menu."), 15000);
+    }
+    if (useWine) {
         // The disc's own player, as Windows would start it from the disc.
         if (QProcess::startDetached(wine, {QDir::toNativeSeparators(exe)}, build))
             main.statusBar()->showMessage(QStringLiteral("Starting the disc's menu under wine: ") +

@@ -2,6 +2,7 @@
 // The Qt front end of the menu player: a framed window that draws the menu's
 // scene and hands every click and key to the session, then carries out the
 // effects it returns. Test Menu and Test Built Disc open it.
+#include "player/host_programs.h"
 #include "designer/menu_document.h"
 #include "player/menu_scene.h"
 #include "player/menu_session.h"
@@ -76,9 +77,10 @@ private:
 // design cannot be read (the reason is shown).
 TfrmMenuPlayer* OpenTestMenu(TfrmMain& main);
 // Project menu "Test &Built Disc": the Build folder's "Menu.exe" under wine
-// when it is our player and wine is there (returns null), else this window
-// over "Build/Data/".
-TfrmMenuPlayer* OpenBuiltDisc(TfrmMain& main);
+// when it is our player, wine is there and the machine runs its kind of
+// program (returns null), else this window over "Build/Data/". runs32Bit
+// tells whether 32-bit programs run here.
+TfrmMenuPlayer* OpenBuiltDisc(TfrmMain& main, bool (*runs32Bit)() = &Runs32BitPrograms);
 // Whether the project has been built (the Build folder holds the menu's data).
 bool HasBuiltDisc(TfrmMain& main);
 // Adds both items to the Project menu (F9 for Test Menu) and Test Menu to the tool bar.
