@@ -626,9 +626,13 @@ private slots:
         ClickModalButton("bttn2");
         Find<QPushButton>("bttnSearch")->click();
         QVERIFY(FileSearchThread::IsRunning());
-        // The worker is let go while the window waits for it.
-        std::thread release([&gate] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The worker is let go once closing has cancelled the walk, while the
+        // window waits for it.
+        const auto* searchWindow = FileSearchThread::Running()->SearchWindow();
+        std::thread release([&gate, searchWindow] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!searchWindow->Cancelled.load() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
             gate.release();
         });
         prompt_->answers.enqueue(Prompt::Answer::No);

@@ -435,7 +435,7 @@ private slots:
         if (const QByteArray dir = qgetenv("CORVANE_SCREENSHOTS"); !dir.isEmpty()) {
             QWidget* page = main_->Page(PageKind::MenuDesigner);
             main_->resize(1000, 720);
-            QTest::qWait(50);
+            QTRY_COMPARE(main_->size(), QSize(1000, 720));
             QVERIFY(main_->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png"));
             QVERIFY(page->grab().isNull() == false);
         }

@@ -1,6 +1,7 @@
 // Every window and page of the program, at a small and a large application
 // font: no label, button, check box, radio button, group title or header
 // section may need more room than it has.
+#include "event_loop.h"
 #include "project_fixture.h"
 #include "scripted_prompt.h"
 #include "text_fit.h"
@@ -282,14 +283,14 @@ private slots:
         QVERIFY(properties);
         for (QTreeWidgetItem* node : nodes) {
             tree->setCurrentItem(node);
-            QTest::qWait(50);
+            LetEventsRun();
             // The Properties dock's rows are measured against their columns,
             // not against the dock's height: it gets the room to show them
             // all.
             if (properties->isVisible()) {
                 main.resize(main.width(), 1000);
                 main.resizeDocks({properties}, {main.height()}, Qt::Vertical);
-                QTest::qWait(50);
+                LetEventsRun();
             }
             for (const QString& cut : textfit::CutTextsOfAllWindows())
                 cuts << node->text(0) + ": " + cut;

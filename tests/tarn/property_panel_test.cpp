@@ -2,6 +2,7 @@
 // dock: the rows of the window and of each control kind, their effects on the
 // document, the browse buttons and pickers, the Action and Tab Order rows, and
 // a menu designed only through the panel, saved and read back.
+#include "event_loop.h"
 #include "design_driver.h"
 #include "project_fixture.h"
 #include "scripted_prompt.h"
@@ -891,7 +892,7 @@ private slots:
         openAnother();
         SettingsStore::open("Designer")->remove("PropertiesHeight");
         main_->resize(1000, 800);
-        QTest::qWait(50); // the docks take the new height
+        LetEventsRun(); // the docks take the new height
         openDesigner();
         QDockWidget* dock = main_->PropertiesPanel();
         QVERIFY(dock->isVisible());

@@ -125,10 +125,12 @@ private slots:
         QTRY_VERIFY(socket.canReadLine());
         QCOMPARE(socket.readLine(), reply);
         QCOMPARE(asked, 1);
-        // Anything else is ignored.
-        socket.write("hello\n");
-        QTest::qWait(50);
-        QCOMPARE(asked, 1);
+        // Anything else is ignored: the next "close" is answered, and only it
+        // is asked about.
+        socket.write("hello\nclose\n");
+        QTRY_VERIFY(socket.canReadLine());
+        QCOMPARE(socket.readLine(), reply);
+        QCOMPARE(asked, 2);
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QLocalServer>
+#include <QTimer>
 #include <QLocalSocket>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,6 +41,18 @@ QString readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString("<missing>");
+}
+
+} // namespace
+
+namespace {
+
+// Proof that the event loop has run: a "nothing happened" check follows it.
+void LetEventsRun()
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    QTRY_VERIFY(ran);
 }
 
 } // namespace
@@ -155,7 +168,7 @@ private slots:
         QVERIFY(!form.StatusWindow);
         // The unfinished download does not stay behind.
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("setup.sh")));
-        QTest::qWait(100);
+        LetEventsRun(); // a setup started by mistake would have written its file
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("started.txt")));
     }
 
@@ -188,7 +201,7 @@ private slots:
         QVERIFY(!started);
         QCOMPARE(prompt.messages, QStringList());
         QVERIFY(!server.requests.contains("/download/setup.sh.sig"));
-        QTest::qWait(100);
+        LetEventsRun(); // a setup started by mistake would have written its file
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("started.txt")));
     }
 
@@ -244,7 +257,7 @@ private slots:
         QCOMPARE(server.requests, QStringList());
         QCOMPARE(prompt.messages.size(), 1);
         QVERIFY2(prompt.messages[0].contains(name), qPrintable(prompt.messages[0]));
-        QTest::qWait(100);
+        LetEventsRun(); // a setup started by mistake would have written its file
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("started.txt")));
     }
 
@@ -297,7 +310,7 @@ private slots:
         QVERIFY2(QFileInfo(path).absolutePath() != QFileInfo(dir.path()).absoluteFilePath(), qPrintable(path));
         QVERIFY2(path.startsWith(dir.path() + "/"), qPrintable(path));
         QCOMPARE(readFile(path).toLatin1(), script);
-        QTest::qWait(100);
+        LetEventsRun(); // a setup started by mistake would have written its file
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("started.txt")));
     }
 
