@@ -187,8 +187,9 @@ TEST(MenuSession, BrowseWithoutSelectionOpensTheDisc)
     MenuSession s = m.Session();
     EXPECT_EQ(s.Selected(), -1);
     EXPECT_EQ(s.Click(*m.button), (PlayerEffects{{E::Browse, "D:\\", "", false}}));
+    // Run: an empty menu says so rather than asking for a selection.
     m.button->SetInt("DoAction", ActionExecuteSelectedFile);
-    EXPECT_EQ(s.Click(*m.button), (PlayerEffects{{E::ShowMessage, "", MessageNoSelection, false}}));
+    EXPECT_EQ(s.Click(*m.button), (PlayerEffects{{E::ShowMessage, "", MessageNoFiles, false}}));
 }
 
 struct RunCase {

@@ -28,6 +28,11 @@ void PlayerFixture::SetUpTestSuite()
             skipReason_ = std::string(tool) + " is not installed (bash tools/install-deps.sh)";
             return;
         }
+    // A machine that runs only one architecture skips the other's tests with
+    // the reason; player.wine_prefix fails when it runs neither.
+    skipReason_ = ArchitectureCannotRun(build_);
+    if (!skipReason_.empty())
+        return;
     // Xvfb is there but does not run: that is a fault, not a skip.
     display_ = std::make_unique<VirtualDisplay>();
     if (!display_->Start(displayError_))
@@ -65,6 +70,8 @@ bool PlayerFixture::Start(const fs::path& disc)
     log_ = std::make_unique<LogWatcher>(logFile_);
     cursor_ = 0;
     auto env = WineEnvironment(build_.winePrefix, display_->Name());
+    for (const auto& [name, value] : extraEnv_)
+        env[name] = value;
     env["CORVANE_PLAYER_LOG"] = WinePath(logFile_);
     env["CORVANE_RECORD_FILE"] = WinePath(recordFile_);
     const std::string wine = FindOnPath("wine");
@@ -101,6 +108,8 @@ std::vector<PlayerEvent> PlayerFixture::RunUntilEnd(const fs::path& disc)
     fs::remove(logFile_, ec);
     log_ = std::make_unique<LogWatcher>(logFile_);
     auto env = WineEnvironment(build_.winePrefix, display_->Name());
+    for (const auto& [name, value] : extraEnv_)
+        env[name] = value;
     env["CORVANE_PLAYER_LOG"] = WinePath(logFile_);
     const std::string wine = FindOnPath("wine");
     if (!program_.Start({wine, (disc / "Menu.exe").string()}, env, -1, scratch_.Path() / "wine-output.txt")) {
@@ -124,6 +133,11 @@ std::optional<ControlGeometry> PlayerFixture::Control(const std::string& name) c
 void PlayerFixture::ClickClient(int x, int y)
 {
     EXPECT_TRUE(ClickAt(display_->Name(), client_.left + x, client_.top + y)) << "xdotool click";
+}
+
+void PlayerFixture::DragClient(int x, int y, int dx, int dy)
+{
+    EXPECT_TRUE(DragFrom(display_->Name(), client_.left + x, client_.top + y, dx, dy)) << "xdotool drag";
 }
 
 void PlayerFixture::ClickControl(const std::string& name)

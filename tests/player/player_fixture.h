@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ protected:
     void ClickInControl(const std::string& name, int x, int y);
     // The pointer over a point of the client area (so that keys go to the window).
     void PointAt(int x, int y);
+    // A drag with the left button from a point of the client area by (dx, dy).
+    void DragClient(int x, int y, int dx, int dy);
     void Keys(const std::vector<std::string>& keys);
 
     // Waits for the next event of the kind after the last one waited for;
@@ -60,6 +63,8 @@ protected:
     static void PutProgram(const fs::path& disc, const std::string& relative);
 
     ScratchFolder scratch_{"corvane-player"};
+    // More environment for the player and the programs it starts.
+    std::map<std::string, std::string> extraEnv_;
     fs::path logFile_, recordFile_;
     std::unique_ptr<LogWatcher> log_;
     ChildProcess program_;

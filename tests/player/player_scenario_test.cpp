@@ -7,6 +7,8 @@
 #include "designer/menu_controls.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace corvane::playertest {
 namespace {
@@ -134,7 +136,7 @@ const ActionCase ActionCases[] = {
     {"RunFirstSelectedAtStart", "Button", ActionExecuteSelectedFile, 0, "", false, false, {{"run", "first.exe"}},
      "first.exe"},
     {"RunWithoutEntries", "Button", ActionExecuteSelectedFile, 0, "", false, true,
-     {{"message", "Please select a file first."}}, ""},
+     {{"message", "This menu lists no files."}}, ""},
     {"BrowseSelected", "Button", ActionBrowse, 0, "", true, false, {{"browse", "Programs\\"}}, ""},
     {"Exit", "Button", ActionExit, 0, "", false, false, {}, ""},
     {"SpecificFile", "Button", ActionExecuteSpecificFile, 1, "", false, false, {{"run", "second.exe"}}, "second.exe"},
@@ -221,6 +223,53 @@ TEST_F(PlayerScenario, ZipEntryIsExtractedAndItsSetupRuns)
     ASSERT_FALSE(record.empty());
     EXPECT_EQ(HostPath(record[0]), fs::canonical(folder / "setup.exe"));
     ExitWith(exit_->Name());
+}
+
+// Closing the menu while an installer it started from a zip still runs
+// leaves the installer its data; the next menu removes the folder once the
+// installer has ended.
+TEST_F(PlayerScenario, ExtractionFolderStaysWhileItsInstallerRuns)
+{
+    ListMenu();
+    menu_.Entry("Setup", "Programs\\setup.zip");
+    menu_.store.SetHasZipSupport(true);
+    ASSERT_TRUE(WriteFileBytes(disc_ / "Programs" / "setup.zip",
+                               Zip({{"setup.exe", ReadWholeFile(build_.Record())}, {"data/core.dat", "core data"}})));
+    const fs::path release = scratch_.Path() / "release";
+    extraEnv_["CORVANE_RECORD_HOLD"] = WinePath(release);
+    extraEnv_["CORVANE_RECORD_READ"] = "data\\core.dat";
+    WriteAndStart();
+    SelectFirstAndRun();
+    const auto extract = Next("extract");
+    ASSERT_TRUE(extract);
+    ASSERT_EQ(extract->Field(2), "ok") << extract->Line();
+    const fs::path folder = HostPath(extract->Field(1));
+    ASSERT_FALSE(WaitForRecord().empty()) << "the setup did not start";
+    // Exit while the setup waits: its folder stays.
+    ExitWith(exit_->Name());
+    EXPECT_TRUE(fs::exists(folder / "data" / "core.dat"));
+    // The setup reads its data after the menu has gone.
+    ASSERT_TRUE(WriteFileBytes(release, "go"));
+    std::vector<std::string> lines;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+        lines = RecordLines();
+        if (!lines.empty() && lines.back().rfind("read: ", 0) == 0)
+            break;
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "read: core data");
+    // A later menu removes the folder once the setup has ended (it may
+    // still be ending: a few starts at most).
+    extraEnv_.clear();
+    bool removed = false;
+    for (int start = 0; start < 5 && !removed; ++start) {
+        ASSERT_TRUE(Start(disc_));
+        ExitWith(exit_->Name());
+        removed = !fs::exists(folder);
+    }
+    EXPECT_TRUE(removed) << folder;
+    EXPECT_FALSE(fs::exists(folder.string() + ".run"));
 }
 
 // Names that climb out of the extraction folder, in the forms archives
@@ -361,6 +410,24 @@ TEST_F(PlayerScenario, MissingEntryFileIsReported)
     EXPECT_TRUE(RecordLines().empty());
 }
 
+// A program that Windows cannot start: the message names it (no raw "%1" of
+// the system's text) and shows the error icon.
+TEST_F(PlayerScenario, ProgramThatCannotStartIsNamed)
+{
+    ListMenu();
+    menu_.Entry("Broken", "Programs\\broken.exe");
+    ASSERT_TRUE(WriteFileBytes(disc_ / "Programs" / "broken.exe", "MZ this is no program at all"));
+    WriteAndStart();
+    SelectFirstAndRun();
+    const auto message = Next("message");
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->Field(0).rfind("Unable to open ", 0), 0u) << message->Line();
+    EXPECT_NE(message->Field(0).find("Programs\\broken.exe: "), std::string::npos) << message->Line();
+    EXPECT_EQ(message->Field(0).find('%'), std::string::npos) << message->Line();
+    EXPECT_EQ(message->Field(1), "error") << message->Line();
+    ExitWith(exit_->Name());
+}
+
 // A data file that does not read: the player says which and ends without a window.
 struct DamageCase {
     const char* name;
@@ -418,6 +485,10 @@ TEST_F(PlayerScenario, CategoryTreeSelectsAndRunsAnEntry)
     menu_.Entry("Viewer", "Programs\\viewer.exe", "Tools");
     PutProgram(disc_, "Programs\\viewer.exe");
     WriteAndStart();
+    // The tree starts at its top.
+    const auto top = Next("treetop");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->Field(1), "Tools") << top->Line();
     // Rows: Tools, Editor, Viewer, Games, Chess; Editor is selected at
     // start. A click on the category row, then the keyboard walks down.
     ClickInControl(tree.Name(), 30, 6);
@@ -435,6 +506,19 @@ TEST_F(PlayerScenario, CategoryTreeSelectsAndRunsAnEntry)
     ASSERT_FALSE(record.empty());
     EXPECT_TRUE(EndsWith(record[0], "viewer.exe")) << record[0];
     ExitWith(exit_->Name());
+}
+
+// The template with a category tree, built by the build: its first row shows.
+TEST_F(PlayerScenario, TemplateTreeStartsAtItsTop)
+{
+    std::string reason;
+    const fs::path disc = BuildTemplateDisc(scratch_.Path(), "Categories", {"setup.exe", "tools.exe"}, reason);
+    ASSERT_FALSE(disc.empty()) << reason;
+    ASSERT_TRUE(Start(disc));
+    const auto top = Next("treetop");
+    ASSERT_TRUE(top);
+    EXPECT_FALSE(top->Field(2).empty()) << top->Line();
+    EXPECT_EQ(top->Field(1), top->Field(2)) << "the first visible row is not the first row: " << top->Line();
 }
 
 TEST_F(PlayerScenario, KeyboardReachesAButtonWithTabAndPressesItWithEnter)
@@ -491,6 +575,42 @@ TEST_F(PlayerScenario, SoundsPlayAndAltWithTheUnderlinedLetterPressesAButton)
     EXPECT_TRUE(EndsWith(run->Field(0), "first.exe")) << run->Line();
     EXPECT_FALSE(WaitForRecord().empty());
     Keys({"alt+x"});
+    Next("exit");
+    EXPECT_TRUE(program_.Wait(std::chrono::seconds(30)));
+}
+
+// Escape ends the menu as its Exit button does (a borderless or skinned
+// window has no close box).
+TEST_F(PlayerScenario, EscapeClosesTheMenu)
+{
+    ListMenu();
+    menu_.Entry("First program", "Programs\\first.exe");
+    WriteAndStart();
+    PointAt(400, 150);
+    Keys({"Escape"});
+    Next("exit");
+    EXPECT_TRUE(program_.Wait(std::chrono::seconds(30))) << "the player did not end";
+    EXPECT_TRUE(RecordLines().empty()) << "something ran";
+}
+
+// A window without a title bar moves by a drag on a place that is no button.
+TEST_F(PlayerScenario, BorderlessWindowMovesByADrag)
+{
+    ListMenu();
+    menu_.doc.Window().SetString("BorderStyle", "bsNone");
+    menu_.Entry("First program", "Programs\\first.exe");
+    WriteAndStart();
+    const int left = client_.left, top = client_.top;
+    DragClient(400, 150, 60, 40);
+    const auto moved = Next("moved");
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(std::stoi(moved->Field(0)), left + 60, 2) << moved->Line();
+    EXPECT_NEAR(std::stoi(moved->Field(1)), top + 40, 2) << moved->Line();
+    // The window has no frame: its corner is the client area's. A press on a
+    // button is a click on it, not a move.
+    client_.left = std::stoi(moved->Field(0));
+    client_.top = std::stoi(moved->Field(1));
+    ClickControl(exit_->Name());
     Next("exit");
     EXPECT_TRUE(program_.Wait(std::chrono::seconds(30)));
 }

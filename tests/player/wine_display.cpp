@@ -227,7 +227,7 @@ std::string LogWatcher::Text() const
 std::map<std::string, std::string> WineEnvironment(const fs::path& prefix, const std::string& display)
 {
     return {{"WINEPREFIX", prefix.string()},
-            {"WINEARCH", "win32"},
+            {"WINEARCH", "win64"},
             {"WINEDEBUG", "-all"},
             // No menu entries, no .NET or HTML engine installers.
             {"WINEDLLOVERRIDES", "winemenubuilder.exe=d;mscoree=d;mshtml=d"},
@@ -255,6 +255,14 @@ bool ClickAt(const std::string& display, int x, int y)
 bool MovePointer(const std::string& display, int x, int y)
 {
     return XDoTool(display, {"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+}
+
+bool DragFrom(const std::string& display, int x, int y, int dx, int dy)
+{
+    auto at = [](int v) { return std::to_string(v); };
+    return XDoTool(display, {"mousemove", "--sync", at(x), at(y), "mousedown", "1", "mousemove", "--sync",
+                             at(x + dx / 2), at(y + dy / 2), "mousemove", "--sync", at(x + dx), at(y + dy), "mouseup",
+                             "1"});
 }
 
 bool PressKeys(const std::string& display, const std::vector<std::string>& keys)

@@ -96,6 +96,8 @@ std::map<std::string, std::string> WineEnvironment(const fs::path& prefix, const
 // ("Tab", "Return", "Down"), or the pointer moved without a click.
 bool ClickAt(const std::string& display, int x, int y);
 bool MovePointer(const std::string& display, int x, int y);
+// Presses the left button at a point, moves by (dx, dy) and lets go there.
+bool DragFrom(const std::string& display, int x, int y, int dx, int dy);
 bool PressKeys(const std::string& display, const std::vector<std::string>& keys);
 
 // A PNG of the screen's rectangle (ImageMagick's import of the root window).

@@ -351,7 +351,7 @@ PlayerEffects MenuSession::Action(const FormComponent& control) const
     switch (NormalizeActionCode(control.GetInt("DoAction"))) {
     case ActionExecuteSelectedFile:
         if (selected_ < 0)
-            return {{PlayerEffect::ShowMessage, {}, MessageNoSelection, false}};
+            return {{PlayerEffect::ShowMessage, {}, included_.empty() ? MessageNoFiles : MessageNoSelection, false}};
         return RunEntry(selected_);
     case ActionBrowse: {
         if (const ApplicationRecord* r = SelectedRecord())

@@ -55,7 +55,7 @@ struct PlayerFiles {
     bool disc = true;
     std::string discFolder; // with its trailing separator
     std::string dataFolder; // with its trailing separator
-    bool escapeCloses = false; // Escape ends only the Test Menu window
+    bool escapeCloses = false; // Escape ends the menu as Exit does (Test Menu, the disc's player)
 };
 
 enum class PlayerKey { Tab, BackTab, Up, Down, PageUp, PageDown, Home, End, Enter, Space, Escape };
@@ -63,6 +63,8 @@ enum class PlayerKey { Tab, BackTab, Up, Down, PageUp, PageDown, Home, End, Ente
 // The message texts of the session.
 inline constexpr const char* MessageNotOnDisc = "This file is not on the disc: ";
 inline constexpr const char* MessageNoSelection = "Please select a file first.";
+// Run on a menu whose catalogue lists nothing: no selection could help.
+inline constexpr const char* MessageNoFiles = "This menu lists no files.";
 inline constexpr const char* MessageNoSuchFile = "This menu has no file number ";
 inline constexpr const char* MessageRefusedUrl = "This address cannot be opened: ";
 

@@ -84,6 +84,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
         return 1;
     }
     files.dataFolder = files.discFolder + "Data\\";
+    // Escape closes the menu as Exit does: a window without a title bar has
+    // no other key to end it.
+    files.escapeCloses = true;
     PlayerWindow window(doc, store, std::move(files), log, folder);
     if (!window.Create(instance, show))
         return 1;

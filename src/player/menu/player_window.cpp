@@ -17,8 +17,10 @@
 
 
 #include <algorithm>
+#include <cstdio>
 #include <cwctype>
 #include <filesystem>
+#include <fstream>
 
 namespace corvane::player {
 
@@ -30,21 +32,112 @@ constexpr UINT WM_PERFORM_EFFECTS = WM_APP + 1;
 
 bool Opt(const FormComponent& c, const char* element) { return c.Has("Options") && c.HasElement("Options", element); }
 
-// The system's reason for the last failure, as one line.
-std::wstring SystemReason(DWORD code)
+// The system's reason for a failure, as one line. Its texts may hold inserts
+// ("Bad EXE format for %1."): %1 names the subject (the file or address the
+// failure is about); the system never fills them for us, and any other insert
+// is left out rather than shown raw.
+std::wstring SystemReason(DWORD code, const std::wstring& subject)
 {
     wchar_t* text = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                    code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring reason = text ? text : L"";
+    const std::wstring raw = text ? text : L"";
     if (text)
         LocalFree(text);
+    std::wstring reason;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != L'%' || i + 1 >= raw.size()) {
+            reason += raw[i];
+        } else if (raw[i + 1] == L'%') {
+            reason += L'%';
+            ++i;
+        } else if (raw[i + 1] >= L'1' && raw[i + 1] <= L'9') {
+            size_t end = i + 1;
+            while (end < raw.size() && raw[end] >= L'0' && raw[end] <= L'9')
+                ++end;
+            // A printf-style format may follow the number: %1!s!.
+            if (end < raw.size() && raw[end] == L'!') {
+                const size_t close = raw.find(L'!', end + 1);
+                if (close != std::wstring::npos)
+                    end = close + 1;
+            }
+            if (raw.compare(i, 2, L"%1") == 0 && (i + 2 == raw.size() || raw[i + 2] < L'0' || raw[i + 2] > L'9'))
+                reason += subject.empty() ? std::wstring(L"the file") : subject;
+            i = end - 1;
+        } else {
+            reason += raw[i];
+        }
+    }
     while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' ' ||
                                reason.back() == L'.'))
         reason.pop_back();
     if (reason.empty())
         reason = L"error " + std::to_wstring(code);
     return reason;
+}
+
+// ---- extraction folders ------------------------------------------------------
+// Each extraction folder "%TEMP%\CorvaneMenu-<pid>-<tick>" has a note beside
+// it, "<folder>.run", made before the folder: one line "<pid> <start time>"
+// for the menu that made it and for every program started from it. A folder
+// is removed when the menu closes and none of its programs still runs;
+// otherwise it stays, and a later menu removes it once they have all ended.
+
+constexpr wchar_t ExtractionPrefix[] = L"CorvaneMenu-";
+
+std::wstring ProcessStamp(HANDLE process)
+{
+    FILETIME created{}, exited{}, kernel{}, user{};
+    GetProcessTimes(process, &created, &exited, &kernel, &user);
+    const unsigned long long start = (unsigned long long)created.dwHighDateTime << 32 | created.dwLowDateTime;
+    return std::to_wstring(GetProcessId(process)) + L" " + std::to_wstring(start);
+}
+
+void AppendStamp(const std::wstring& note, HANDLE process)
+{
+    const std::string line = Narrow(ProcessStamp(process)) + "\r\n";
+    HANDLE file = CreateFileW(note.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(file, line.data(), DWORD(line.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// Whether the process of a note's line still runs (the same process: its
+// number may have been given to another since).
+bool StampRuns(const std::string& line)
+{
+    unsigned long pid = 0;
+    unsigned long long start = 0;
+    if (std::sscanf(line.c_str(), "%lu %llu", &pid, &start) != 2)
+        return false;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, DWORD(pid));
+    if (!process)
+        return false;
+    const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT &&
+                      ProcessStamp(process) == std::to_wstring(pid) + L" " + std::to_wstring(start);
+    CloseHandle(process);
+    return runs;
+}
+
+bool AnyStampRuns(const std::wstring& note)
+{
+    std::ifstream in(std::filesystem::path(note), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+        if (StampRuns(line))
+            return true;
+    return false;
+}
+
+void RemoveExtraction(const std::wstring& folder)
+{
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::path(folder), ec);
+    if (!std::filesystem::exists(std::filesystem::path(folder), ec))
+        DeleteFileW((folder + L".run").c_str());
 }
 
 // CR LF line breaks, as an edit box wants them.
@@ -117,11 +210,60 @@ PlayerWindow::~PlayerWindow()
         if (child.brush)
             DeleteObject(child.brush);
     PlaySoundW(nullptr, nullptr, 0);
-    // The folders archives were extracted into.
+    // The folders archives were extracted into, but for those a program
+    // started from them still uses (an installer reading its data).
     for (const std::wstring& folder : tempFolders_) {
-        std::error_code ec;
-        std::filesystem::remove_all(std::filesystem::path(folder), ec);
+        const bool inUse = std::any_of(started_.begin(), started_.end(), [&folder](const Started& s) {
+            return s.folder == folder && WaitForSingleObject(s.process, 0) == WAIT_TIMEOUT;
+        });
+        if (inUse)
+            log_.Write({L"keep", folder});
+        else
+            RemoveExtraction(folder);
     }
+    for (const Started& s : started_)
+        CloseHandle(s.process);
+}
+
+void PlayerWindow::SweepExtractions()
+{
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+    if (n == 0 || n > MAX_PATH)
+        return;
+    const std::wstring folder(temp, n);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + ExtractionPrefix + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<std::wstring> folders;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            folders.push_back(folder + found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    for (const std::wstring& f : folders) {
+        // A menu still open, or a program of the folder's still running,
+        // keeps it.
+        if (AnyStampRuns(f + L".run")) {
+            log_.Write({L"sweep", f, L"kept"});
+            continue;
+        }
+        RemoveExtraction(f);
+        log_.Write({L"sweep", f, L"removed"});
+    }
+}
+
+void PlayerWindow::Track(const std::wstring& path, HANDLE process)
+{
+    for (const std::wstring& folder : tempFolders_)
+        if (path.size() > folder.size() && _wcsnicmp(path.c_str(), folder.c_str(), folder.size()) == 0 &&
+            path[folder.size()] == L'\\') {
+            AppendStamp(folder + L".run", process);
+            started_.push_back({folder, process});
+            return;
+        }
+    CloseHandle(process);
 }
 
 std::wstring PlayerWindow::Caption() const
@@ -180,7 +322,32 @@ bool PlayerWindow::Create(HINSTANCE instance, int show)
     log_.Write({L"window", std::to_wstring(origin.x), std::to_wstring(origin.y), std::to_wstring(w.client.w),
                 std::to_wstring(w.client.h)});
     log_.Write({L"ready"});
+    // What earlier menus extracted and could not remove then.
+    SweepExtractions();
     Input(session_->Start());
+    // The trees start at their top: selecting the first entry must not
+    // scroll its category out of view. Then each tree's first visible row.
+    for (Child& child : children_)
+        if (child.component->ClassName() == "TKyTreeView") {
+            if (HTREEITEM root = TreeView_GetRoot(child.hwnd)) {
+                TreeView_SelectSetFirstVisible(child.hwnd, root);
+                if (HTREEITEM selected = TreeView_GetSelection(child.hwnd))
+                    TreeView_EnsureVisible(child.hwnd, selected);
+            }
+            auto textOf = [&child](HTREEITEM row) {
+                wchar_t text[260] = {};
+                TVITEMW item{};
+                item.mask = TVIF_TEXT;
+                item.hItem = row;
+                item.pszText = text;
+                item.cchTextMax = 260;
+                if (row)
+                    TreeView_GetItem(child.hwnd, &item);
+                return std::wstring(text);
+            };
+            log_.Write({L"treetop", Widen(child.component->Name()), textOf(TreeView_GetFirstVisible(child.hwnd)),
+                        textOf(TreeView_GetRoot(child.hwnd))});
+        }
     return true;
 }
 
@@ -607,6 +774,30 @@ LRESULT PlayerWindow::Handle(UINT msg, WPARAM wp, LPARAM lp)
             return TRUE;
         }
         break;
+    case WM_NCHITTEST: {
+        // A window without a title bar moves by a drag on any place that is
+        // no control a click acts on.
+        const LRESULT hit = DefWindowProcW(hwnd_, msg, wp, lp);
+        if (hit != HTCLIENT || (GetWindowLongW(hwnd_, GWL_STYLE) & WS_CAPTION))
+            return hit;
+        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        ScreenToClient(hwnd_, &p);
+        const int i = scene_.ControlAt(p.x, p.y);
+        if (i >= 0 && MenuSession::IsClickable(*scene_.controls[size_t(i)].component))
+            return hit;
+        return HTCAPTION;
+    }
+    case WM_EXITSIZEMOVE: {
+        RECT r{};
+        GetWindowRect(hwnd_, &r);
+        log_.Write({L"moved", std::to_wstring(r.left), std::to_wstring(r.top)});
+        return 0;
+    }
+    case WM_NCLBUTTONDBLCLK:
+        // No maximising by a double-click on a window that has no title bar.
+        if (wp == HTCAPTION && !(GetWindowLongW(hwnd_, GWL_STYLE) & WS_CAPTION))
+            return 0;
+        break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
@@ -709,13 +900,13 @@ LRESULT PlayerWindow::Handle(UINT msg, WPARAM wp, LPARAM lp)
 
 // ---- effects ----------------------------------------------------------------
 
-void PlayerWindow::Message(const std::wstring& text)
+void PlayerWindow::Message(const std::wstring& text, bool failure)
 {
     if (log_.Enabled()) {
-        log_.Write({L"message", text});
+        log_.Write({L"message", text, failure ? L"error" : L"information"});
         return;
     }
-    MessageBoxW(hwnd_, text.c_str(), Caption().c_str(), MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(hwnd_, text.c_str(), Caption().c_str(), MB_OK | (failure ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
 bool PlayerWindow::Ask(const std::wstring& text)
@@ -732,18 +923,29 @@ void PlayerWindow::RunFile(const std::wstring& path)
 {
     const std::wstring folder = std::filesystem::path(path).parent_path().wstring();
     SetLastError(0);
-    const INT_PTR result = INT_PTR(ShellExecuteW(hwnd_, nullptr, path.c_str(), nullptr,
-                                                 folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL));
-    if (result > 32) {
+    // The started program's handle is kept: its extraction folder must stay
+    // while it runs.
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.hwnd = hwnd_;
+    info.lpFile = path.c_str();
+    info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    const bool ok = ShellExecuteExW(&info);
+    const INT_PTR result = INT_PTR(info.hInstApp);
+    if (ok) {
         log_.Write({L"run", path, L"ok"});
+        if (info.hProcess)
+            Track(path, info.hProcess);
         return;
     }
     DWORD code = GetLastError();
     if (code == 0)
         code = result == SE_ERR_NOASSOC ? ERROR_NO_ASSOCIATION : DWORD(result);
-    const std::wstring reason = SystemReason(code);
+    const std::wstring reason = SystemReason(code, path);
     log_.Write({L"run", path, reason});
-    Message(L"Unable to open " + path + L": " + reason + L".");
+    Message(L"Unable to open " + path + L": " + reason + L".", true);
 }
 
 void PlayerWindow::Extract(const std::string& archive)
@@ -754,24 +956,28 @@ void PlayerWindow::Extract(const std::string& archive)
     const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
     std::wstring folder;
     for (int attempt = 0; n > 0 && n <= MAX_PATH && attempt < 100; ++attempt) {
-        std::wstring candidate = std::wstring(temp, n) + L"CorvaneMenu-" + std::to_wstring(GetCurrentProcessId()) +
+        std::wstring candidate = std::wstring(temp, n) + ExtractionPrefix + std::to_wstring(GetCurrentProcessId()) +
                                  L"-" + std::to_wstring(GetTickCount() + attempt);
+        // The note first: a sweep by another menu never takes a folder
+        // whose maker still runs.
+        AppendStamp(candidate + L".run", GetCurrentProcess());
         if (CreateDirectoryW(candidate.c_str(), nullptr)) {
             folder = candidate;
             break;
         }
+        DeleteFileW((candidate + L".run").c_str());
     }
     if (folder.empty()) {
-        const std::wstring reason = SystemReason(GetLastError());
+        const std::wstring reason = SystemReason(GetLastError(), std::wstring(temp, n));
         log_.Write({L"extract", archivePath, L"", reason});
-        Message(L"Unable to make a temporary folder: " + reason + L".");
+        Message(L"Unable to make a temporary folder: " + reason + L".", true);
         return;
     }
     tempFolders_.push_back(folder);
     const ExtractResult result = ExtractArchive(programFolder_, archivePath, folder);
     log_.Write({L"extract", archivePath, folder, result.ok ? std::wstring(L"ok") : result.message});
     if (!result.ok) {
-        Message(result.message);
+        Message(result.message, true);
         return;
     }
     // The session picks the setup by byte names: names it cannot hold are
@@ -804,14 +1010,14 @@ void PlayerWindow::Perform(const PlayerEffect& e, const std::wstring& wideTarget
         log_.Write({L"browse", target});
         const INT_PTR result = INT_PTR(ShellExecuteW(hwnd_, L"explore", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
         if (result <= 32)
-            Message(L"Unable to open the folder " + target + L": " + SystemReason(GetLastError()) + L".");
+            Message(L"Unable to open the folder " + target + L": " + SystemReason(GetLastError(), target) + L".", true);
         break;
     }
     case PlayerEffect::OpenUrl: {
         log_.Write({L"url", target});
         const INT_PTR result = INT_PTR(ShellExecuteW(hwnd_, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
         if (result <= 32)
-            Message(L"Unable to open " + target + L": " + SystemReason(GetLastError()) + L".");
+            Message(L"Unable to open " + target + L": " + SystemReason(GetLastError(), target) + L".", true);
         break;
     }
     case PlayerEffect::PlaySound:

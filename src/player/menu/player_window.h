@@ -73,7 +73,13 @@ private:
     void LogAction(const FormComponent& control);
     void RunFile(const std::wstring& path);
     void Extract(const std::string& archive);
-    void Message(const std::wstring& text);
+    // A failure shows the error icon, anything else the information icon.
+    void Message(const std::wstring& text, bool failure = false);
+    // Removes the extraction folders of earlier menus whose programs have
+    // all ended.
+    void SweepExtractions();
+    // Keeps the handle of a program started from an extraction folder.
+    void Track(const std::wstring& path, HANDLE process);
     bool Ask(const std::wstring& text);
     std::wstring Caption() const;
 
@@ -95,7 +101,14 @@ private:
     int lastSelected_ = -1;
     bool syncing_ = false;
     bool closing_ = false;
+    // The folders archives were extracted into, and the programs started
+    // from them: a folder goes only once none of its programs runs.
+    struct Started {
+        std::wstring folder;
+        HANDLE process = nullptr;
+    };
     std::vector<std::wstring> tempFolders_;
+    std::vector<Started> started_;
     PlayerEffects pending_;
 };
 
