@@ -53,6 +53,15 @@ std::map<std::string, std::string> Tree(const fs::path& root)
     return tree;
 }
 
+std::vector<std::string> NamesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // Unpacks the image with osirrox; without Rock Ridge it reads the Joliet tree.
@@ -238,6 +247,14 @@ TEST(DiscImage, RefusesToWriteTheImageIntoItsOwnFolderOrFromNoFolder)
     EXPECT_NE(writer.Error()->Text().find("does not exist"), std::string::npos);
     EXPECT_FALSE(writer.Write((dir / "Build").string(), (dir / "No/Such/Folder/Demo.iso").string(), "DEMO"));
     EXPECT_NE(writer.Error()->Text().find("Unable to create the disc image"), std::string::npos);
+    // A folder in the image's place is refused before any work, and stays.
+    fs::create_directories(dir / "Taken.iso/inside");
+    EXPECT_FALSE(writer.Write((dir / "Build").string(), (dir / "Taken.iso").string(), "DEMO"));
+    EXPECT_NE(writer.Error()->Text().find("Unable to create the disc image " + (dir / "Taken.iso").string()),
+              std::string::npos)
+        << writer.Error()->Text();
+    EXPECT_TRUE(fs::is_directory(dir / "Taken.iso/inside"));
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"Build", "Taken.iso"}));
 }
 
 TEST(DiscImage, CancellingRemovesThePartialImage)
@@ -312,15 +329,6 @@ private:
     int percent_;
     int range_ = 0;
 };
-
-std::vector<std::string> NamesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 } // namespace
 

@@ -533,10 +533,13 @@ bool DiscImage::Write(const std::string& folder, const std::string& imagePath, c
             return fail("The disc image " + imagePath + " cannot be written inside the folder it holds.");
     }
 
+    // A folder in the image's place could not be replaced at the end: say
+    // so before the work rather than after it.
+    if (fs::is_directory(image, ec))
+        return fail("Unable to create the disc image " + imagePath + ": " + std::strerror(EISDIR));
     // The old image goes first: after a failure no image at all is left, so
     // none from an earlier build can pass for this one.
-    if (!fs::is_directory(image, ec))
-        fs::remove(image, ec);
+    fs::remove(image, ec);
 
     Library library;
     if (!library.ok())
