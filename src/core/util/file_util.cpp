@@ -385,9 +385,9 @@ bool WriteFileReplacing(const fs::path& path,
                         const std::function<bool(const std::function<bool(std::string_view)>& write)>& produce,
                         std::string* reason)
 {
-    auto failed = [reason](int error) {
+    auto failed = [reason](int error, const std::string& text = std::string()) {
         if (reason)
-            *reason = error ? std::strerror(error) : "";
+            *reason = !text.empty() ? text : error ? std::strerror(error) : "";
         return false;
     };
     const fs::path target = path.has_parent_path() ? path : fs::current_path() / path;
@@ -419,13 +419,14 @@ bool WriteFileReplacing(const fs::path& path,
     };
     step(std::fflush(f) == 0);
     std::error_code ec;
+    std::string renameError;
 #ifdef _WIN32
     step(std::fclose(f) == 0);
     if (ok) {
         fs::rename(temp, path, ec);
         if (ec)
-            error = ec.value();
-        step(!ec);
+            renameError = ec.message();
+        ok = !ec;
     }
 #else
     step(::fsync(fileno(f)) == 0);
@@ -434,15 +435,15 @@ bool WriteFileReplacing(const fs::path& path,
     if (ok) {
         fs::rename(temp, path, ec);
         if (ec)
-            error = ec.value();
-        step(!ec);
+            renameError = ec.message();
+        ok = !ec;
     }
     // The data reached the disk with fsync; closing only lets go of it.
     std::fclose(f);
 #endif
     if (!ok) {
         fs::remove(temp, ec);
-        return failed(error);
+        return failed(error, renameError);
     }
     return true;
 }
