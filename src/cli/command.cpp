@@ -1,6 +1,8 @@
 #include "command.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 namespace corvane::cli {
@@ -30,7 +32,7 @@ static void printHelp(std::ostream& out)
         out << c.usage << (c.usage.empty() || c.usage.back() == '\n' ? "" : "\n");
 }
 
-int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+static int dispatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
 {
     if (args.empty()) {
         printHelp(err);
@@ -50,6 +52,23 @@ int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::
     }
     err << "corvane-cli: unknown command '" << args[0] << "' (see corvane-cli --help)\n";
     return ExitUsage;
+}
+
+int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    int code = dispatch(args, in, out, err);
+    // Output that did not arrive whole (a full disk, /dev/full, a closed
+    // pipe) must not pass for a result.
+    errno = 0;
+    out.flush();
+    if (!out) {
+        const int reason = errno;
+        err << "corvane-cli: the output could not be written" << (reason ? ": " : ".")
+            << (reason ? std::strerror(reason) : "") << "\n";
+        if (code == ExitOk)
+            code = ExitFailed;
+    }
+    return code;
 }
 
 } // namespace corvane::cli

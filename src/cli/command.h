@@ -23,6 +23,8 @@ void registerCommand(Command command);
 const std::vector<Command>& commands();
 
 // Runs a whole command line (without the program name); used by main and by tests.
+// Flushes out at the end: output that could not be written fails the run
+// (exit 1, with a message on err).
 int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
 struct Registrar {

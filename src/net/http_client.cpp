@@ -1,5 +1,6 @@
 #include "http_client.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QIODevice>
 #include <QNetworkReply>
@@ -71,7 +72,14 @@ HttpClient::Outcome HttpClient::run(const QString& address, QIODevice* target, Q
         request.setSslConfiguration(tls);
     }
 
+    // The whole transfer, redirects included, ends by this time; checked as
+    // bytes arrive too, so a flood of data cannot hold the timer back.
+    QDeadlineTimer deadline(TimeoutMs);
     QNetworkReply* reply = Manager_.get(request);
+    // Qt reads from the socket only while this little waits unread, so a
+    // server sending without end meets the limits below instead of filling
+    // memory faster than they are checked.
+    reply->setReadBufferSize(ReadBufferBytes);
     Reply_ = reply;
     Outcome stopped = Outcome::Done; // set when this client ends the transfer itself
     QString writeError;
@@ -86,14 +94,25 @@ HttpClient::Outcome HttpClient::run(const QString& address, QIODevice* target, Q
             stopped = why;
         reply->abort();
     };
-    // Only the body of the final answer counts; error pages are read and dropped.
+    // A final answer other than 2xx ends the transfer at once: its body
+    // is never wanted. Redirects Qt follows itself deliver no body here.
+    auto finalStatus = [&] {
+        const int status = statusOf(reply);
+        if (status != 0 && !success(status))
+            stop(Outcome::Status);
+    };
+    // Every byte counts against the limits as it arrives.
     auto take = [&] {
-        if (!reply->isOpen())
+        if (!reply->isOpen() || stopped != Outcome::Done || Aborted_)
             return;
+        if (deadline.hasExpired())
+            return stop(Outcome::TimedOut);
         QByteArray chunk = reply->readAll();
-        if (stopped != Outcome::Done || Aborted_ || !success(statusOf(reply)))
-            return;
         received += chunk.size();
+        if (chunk.isEmpty())
+            return;
+        if (!success(statusOf(reply)))
+            return finalStatus();
         if (received > MaxBytes)
             return stop(Outcome::TooLarge);
         if (target) {
@@ -112,13 +131,25 @@ HttpClient::Outcome HttpClient::run(const QString& address, QIODevice* target, Q
     connect(&timer, &QTimer::timeout, &loop, [&] { stop(Outcome::TimedOut); });
     connect(reply, &QNetworkReply::sslErrors, &loop, [&](const QList<QSslError>& errors) { certificateErrors = errors; });
     connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        if (success(statusOf(reply)) && announced() > MaxBytes)
+        const int status = statusOf(reply);
+        // A 3xx may be a redirect Qt is about to follow; its body, if Qt
+        // hands one over, ends the transfer in take.
+        if (status != 0 && !success(status) && (status < 300 || status >= 400))
+            finalStatus();
+        else if (success(status) && announced() > MaxBytes)
             stop(Outcome::TooLarge);
     });
     connect(reply, &QNetworkReply::readyRead, &loop, take);
-    connect(reply, &QNetworkReply::downloadProgress, this, [&](qint64, qint64) {
-        if (success(statusOf(reply)))
-            emit Progress(received + reply->bytesAvailable(), announced());
+    connect(reply, &QNetworkReply::downloadProgress, this, [&](qint64 bytes, qint64) {
+        if (stopped != Outcome::Done || Aborted_)
+            return;
+        if (deadline.hasExpired())
+            return stop(Outcome::TimedOut);
+        if (!success(statusOf(reply)))
+            return;
+        if (bytes > MaxBytes)
+            return stop(Outcome::TooLarge);
+        emit Progress(received + reply->bytesAvailable(), announced());
     });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     timer.start(TimeoutMs);
@@ -138,6 +169,10 @@ HttpClient::Outcome HttpClient::run(const QString& address, QIODevice* target, Q
     } else if (stopped == Outcome::TimedOut) {
         outcome = stopped;
         ErrorText_ = QString("No complete answer within %1 seconds.").arg(TimeoutMs / 1000.0);
+    } else if (stopped == Outcome::Status) {
+        outcome = stopped;
+        QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        ErrorText_ = QString("The server answered: %1 %2").arg(status).arg(reason).trimmed();
     } else if (stopped == Outcome::WriteFailed) {
         outcome = stopped;
         ErrorText_ = "The download could not be written: " + writeError;

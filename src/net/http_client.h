@@ -6,7 +6,9 @@
 // http and https; certificates are checked against the system's authorities
 // and any added ones, and a failed check says so. At most five redirects, never
 // from https to http. One time limit for the whole transfer, redirects
-// included, and a limit on the size of the answer.
+// included, and a limit on the size of the answer; both end the transfer as
+// soon as they are passed, and so does a final answer other than 2xx, so a
+// server that sends without end costs neither memory nor time.
 #include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -39,6 +41,8 @@ public:
     static constexpr int RedirectLimit = 5;
     // The limit for small documents such as the version document.
     static constexpr qint64 DocumentLimit = 1 << 20;
+    // What Qt may hold read from the socket and not yet taken by the client.
+    static constexpr qint64 ReadBufferBytes = 64 * 1024;
 
     explicit HttpClient(QObject* parent = nullptr);
 

@@ -76,7 +76,11 @@ void TfrmMain::Download(const QString& url)
     bool failed = false;
     QString refusal;
     QString name = QString::fromLocal8Bit(corvane::DownloadFileName(url.toLocal8Bit().toStdString()).c_str());
-    Target_ = QDir(Folder_).filePath(name);
+    // Downloads live in a folder of their own: whatever name the address
+    // gives, no file of the program folder (a library, the manual, a file
+    // the installer put there) can be replaced by one.
+    QDir downloads(QDir(Folder_).filePath(corvane::DownloadFolderName));
+    Target_ = downloads.filePath(name);
     MoveFailed_ = false;
     if (name.isEmpty()) {
         failed = true;
@@ -85,10 +89,9 @@ void TfrmMain::Download(const QString& url)
         refusal = "The update's address names \"" + name + "\", a file of the program itself, so nothing was "
                   "downloaded.";
     } else {
-        // The download waits under a temporary name in a folder of its own;
-        // only a file that passed its checks takes the name in the program
-        // folder (HTTPGet1DoneFile).
-        QDir downloads(QDir(Folder_).filePath(corvane::DownloadFolderName));
+        // The download waits under a temporary name; only a file that passed
+        // its checks takes its name, replacing an older download of that
+        // name (HTTPGet1DoneFile).
         QString part;
         if (downloads.mkpath(".")) {
             QTemporaryFile file(downloads.filePath(name + ".XXXXXX.part"));
@@ -160,11 +163,15 @@ QString TfrmMain::checkSignature(const QString& fileName)
     }
     if (result == corvane::SignatureResult::Good)
         return QString();
-    // The unchecked file stays apart from the program folder's own files,
-    // under its name in the download folder.
-    QString kept = QDir(QFileInfo(fileName).absolutePath()).filePath(QFileInfo(Target_).fileName());
+    // The unchecked file stays apart from the checked downloads, under its
+    // name in a folder of its own.
+    QDir unchecked(QDir(QFileInfo(fileName).absolutePath()).filePath("Unchecked"));
+    QString kept = unchecked.filePath(QFileInfo(Target_).fileName());
     std::error_code ec;
-    std::filesystem::rename(fsPath(fileName), fsPath(kept), ec);
+    if (unchecked.mkpath("."))
+        std::filesystem::rename(fsPath(fileName), fsPath(kept), ec);
+    else
+        ec = std::make_error_code(std::errc::io_error);
     QString place = ec ? QString() : "\r\nIt was kept at:\r\n" + QDir::toNativeSeparators(kept);
     if (result == corvane::SignatureResult::Bad)
         return "The downloaded setup program does not carry a valid signature of the publisher, so it was not "
@@ -185,7 +192,7 @@ void TfrmMain::HTTPGet1DoneFile(const QString& fileName, qint64 fileSize)
         UpdatePrompt::instance().message(StatusWindow, refusal);
         return;
     }
-    // Only now does the file take its name in the program folder, replacing
+    // Only now does the file take its name in the download folder, replacing
     // an older one in one step.
     std::error_code ec;
     std::filesystem::rename(fsPath(fileName), fsPath(Target_), ec);

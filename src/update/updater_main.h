@@ -52,7 +52,7 @@ private:
     QString ApplicationName_;
     bool Silent_ = false;
     QString Url_;
-    // Where the checked download goes in the program folder.
+    // Where the checked download goes: its name in the download folder.
     QString Target_;
     bool MoveFailed_ = false;
     qint64 AnnouncedSize_ = 100;

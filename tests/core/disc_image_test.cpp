@@ -9,11 +9,14 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -48,6 +51,15 @@ std::map<std::string, std::string> Tree(const fs::path& root)
         tree[rel] = it->is_directory() ? "<folder>" : corvane::test::readFile(it->path());
     }
     return tree;
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
@@ -235,6 +247,14 @@ TEST(DiscImage, RefusesToWriteTheImageIntoItsOwnFolderOrFromNoFolder)
     EXPECT_NE(writer.Error()->Text().find("does not exist"), std::string::npos);
     EXPECT_FALSE(writer.Write((dir / "Build").string(), (dir / "No/Such/Folder/Demo.iso").string(), "DEMO"));
     EXPECT_NE(writer.Error()->Text().find("Unable to create the disc image"), std::string::npos);
+    // A folder in the image's place is refused before any work, and stays.
+    fs::create_directories(dir / "Taken.iso/inside");
+    EXPECT_FALSE(writer.Write((dir / "Build").string(), (dir / "Taken.iso").string(), "DEMO"));
+    EXPECT_NE(writer.Error()->Text().find("Unable to create the disc image " + (dir / "Taken.iso").string()),
+              std::string::npos)
+        << writer.Error()->Text();
+    EXPECT_TRUE(fs::is_directory(dir / "Taken.iso/inside"));
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"Build", "Taken.iso"}));
 }
 
 TEST(DiscImage, CancellingRemovesThePartialImage)
@@ -277,6 +297,109 @@ TEST(DiscImage, AFailedWriteRemovesThePartialImageAndSaysWhy)
         << writer.Error()->Text();
     EXPECT_FALSE(writer.Cancelled());
     EXPECT_FALSE(fs::exists(image));
+}
+
+namespace {
+
+// Runs a hook once the image's layout is made, before its files are read.
+class AfterLayout : public corvane::ProgressSink {
+public:
+    explicit AfterLayout(std::function<void()> hook) : hook_(std::move(hook)) {}
+    void SetCaption(const std::string&) override {}
+    void SetRange(int, int) override { hook_(); }
+    void SetPosition(int) override {}
+
+private:
+    std::function<void()> hook_;
+};
+
+// Dies part of the way through the image, as a program killed there.
+class DieAt : public corvane::ProgressSink {
+public:
+    explicit DieAt(int percent) : percent_(percent) {}
+    void SetCaption(const std::string&) override {}
+    void SetRange(int, int maximum) override { range_ = maximum; }
+    void SetPosition(int position) override
+    {
+        if (range_ > 0 && position * 100 >= range_ * percent_)
+            ::_exit(0);
+    }
+
+private:
+    int percent_;
+    int range_ = 0;
+};
+
+} // namespace
+
+TEST(DiscImage, AFileThatChangesSizeWhileWrittenFailsTheImage)
+{
+    struct Case {
+        const char* name;
+        std::string before;
+        std::function<void(const fs::path&)> change;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"grew", Random(100000, 7),
+         [](const fs::path& file) { std::ofstream(file, std::ios::binary | std::ios::app) << "more bytes"; }, " grew "},
+        {"grew by a whole sector", Random(4096, 8),
+         [](const fs::path& file) { std::ofstream(file, std::ios::binary | std::ios::app) << Random(2048, 9); },
+         " grew "},
+        {"shrank", Random(100000, 10), [](const fs::path& file) { fs::resize_file(file, 50000); }, " shrank "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir / "Build/Data/setup.exe";
+        Write(dir / "Build/Menu.exe", "PLAYER");
+        Write(file, c.before);
+        const fs::path image = dir / "Demo.iso";
+        AfterLayout changer([&] { c.change(file); });
+        DiscImage writer;
+        EXPECT_FALSE(writer.Write((dir / "Build").string(), image.string(), "DEMO", &changer));
+        const std::string text = writer.Error()->Text();
+        EXPECT_NE(text.find("The file " + file.string() + c.message + "while the disc image was written"),
+                  std::string::npos)
+            << text;
+        EXPECT_FALSE(fs::exists(image));
+        EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"Build"});
+    }
+}
+
+TEST(DiscImage, AKilledWriteLeavesNoImageAndTheNextOneTidiesUp)
+{
+    TempDir dir;
+    Write(dir / "Build/Menu.exe", Random(3000000, 11));
+    Write(dir / "Build/Data/data.cdc", Random(1000000, 12));
+    const fs::path image = dir / "Demo.iso";
+    for (int percent : {10, 50, 90}) {
+        SCOPED_TRACE(percent);
+        Write(image, "an older image");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            DieAt killer(percent);
+            DiscImage writer;
+            writer.Write((dir / "Build").string(), image.string(), "DEMO", &killer);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer was not stopped on its way";
+        // Nothing under the image's name, neither part of this image nor
+        // the older one.
+        EXPECT_FALSE(fs::exists(image));
+    }
+    // Each run removes the piece the killed one before it left; the last
+    // piece waits for the next run.
+    EXPECT_EQ(NamesIn(dir.path()).size(), 2u);
+    DiscImage writer;
+    ASSERT_TRUE(writer.Write((dir / "Build").string(), image.string(), "DEMO")) << writer.Error()->Text();
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"Build", "Demo.iso"}));
+    const fs::path out = dir / "out";
+    ASSERT_TRUE(Extract(image, out));
+    EXPECT_EQ(Tree(out), Tree(dir / "Build"));
 }
 
 TEST(DiscImage, VolumeIdentifierKeepsToTheIsoSet)

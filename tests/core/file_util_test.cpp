@@ -13,6 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace corvane;
 using corvane::test::TempFolder;
@@ -25,6 +31,14 @@ size_t EntriesIn(const fs::path& folder)
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder))
         ++n;
     return n;
+}
+
+std::set<std::string> NamesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
 }
 
 class QuietMessages : public FormMessageSink {
@@ -134,3 +148,85 @@ TEST(WriteFileReplacing, AFailedWriteLeavesNothingBeside)
     // An unwritable folder: nothing is created, the result is false.
     EXPECT_FALSE(WriteFileReplacing(tmp / "no" / "t.cfg", "x"));
 }
+
+TEST(WriteFileReplacing, ASaveStillWritingKeepsItsTemporaryFile)
+{
+    TempFolder tmp;
+    tmp.write("t.cfg", "old");
+    // A second save of the same target starts while the first one writes:
+    // the first one's temporary file is not taken for a leftover.
+    bool inner = false;
+    ASSERT_TRUE(WriteFileReplacing(tmp / "t.cfg", [&](const std::function<bool(std::string_view)>& write) {
+        if (!write("first "))
+            return false;
+        inner = WriteFileReplacing(tmp / "t.cfg", "second");
+        return write("save");
+    }));
+    EXPECT_TRUE(inner);
+    EXPECT_EQ(tmp.read("t.cfg"), "first save");
+    EXPECT_EQ(EntriesIn(tmp.path()), 1u);
+}
+
+#ifndef _WIN32
+namespace {
+
+// A save of target that is killed after its first bytes, in a child process.
+void KilledSave(const fs::path& target)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        WriteFileReplacing(target, [](const std::function<bool(std::string_view)>& write) {
+            write("half a sav");
+            std::fflush(nullptr);
+            ::_exit(0);
+            return true;
+        });
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+}
+
+} // namespace
+
+TEST(WriteFileReplacing, TheNextSaveRemovesWhatAKilledSaveOfItsTargetLeft)
+{
+    TempFolder tmp;
+    tmp.write("Data/data.cdc", "old catalogue");
+    tmp.write("Data/Menu.cfg", "old menu");
+    const std::set<std::string> before = NamesIn(tmp / "Data");
+    KilledSave(tmp / "Data/data.cdc");
+    ASSERT_EQ(NamesIn(tmp / "Data").size(), before.size() + 1);
+    // Each save starts by removing what the last killed one left.
+    KilledSave(tmp / "Data/data.cdc");
+    ASSERT_EQ(NamesIn(tmp / "Data").size(), before.size() + 1);
+    KilledSave(tmp / "Data/Menu.cfg");
+    std::set<std::string> left = NamesIn(tmp / "Data");
+    ASSERT_EQ(left.size(), before.size() + 2);
+    for (const std::string& name : left) {
+        if (!before.count(name))
+            EXPECT_TRUE(name.size() == 22 && name[0] == '.' && name.substr(18) == ".tmp") << name;
+    }
+    EXPECT_EQ(tmp.read("Data/data.cdc"), "old catalogue");
+    // Files of other names stay, whatever they look like.
+    const std::vector<std::string> others = {".0123abcd.tmp", "notes.tmp", ".tmp", "data.cdc.tmp"};
+    for (const std::string& name : others)
+        tmp.write("Data/" + name, "the user's");
+
+    ASSERT_TRUE(WriteFileReplacing(tmp / "Data/data.cdc", "new catalogue"));
+    EXPECT_EQ(tmp.read("Data/data.cdc"), "new catalogue");
+    std::set<std::string> after = NamesIn(tmp / "Data");
+    for (const std::string& name : others) {
+        EXPECT_TRUE(after.count(name)) << name;
+        after.erase(name);
+    }
+    // Only the other target's leftover is still there, until its own next save.
+    EXPECT_EQ(after.size(), before.size() + 1);
+    ASSERT_TRUE(WriteFileReplacing(tmp / "Data/Menu.cfg", "new menu"));
+    after = NamesIn(tmp / "Data");
+    for (const std::string& name : others)
+        after.erase(name);
+    EXPECT_EQ(after, before);
+}
+#endif

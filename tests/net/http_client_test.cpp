@@ -3,7 +3,9 @@
 #include "http_client.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QHash>
+#include <QProcess>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
@@ -16,10 +18,14 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <cstdio>
 #include <memory>
 
 using corvane::net::HttpClient;
 using Outcome = HttpClient::Outcome;
+
+// Runs one transfer in a process of its own (see main).
+static const char* const ProbeSwitch = "--endless-probe";
 
 namespace {
 
@@ -78,6 +84,8 @@ public:
         QByteArray location;    // a redirect's target
         bool announce = true;   // send Content-Length (else close at the end)
         int trickleMs = 0;      // one byte per period instead of all at once
+        bool endless = false;   // a body without end, as fast as it is taken
+        bool chunked = false;   // an endless body in chunks (else until close)
     };
 
     explicit Server(const TestCertificate* tls = nullptr)
@@ -105,6 +113,8 @@ public:
     }
     QHash<QString, Route> routes;
     QStringList requests;
+    // Bytes of endless bodies handed to the system so far.
+    qint64 endlessSent = 0;
 
 private:
     void accept(QTcpSocket* socket)
@@ -126,9 +136,27 @@ private:
         QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Canned\r\n";
         if (!route.location.isEmpty())
             head += "Location: " + route.location + "\r\n";
-        if (route.announce)
+        if (route.announce && !route.endless)
             head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+        if (route.endless && route.chunked)
+            head += "Transfer-Encoding: chunked\r\n";
         socket->write(head + "Connection: close\r\n\r\n");
+        if (route.endless) {
+            // More whenever the system has taken what was queued, so the
+            // client gets bytes as fast as it reads them.
+            const QByteArray piece(64 * 1024, 'x');
+            const QByteArray unit = route.chunked ? "10000\r\n" + piece + "\r\n" : piece;
+            auto pump = [socket, unit] {
+                while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * unit.size())
+                    socket->write(unit);
+            };
+            connect(socket, &QTcpSocket::bytesWritten, socket, [this, pump](qint64 n) {
+                endlessSent += n;
+                pump();
+            });
+            pump();
+            return;
+        }
         if (route.trickleMs == 0) {
             socket->write(route.body);
             socket->disconnectFromHost();
@@ -203,6 +231,76 @@ private slots:
             QVERIFY(body == "arrived" || body.size() == HttpClient::DocumentLimit);
         else
             QCOMPARE(body, QByteArray());
+    }
+
+    // Servers that send without end: the transfer ends at the first byte
+    // past the limit, or at the status line of an error, and the server
+    // gets to send no more than the socket buffers hold.
+    void endlessBodiesEndAtOnce_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("200 chunked") << 200 << true << int(Outcome::TooLarge);
+        QTest::newRow("200 until close") << 200 << false << int(Outcome::TooLarge);
+        QTest::newRow("500 until close") << 500 << false << int(Outcome::Status);
+        QTest::newRow("500 chunked") << 500 << true << int(Outcome::Status);
+        QTest::newRow("404 chunked") << 404 << true << int(Outcome::Status);
+        QTest::newRow("3xx without a place") << 300 << true << int(Outcome::Status);
+    }
+    void endlessBodiesEndAtOnce()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, chunked);
+        QFETCH(int, outcome);
+        Server server;
+        server.routes["/endless"] = {status, "", "", false, 0, true, chunked};
+        HttpClient client;
+        // Far beyond what ending at once takes, and short enough that a
+        // client that does not end keeps its memory within reason.
+        client.TimeoutMs = 10000;
+        QByteArray body;
+        QCOMPARE(int(client.Get(server.url("/endless"), body)), outcome);
+        QCOMPARE(body, QByteArray());
+        if (outcome == int(Outcome::Status))
+            QVERIFY2(client.ErrorText().contains(QString::number(status)), qPrintable(client.ErrorText()));
+        // The limit, what Qt may hold unread and the system's socket buffers
+        // (up to some tens of MiB on loopback) are all the server could send.
+        QVERIFY2(server.endlessSent < 64 * 1024 * 1024, qPrintable(QString::number(server.endlessSent)));
+    }
+
+    // The same in a process of its own, whose peak memory tells what the
+    // client held: a fraction of the 1 MiB limit on top of what the program
+    // holds anyway.
+    void endlessBodiesCostNoMemory_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("200 chunked") << 200 << true;
+        QTest::newRow("500 until close") << 500 << false;
+    }
+    void endlessBodiesCostNoMemory()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("peak memory is read from /proc");
+#endif
+        QFETCH(int, status);
+        QFETCH(bool, chunked);
+        Server server;
+        server.routes["/endless"] = {status, "", "", false, 0, true, chunked};
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe.start(QCoreApplication::applicationFilePath(), {ProbeSwitch, server.url("/endless")});
+        QVERIFY(probe.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(probe.state() == QProcess::NotRunning, 120000);
+        QCOMPARE(probe.exitCode(), 0);
+        // "outcome peak-before peak-after", peaks in KiB.
+        const QList<QByteArray> report = probe.readAllStandardOutput().trimmed().split(' ');
+        QCOMPARE(report.size(), 3);
+        QCOMPARE(report[0].toInt(), int(status == 200 ? Outcome::TooLarge : Outcome::Status));
+        const qint64 grown = report[2].toLongLong() - report[1].toLongLong();
+        qInfo("peak memory grew by %lld KiB during the transfer", grown);
+        QVERIFY2(grown < 64 * 1024, qPrintable(QString::number(grown)));
     }
 
     void addressesOtherThanHttpAreRefused()
@@ -301,5 +399,34 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(HttpClientTest)
+// The peak of the process's resident memory in KiB (-1 where unknown).
+static qint64 peakMemory()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == ProbeSwitch) {
+        // One transfer with the programs' limits, then its cost.
+        HttpClient client;
+        client.TimeoutMs = 30000;
+        QByteArray body;
+        const qint64 before = peakMemory();
+        const Outcome outcome = client.Get(QString::fromLocal8Bit(argv[2]), body);
+        std::printf("%d %lld %lld\n", int(outcome), static_cast<long long>(before),
+                    static_cast<long long>(peakMemory()));
+        return 0;
+    }
+    HttpClientTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "http_client_test.moc"

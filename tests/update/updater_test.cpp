@@ -21,10 +21,11 @@
 
 namespace {
 
-// The "setup program": writes its arguments beside itself.
+// The "setup program": writes its arguments into the folder it was started
+// in (the program folder).
 QByteArray setupScript(int size)
 {
-    QByteArray script = "#!/bin/sh\nprintf '%s' \"$*\" > \"$(dirname \"$0\")/started.txt\"\nexit 0\n";
+    QByteArray script = "#!/bin/sh\nprintf '%s' \"$*\" > started.txt\nexit 0\n";
     while (script.size() < size)
         script += "# padding so the download takes several chunks\n";
     return script;
@@ -109,8 +110,9 @@ private slots:
         QVERIFY(server.start());
         serveSetup(server);
         QTemporaryDir dir;
-        // An older file of the same name is replaced.
-        QFile old(QDir(dir.path()).filePath("setup.sh"));
+        // An older download of the same name is replaced.
+        QVERIFY(QDir(dir.path()).mkpath("Downloads"));
+        QFile old(QDir(dir.path()).filePath("Downloads/setup.sh"));
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old setup");
         old.close();
@@ -138,7 +140,7 @@ private slots:
         QVERIFY(!form.StatusWindow);
         QCOMPARE(prompt.messages, QStringList());
         QCOMPARE(started, arguments.isEmpty() ? QStringList() : QStringList{arguments});
-        QCOMPARE(readFile(QDir(dir.path()).filePath("setup.sh")).toLatin1(), script);
+        QCOMPARE(readFile(QDir(dir.path()).filePath("Downloads/setup.sh")).toLatin1(), script);
         QTRY_COMPARE(readFile(QDir(dir.path()).filePath("started.txt")), arguments);
         // The hand-over file stays as it was.
         QVERIFY(QFile::exists(QDir(dir.path()).filePath("update.cfg")));
@@ -167,6 +169,7 @@ private slots:
         QCOMPARE(prompt.messages, QStringList());
         QVERIFY(!form.StatusWindow);
         // The unfinished download does not stay behind.
+        QVERIFY(!QFile::exists(QDir(dir.path()).filePath("Downloads/setup.sh")));
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("setup.sh")));
         LetEventsRun(); // a setup started by mistake would have written its file
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("started.txt")));
@@ -261,6 +264,48 @@ private slots:
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("started.txt")));
     }
 
+    // A signed file served under the name of any other file of the program
+    // folder (the manual, a library the programs load) lands in the download
+    // folder and leaves that file as it was.
+    void otherFilesOfTheProgramFolderStay_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a text file") << "README.txt";
+        QTest::newRow("a library") << "libQt6Core.so.6";
+        QTest::newRow("the manual") << "index.html";
+    }
+    void otherFilesOfTheProgramFolderStay()
+    {
+        QFETCH(QString, name);
+        TestHttpServer server;
+        QVERIFY(server.start());
+        TestHttpServer::Route file;
+        file.body = script;
+        server.setRoute("/download/" + name, file);
+        TestHttpServer::Route sig;
+        sig.body = signer.sign(script);
+        server.setRoute("/download/" + name + ".sig", sig);
+        QTemporaryDir dir;
+        QFile own(QDir(dir.path()).filePath(name));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("the program's own");
+        own.close();
+        writeCfg(dir.path(), appName, server.url("/download/" + name), false);
+        RecordingPrompt prompt;
+        TfrmMain form(dir.path(), signer.publicKeyPem());
+        form.Run();
+        QCOMPARE(readFile(QDir(dir.path()).filePath(name)), QString("the program's own"));
+        QCOMPARE(readFile(QDir(dir.path()).filePath("Downloads/" + name)).toLatin1(), script);
+        QCOMPARE(prompt.messages, QStringList());
+        // Nothing else appeared beside the programs.
+        QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        entries.removeAll("started.txt");
+        entries.sort();
+        QStringList expected{"Downloads", "update.cfg", name};
+        expected.sort();
+        QCOMPARE(entries, expected);
+    }
+
     void uncheckedFileIsKeptButNotStarted_data()
     {
         QTest::addColumn<QString>("problem");
@@ -288,7 +333,8 @@ private slots:
             server.setRoute("/download/setup.sh.sig", TestHttpServer::Route{404, "missing"});
         QTemporaryDir dir;
         // An older setup program stays as it was: the unchecked file does not take its place.
-        QFile old(QDir(dir.path()).filePath("setup.sh"));
+        QVERIFY(QDir(dir.path()).mkpath("Downloads"));
+        QFile old(QDir(dir.path()).filePath("Downloads/setup.sh"));
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old setup");
         old.close();
@@ -301,13 +347,14 @@ private slots:
         QVERIFY(!started);
         QCOMPARE(prompt.messages.size(), 1);
         QVERIFY2(prompt.messages[0].contains(says), qPrintable(prompt.messages[0]));
-        QCOMPARE(readFile(QDir(dir.path()).filePath("setup.sh")), QString("old setup"));
+        QCOMPARE(readFile(QDir(dir.path()).filePath("Downloads/setup.sh")), QString("old setup"));
         // It is kept apart, in a folder of its own inside the program folder.
         const QString keptAt = "It was kept at:\r\n";
         QVERIFY2(prompt.messages[0].contains(keptAt), qPrintable(prompt.messages[0]));
         QString path = QDir::fromNativeSeparators(prompt.messages[0].mid(prompt.messages[0].indexOf(keptAt) + keptAt.size()));
         QCOMPARE(QFileInfo(path).fileName(), QString("setup.sh"));
         QVERIFY2(QFileInfo(path).absolutePath() != QFileInfo(dir.path()).absoluteFilePath(), qPrintable(path));
+        QVERIFY2(QFileInfo(path).absolutePath() != QDir(dir.path()).absoluteFilePath("Downloads"), qPrintable(path));
         QVERIFY2(path.startsWith(dir.path() + "/"), qPrintable(path));
         QCOMPARE(readFile(path).toLatin1(), script);
         LetEventsRun(); // a setup started by mistake would have written its file
@@ -367,7 +414,7 @@ private slots:
         serveSetup(server);
         QTemporaryDir dir;
         // A folder in the way of the download cannot be replaced.
-        QVERIFY(QDir(dir.path()).mkpath("setup.sh/inside"));
+        QVERIFY(QDir(dir.path()).mkpath("Downloads/setup.sh/inside"));
         writeCfg(dir.path(), appName, server.url("/download/setup.sh"), false);
         RecordingPrompt prompt;
         TfrmMain form(dir.path(), signer.publicKeyPem());

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -162,6 +163,28 @@ std::vector<uint32_t> NameCodes(const std::string& bytes)
     return codes;
 }
 
+// Files whose size differs, when read, from the size the image's layout
+// gave them. Filled on libisofs' writer thread, read after the image.
+class ChangedFiles {
+public:
+    void Add(const std::string& path, bool grew)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (first_.empty())
+            first_ = "The file " + path + (grew ? " grew" : " shrank") +
+                     " while the disc image was written; make the image again once it has stopped changing.";
+    }
+    std::string First() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return first_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::string first_;
+};
+
 // A file's content for libisofs, read through a 1 MiB buffer. libisofs asks
 // for 2 KiB at a time; its own file reader makes a system call for each,
 // which made the image of many large files take twice as long as copying
@@ -177,20 +200,20 @@ public:
         void* data;
     };
 
-    static IsoStream* Create(const std::string& path, const struct stat& info)
+    static IsoStream* Create(const std::string& path, const struct stat& info, ChangedFiles& changed)
     {
         auto* layout = static_cast<Layout*>(std::malloc(sizeof(Layout)));
         if (!layout)
             return nullptr;
         layout->iface = &Iface();
         layout->refcount = 1;
-        layout->data = new FileStream(path, info);
+        layout->data = new FileStream(path, info, changed);
         return reinterpret_cast<IsoStream*>(layout);
     }
 
 private:
-    FileStream(std::string path, const struct stat& info)
-        : path_(std::move(path)), size_(info.st_size), dev_(info.st_dev), ino_(info.st_ino)
+    FileStream(std::string path, const struct stat& info, ChangedFiles& changed)
+        : path_(std::move(path)), size_(info.st_size), dev_(info.st_dev), ino_(info.st_ino), changed_(changed)
     {
     }
     ~FileStream()
@@ -228,8 +251,10 @@ private:
         return ISO_SUCCESS;
     }
     static off_t GetSize(IsoStream* stream) { return Of(stream).size_; }
-    // Exactly the size taken when the tree was made: a file that has since
-    // shrunk is a read error (libisofs reports it and the image fails).
+    // Exactly the size taken when the tree was made. A file that has since
+    // shrunk or grown is a read error (libisofs fills the rest with zeros)
+    // and is noted, so the image fails instead of holding a file cut short
+    // or padded.
     static int Read(IsoStream* stream, void* buffer, size_t count)
     {
         FileStream& self = Of(stream);
@@ -238,9 +263,16 @@ private:
         const size_t want = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(count), self.left_));
         if (want == 0)
             return 0;
-        if (std::fread(buffer, 1, want, self.file_) != want)
+        if (std::fread(buffer, 1, want, self.file_) != want) {
+            if (std::feof(self.file_))
+                self.changed_.Add(self.path_, false);
             return static_cast<int>(ISO_FILE_READ_ERROR);
+        }
         self.left_ -= static_cast<off_t>(want);
+        if (self.left_ == 0 && std::fgetc(self.file_) != EOF) {
+            self.changed_.Add(self.path_, true);
+            return static_cast<int>(ISO_FILE_READ_ERROR);
+        }
         return static_cast<int>(want);
     }
     static int IsRepeatable(IsoStream*) { return 1; }
@@ -279,6 +311,7 @@ private:
     off_t size_;
     dev_t dev_;
     ino_t ino_;
+    ChangedFiles& changed_;
     std::FILE* file_ = nullptr;
     std::unique_ptr<char[]> buffer_;
     off_t left_ = 0;
@@ -287,8 +320,8 @@ private:
 // Adds a folder's entries below an image folder.
 class TreeWalk {
 public:
-    TreeWalk(IsoImage* image, fs::path root, CustomError& error)
-        : image_(image), root_(std::move(root)), rootText_(FromPath(root_)), error_(error)
+    TreeWalk(IsoImage* image, fs::path root, ChangedFiles& changed, CustomError& error)
+        : image_(image), root_(std::move(root)), rootText_(FromPath(root_)), changed_(changed), error_(error)
     {
     }
 
@@ -348,7 +381,7 @@ public:
             if (size > DiscImage::LargestFile)
                 return Fail("The file " + FromPath(path) + " is 4 GiB or larger (" + std::to_string(size) +
                             " bytes); a disc image holds files of up to 4 GiB less one byte.");
-            IsoStream* stream = FileStream::Create(FromPath(source), info);
+            IsoStream* stream = FileStream::Create(FromPath(source), info, changed_);
             if (!stream)
                 return Fail("Unable to add the file " + FromPath(path) + ": out of memory");
             IsoFile* file = nullptr;
@@ -414,6 +447,7 @@ private:
     IsoImage* image_;
     fs::path root_;
     std::string rootText_;
+    ChangedFiles& changed_;
     CustomError& error_;
 };
 
@@ -499,16 +533,21 @@ bool DiscImage::Write(const std::string& folder, const std::string& imagePath, c
             return fail("The disc image " + imagePath + " cannot be written inside the folder it holds.");
     }
 
+    // A folder in the image's place could not be replaced at the end: say
+    // so before the work rather than after it.
+    if (fs::is_directory(image, ec))
+        return fail("Unable to create the disc image " + imagePath + ": " + std::strerror(EISDIR));
     // The old image goes first: after a failure no image at all is left, so
     // none from an earlier build can pass for this one.
-    if (!fs::is_directory(image, ec))
-        fs::remove(image, ec);
+    fs::remove(image, ec);
 
     Library library;
     if (!library.ok())
         return fail("The disc image library could not be started.");
     Library::LastFailure();
 
+    // Outlives the image, whose file streams note into it.
+    ChangedFiles changed;
     IsoImage* rawImage = nullptr;
     const std::string id = VolumeIdFor(volumeId);
     if (iso_image_new(id.c_str(), &rawImage) < 0)
@@ -519,7 +558,7 @@ bool DiscImage::Write(const std::string& folder, const std::string& imagePath, c
     iso_image_set_truncate_mode(iso.get(), 0, 255);
     iso_image_set_application_id(iso.get(), const_cast<char*>("CORVANE"));
 
-    TreeWalk walk(iso.get(), root, Error_);
+    TreeWalk walk(iso.get(), root, changed, Error_);
     if (!walk.Add(root, iso_image_get_root(iso.get())))
         return false;
 
@@ -560,65 +599,67 @@ bool DiscImage::Write(const std::string& folder, const std::string& imagePath, c
         progress->SetPosition(0);
     }
 
-    std::FILE* out = std::fopen(imagePath.c_str(), "wb");
-    if (!out)
-        return fail("Unable to create the disc image " + imagePath + ": " + std::strerror(errno));
-    auto discard = [&](const std::string& text) {
-        std::fclose(out);
-        std::error_code removeEc;
-        fs::remove(image, removeEc);
-        return fail(text);
-    };
-
+    // The image is made under a temporary name beside its place and takes
+    // its name only when whole: a killed or failed run leaves no image that
+    // could pass for a good one.
     auto readPiece = source->read_xt ? source->read_xt : source->read;
-    constexpr int Piece = 128 * static_cast<int>(Sector); // 256 KiB
-    std::vector<unsigned char> buffer(Piece);
-    off_t written = 0;
-    off_t ready = 0; // known to be waiting in libisofs' buffer
-    while (written < total) {
-        if (progress && progress->Cancelled()) {
-            source->cancel(source.get());
-            Cancelled_ = true;
-            return discard("Writing the disc image was cancelled.");
+    bool produced = false;
+    std::string failure; // set when the image itself failed, not the file
+    auto produce = [&](const std::function<bool(std::string_view)>& write) {
+        produced = true;
+        constexpr int Piece = 128 * static_cast<int>(Sector); // 256 KiB
+        std::vector<unsigned char> buffer(Piece);
+        off_t written = 0;
+        off_t ready = 0; // known to be waiting in libisofs' buffer
+        while (written < total) {
+            if (progress && progress->Cancelled()) {
+                source->cancel(source.get());
+                Cancelled_ = true;
+                failure = "Writing the disc image was cancelled.";
+                return false;
+            }
+            if (ready <= 0) {
+                ready = std::min<off_t>(static_cast<off_t>(Batch), total - written);
+                WaitForBatch(source.get(), static_cast<size_t>(ready));
+            }
+            // Never past the end: the last read must not ask for more than is left.
+            const int want = static_cast<int>(std::min<off_t>(Piece, total - written));
+            const int got = readPiece(source.get(), buffer.data(), want);
+            ready -= got;
+            if (got <= 0) {
+                std::string reason = changed.First();
+                if (reason.empty())
+                    reason = Library::LastFailure();
+                failure = "The disc image could not be made" + (reason.empty() ? "." : ": " + reason);
+                return false;
+            }
+            if (!write(std::string_view(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got)))) {
+                source->cancel(source.get());
+                return false;
+            }
+            written += got;
+            if (progress) {
+                progress->SetPosition(static_cast<int>(written / Sector));
+                progress->ProcessMessages();
+            }
         }
-        if (ready <= 0) {
-            ready = std::min<off_t>(static_cast<off_t>(Batch), total - written);
-            WaitForBatch(source.get(), static_cast<size_t>(ready));
+        // A file that changed or could not be read while the image was made
+        // was padded with zeros by libisofs; such an image is not the folder.
+        std::string trouble = changed.First();
+        if (trouble.empty())
+            trouble = Library::LastFailure();
+        if (!trouble.empty()) {
+            failure = "The disc image could not be made: " + trouble;
+            return false;
         }
-        // Never past the end: the last read must not ask for more than is left.
-        const int want = static_cast<int>(std::min<off_t>(Piece, total - written));
-        const int got = readPiece(source.get(), buffer.data(), want);
-        ready -= got;
-        if (got <= 0) {
-            std::string reason = Library::LastFailure();
-            return discard("The disc image could not be made" + (reason.empty() ? "." : ": " + reason));
-        }
-        if (std::fwrite(buffer.data(), 1, static_cast<size_t>(got), out) != static_cast<size_t>(got)) {
-            const std::string reason = std::strerror(errno);
-            source->cancel(source.get());
-            return discard("Unable to write the disc image " + imagePath + ": " + reason);
-        }
-        written += got;
-        if (progress) {
-            progress->SetPosition(static_cast<int>(written / Sector));
-            progress->ProcessMessages();
-        }
-    }
-    if (std::fflush(out) != 0 || std::ferror(out)) {
-        const std::string reason = std::strerror(errno);
-        return discard("Unable to write the disc image " + imagePath + ": " + reason);
-    }
-    if (std::fclose(out) != 0) {
-        const std::string reason = std::strerror(errno);
-        fs::remove(image, ec);
-        return fail("Unable to write the disc image " + imagePath + ": " + reason);
-    }
-    // A file that could not be read while the image was made was filled with
-    // zeros by libisofs; such an image is not the folder.
-    const std::string trouble = Library::LastFailure();
-    if (!trouble.empty()) {
-        fs::remove(image, ec);
-        return fail("The disc image could not be made: " + trouble);
+        return true;
+    };
+    std::string reason;
+    if (!WriteFileReplacing(image, produce, &reason)) {
+        if (!failure.empty())
+            return fail(failure);
+        return fail((produced ? "Unable to write the disc image " : "Unable to create the disc image ") + imagePath +
+                    ": " + (reason.empty() ? std::string("unknown failure") : reason));
     }
     if (progress)
         progress->Close();

@@ -33,13 +33,15 @@ bool LoadUpdateCfg(const std::filesystem::path& path, UpdateCfg& cfg, CustomErro
 // URL names no file ("", ".", ".." or a trailing separator).
 std::string DownloadFileName(std::string_view url);
 
-// The folder inside the program folder where downloads wait for their checks.
+// The folder inside the program folder where downloads are saved, under the
+// name DownloadFileName gives: a download never takes a place in the program
+// folder itself.
 inline constexpr const char* DownloadFolderName = "Downloads";
 
 // True for the names of the programs in the program folder and of the files
 // they deliver or read there ("Menu.exe", "update.cfg", ...), compared as
 // Windows does: case-insensitive, trailing dots and blanks ignored. A
-// download must never take such a name.
+// download of such a name is refused: it cannot be the setup program.
 bool IsProgramFolderFile(std::string_view name);
 
 } // namespace corvane

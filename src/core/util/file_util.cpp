@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <cstring>
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -22,6 +23,7 @@
 #include <sys/stat.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -264,26 +266,84 @@ bool ReadFileBytes(const fs::path& path, std::string& bytes)
     return true;
 }
 
-// A short name, so that a target whose own name is near the file system's
-// limit can still be replaced: "." + eight hexadecimal digits + ".tmp".
-static fs::path temporaryName(const fs::path& folder)
+// Temporary files are named after their target, so that a save can tell the
+// leftovers of its own target's earlier, killed saves from everything else
+// in the folder: "." + eight hexadecimal digits of the target's name + "." +
+// eight random ones + ".tmp". Short, so that a target whose own name is near
+// the file system's limit can still be replaced.
+static constexpr size_t TemporaryNameLength = 1 + 8 + 1 + 8 + 4;
+
+static std::string hex8(uint32_t n)
 {
-    static std::atomic<unsigned> counter{0};
     static const char digits[] = "0123456789abcdef";
-    std::random_device rd;
-    uint32_t n = static_cast<uint32_t>(rd()) ^ (counter++ * 0x9E3779B9u);
-    std::string name(1, '.');
+    std::string text;
     for (int i = 0; i < 8; ++i)
-        name += digits[(n >> (28 - 4 * i)) & 0xF];
-    name += ".tmp";
-    return folder / name;
+        text += digits[(n >> (28 - 4 * i)) & 0xF];
+    return text;
 }
 
-// Creates a new temporary file in the folder, never one that exists already.
-static std::FILE* createTemporary(const fs::path& folder, fs::path& temp)
+// FNV-1a of the target's file name.
+static std::string targetTag(const fs::path& target)
+{
+    uint32_t h = 2166136261u;
+    for (char c : FromPath(target.filename())) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return hex8(h);
+}
+
+static fs::path temporaryName(const fs::path& folder, const std::string& tag)
+{
+    static std::atomic<unsigned> counter{0};
+    std::random_device rd;
+    uint32_t n = static_cast<uint32_t>(rd()) ^ (counter++ * 0x9E3779B9u);
+    return folder / ("." + tag + "." + hex8(n) + ".tmp");
+}
+
+static bool isTemporaryOf(const std::string& name, const std::string& tag)
+{
+    if (name.size() != TemporaryNameLength || name[0] != '.' || name.compare(1, 8, tag) != 0 || name[9] != '.' ||
+        name.compare(18, 4, ".tmp") != 0)
+        return false;
+    return std::all_of(name.begin() + 10, name.begin() + 18,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Removes what killed saves of the target left beside it. A save still
+// running holds its temporary file (locked here; on Windows open without
+// sharing deletion), so only the files nobody writes any more go.
+static void removeStaleTemporaries(const fs::path& folder, const std::string& tag)
+{
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path path = it->path();
+        if (!isTemporaryOf(FromPath(path.filename()), tag))
+            continue;
+        std::error_code statusEc;
+        if (!fs::is_regular_file(fs::symlink_status(path, statusEc)))
+            continue;
+#ifdef _WIN32
+        std::error_code removeEc;
+        fs::remove(path, removeEc);
+#else
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
+#endif
+    }
+}
+
+// Creates a new temporary file for the target in the folder, never one that
+// exists already; on failure errno tells why.
+static std::FILE* createTemporary(const fs::path& folder, const std::string& tag, fs::path& temp)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = temporaryName(folder);
+        temp = temporaryName(folder, tag);
 #ifdef _WIN32
         int fd = -1;
         errno = ::_wsopen_s(&fd, temp.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
@@ -299,11 +359,15 @@ static std::FILE* createTemporary(const fs::path& folder, fs::path& temp)
 #else
         int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            // Held until the file has its final name: the mark of a save at work.
+            ::flock(fd, LOCK_EX);
             if (std::FILE* f = ::fdopen(fd, "wb"))
                 return f;
+            const int reason = errno;
             ::close(fd);
             std::error_code ec;
             fs::remove(temp, ec);
+            errno = reason;
             return nullptr;
         }
 #endif
@@ -318,35 +382,70 @@ static std::optional<size_t> g_writeLimit;
 void SetWriteLimitForTesting(std::optional<size_t> limit) { g_writeLimit = limit; }
 
 bool WriteFileReplacing(const fs::path& path,
-                        const std::function<bool(const std::function<bool(std::string_view)>& write)>& produce)
+                        const std::function<bool(const std::function<bool(std::string_view)>& write)>& produce,
+                        std::string* reason)
 {
-    const fs::path target = path.has_parent_path() ? path : fs::current_path() / path;
-    fs::path temp;
-    std::FILE* f = createTemporary(target.parent_path(), temp);
-    if (!f)
+    auto failed = [reason](int error, const std::string& text = std::string()) {
+        if (reason)
+            *reason = !text.empty() ? text : error ? std::strerror(error) : "";
         return false;
+    };
+    const fs::path target = path.has_parent_path() ? path : fs::current_path() / path;
+    const std::string tag = targetTag(target);
+    removeStaleTemporaries(target.parent_path(), tag);
+    fs::path temp;
+    std::FILE* f = createTemporary(target.parent_path(), tag, temp);
+    if (!f)
+        return failed(errno);
     size_t total = 0;
+    int error = 0;
     auto write = [&](std::string_view piece) {
         size_t n = piece.size();
         if (g_writeLimit && total + n > *g_writeLimit)
             n = *g_writeLimit > total ? *g_writeLimit - total : 0;
         total += n;
-        return std::fwrite(piece.data(), 1, n, f) == piece.size();
+        errno = 0;
+        if (std::fwrite(piece.data(), 1, n, f) == piece.size())
+            return true;
+        if (!error)
+            error = errno ? errno : ENOSPC;
+        return false;
     };
     bool ok = produce(write);
-    ok = std::fflush(f) == 0 && ok;
-#ifndef _WIN32
-    ok = ::fsync(fileno(f)) == 0 && ok;
-#endif
-    ok = std::fclose(f) == 0 && ok;
+    auto step = [&](bool done) {
+        if (!done && ok && !error)
+            error = errno;
+        ok = ok && done;
+    };
+    step(std::fflush(f) == 0);
     std::error_code ec;
+    std::string renameError;
+#ifdef _WIN32
+    step(std::fclose(f) == 0);
     if (ok) {
         fs::rename(temp, path, ec);
+        if (ec)
+            renameError = ec.message();
         ok = !ec;
     }
-    if (!ok)
+#else
+    step(::fsync(fileno(f)) == 0);
+    // Renamed while still open and locked, so no other save takes it for
+    // a leftover in between.
+    if (ok) {
+        fs::rename(temp, path, ec);
+        if (ec)
+            renameError = ec.message();
+        ok = !ec;
+    }
+    // The data reached the disk with fsync; closing only lets go of it.
+    std::fclose(f);
+#endif
+    if (!ok) {
         fs::remove(temp, ec);
-    return ok;
+        return failed(error, renameError);
+    }
+    return true;
 }
 
 bool WriteFileReplacing(const fs::path& path, std::string_view bytes)

@@ -66,12 +66,16 @@ bool ReadFileBytes(const fs::path& path, std::string& bytes);
 // Writes bytes to a temporary file in the target's folder, flushes it and
 // renames it over the target in one step, so a failed write leaves the old
 // file as it was. False when the temporary file cannot be created or written
-// or the rename fails; the temporary file is then removed.
+// or the rename fails; the temporary file is then removed. Temporary files
+// that earlier saves of the same target left behind (a killed program) are
+// removed first; those of other targets and saves still running stay.
 bool WriteFileReplacing(const fs::path& path, std::string_view bytes);
 // The same, for content produced in pieces: produce calls write for each
-// piece and returns false to give up.
+// piece and returns false to give up. reason, when given, gets the system's
+// text for a failure of the file itself ("" when produce gave up).
 bool WriteFileReplacing(const fs::path& path,
-                        const std::function<bool(const std::function<bool(std::string_view)>& write)>& produce);
+                        const std::function<bool(const std::function<bool(std::string_view)>& write)>& produce,
+                        std::string* reason = nullptr);
 
 // Test seam: with a limit set, WriteFileReplacing writes at most that many
 // bytes and then fails, as a full disk would. Tests reset it to nullopt.
