@@ -25,7 +25,7 @@ TEST(CaseFold, EveryLetterHasItsWindowsCapital)
         {u'\u0436', u'\u0416'},  {u'\u0451', u'\u0401'},  // Cyrillic
         {u'\u1e01', u'\u1e00'},  {u'\u2170', u'\u2160'},  // Roman numeral small one
         {u'\u24d0', u'\u24b6'},  {u'\uff41', u'\uff21'},  // circled, full-width
-        {u'\ud801', u'\ud801'},  // a surrogate is left alone
+        {char16_t(0xD801), char16_t(0xD801)},  // a surrogate is left alone
     };
     for (const auto& c : cases)
         EXPECT_EQ(int(WindowsUpper(c.letter)), int(c.capital)) << std::hex << int(c.letter);
