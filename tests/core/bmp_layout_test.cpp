@@ -69,6 +69,8 @@ TEST(BmpLayout, AcceptsWhatLiesInsideTheBytes)
         {"run-length 8 bits", {4, 2, 8, 1, 40, 0, 8, 8}},
         {"run-length 4 bits", {4, 2, 4, 2, 40, 0, 6, 6}},
         {"largest side", {MaxBmpSide, 1, 1}},
+        {"as many pixels as allowed", {8192, int32_t(MaxBmpPixels / 8192), 1}},
+        {"run-length, as many pixels as allowed", {8192, int32_t(MaxBmpPixels / 8192), 8, 1, 40, 0, 8, 8}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +128,10 @@ TEST(BmpLayout, RefusesWhatWouldBeReadOutsideOrCannotBeDrawn)
         {"run-length top-down", [] { return Bmp{4, -2, 8, 1, 40, 0, 8, 8}.Bytes(); }},
         {"masks with 24 bits", [] { return Bmp{4, 4, 24, 3}.Bytes(); }},
         {"a huge picture with a few pixel bytes", [] { return Bmp{MaxBmpSide, MaxBmpSide, 32, 0, 40, 0, 0, 16}.Bytes(); }},
+        // A few bytes of runs may claim any size: the pixel budget holds for every picture.
+        {"run-length, largest sides", [] { return Bmp{MaxBmpSide, MaxBmpSide, 8, 1, 40, 0, 8, 8}.Bytes(); }},
+        {"run-length 4 bits, one row too many", [] { return Bmp{8192, int32_t(MaxBmpPixels / 8192) + 1, 4, 2, 40, 0, 6, 6}.Bytes(); }},
+        {"plain, one row too many", [] { return Bmp{8192, int32_t(MaxBmpPixels / 8192) + 1, 1}.Bytes(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

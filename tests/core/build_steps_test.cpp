@@ -418,6 +418,27 @@ TEST(CopyFileListToBuild, PutsEachFileAtItsCdPathUnderItsOwnName)
     EXPECT_TRUE(f.messages.shown.empty());
 }
 
+TEST(CopyFileListToBuild, NamesDifferingOnlyInCaseAreRefusedAndListed)
+{
+    FileListFixture f;
+    fs::create_directories(f.tmp.path() / "Build");
+    f.Add(f.Source("first.txt", "1"), "..\\first.txt");
+    f.Add(f.Source("Setup.exe", "1"), "..\\Tools\\Setup.exe");
+    f.Add(f.Source("SETUP.EXE", "2"), "..\\tools\\SETUP.EXE");
+    f.Add(f.Source("setup.exe", "3"), "..\\Tools\\setup.exe");
+    // Windows-1252 bytes of "été.txt" and "ÉTÉ.txt": every letter folds, not ASCII alone.
+    f.Add(f.Source("\xe9t\xe9.txt", "4"), "..\\\xe9t\xe9.txt");
+    f.Add(f.Source("\xc9T\xc9.txt", "5"), "..\\\xc9T\xc9.txt");
+    f.Add(f.Source("other.txt", "6"), "..\\Tools\\other.txt");
+    EXPECT_FALSE(CopyFileListToBuild(f.ctx, f.build));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(f.messages.shown[0].text,
+              "These files would differ only in the case of their names, which Windows does not tell apart:\r\n"
+              "Tools\\Setup.exe, tools\\SETUP.EXE, Tools\\setup.exe; \xe9t\xe9.txt, \xc9T\xc9.txt");
+    EXPECT_EQ(Tree(f.tmp.path() / "Build"), std::set<std::string>{});
+}
+
 class LeavingCdPath : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LeavingCdPath, IsRefusedWithTheFolderMessage)

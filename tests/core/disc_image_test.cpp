@@ -212,6 +212,22 @@ TEST(DiscImage, RefusesWhatADiscCannotHoldAndLeavesNoImage)
         {"name of 104 characters",
          [](const fs::path& build, const fs::path&) { Write(build / "Data" / (std::string(100, 'n') + ".txt"), "x"); },
          "longer than 103 characters"},
+        {"names differing only in case",
+         [](const fs::path& build, const fs::path&) {
+             Write(build / "Data/Setup.exe", "1");
+             Write(build / "Data/SETUP.EXE", "2");
+             Write(build / "Data/setup.exe", "3");
+         },
+         "These names differ only in case, which Windows does not tell apart: "},
+        {"accented names differing only in case",
+         [](const fs::path& build, const fs::path&) {
+             Write(build / "Data/\xc3\xa9t\xc3\xa9.txt", "1");  // "été.txt"
+             Write(build / "Data/\xc3\x89T\xc3\x89.txt", "2");  // "ÉTÉ.txt"
+         },
+         "/Data/\xc3\x89T\xc3\x89.txt, "},
+        {"folder and file differing only in case",
+         [](const fs::path& build, const fs::path&) { Write(build / "DATA", "a file beside the folder Data"); },
+         "/DATA, "},
         {"named pipe",
          [](const fs::path& build, const fs::path&) { ASSERT_EQ(::mkfifo((build / "pipe").c_str(), 0600), 0); },
          "is not a file or a folder"},

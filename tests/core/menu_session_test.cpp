@@ -2,6 +2,7 @@
 // action and key does, and how an entry's file is found and run, as effects.
 #include "designer/menu_controls.h"
 #include "designer/menu_form_file.h"
+#include "player/menu_scene.h"
 #include "player/menu_session.h"
 #include "test_support.h"
 
@@ -371,6 +372,40 @@ TEST(MenuSession, ListScrollsToKeepTheSelectionInView)
                              {E::RunFile, "D:\\Programs\\c.exe", "", false}}));
 }
 
+// A list or tree far taller than the window (a menu file may say so) builds
+// only the rows the window can show, and its keys do not overflow.
+TEST(MenuSession, BoxTallerThanTheWindowBuildsOnlyTheRowsThatShow)
+{
+    Menu m;
+    for (int i = 0; i < 3000; ++i)
+        m.Add("n" + std::to_string(i), "C" + std::to_string(i), true);
+    m.list->SetBounds(10, 10, 100, 2147483647);
+    m.tree->SetBounds(120, -1000, 100, 2147483647);
+    m.list->SetInt("Font.Height", -1);
+    m.tree->SetInt("Font.Height", -1);
+    MenuSession s = m.Session();
+    const MenuScene scene = MenuScene::Build(m.doc, m.measure, {false, false}, &s);
+    const int shown = scene.window.client.h / s.RowHeight(*m.list) + 2;
+    for (const SceneControl& c : scene.controls) {
+        if (c.component != m.list && c.component != m.tree)
+            continue;
+        int texts = 0;
+        for (int i = c.firstItem; i < c.endItem; ++i)
+            texts += scene.items[size_t(i)].kind == SceneItem::Text;
+        EXPECT_GT(texts, 0) << c.name;
+        EXPECT_LE(texts, shown) << c.name;
+    }
+    // Every entry fits in one page: Page Down goes to the last, Page Up back.
+    s.SetFocus(*m.tree);
+    s.Key(PlayerKey::PageDown);
+    EXPECT_EQ(s.Selected(), s.TreeRowEntries().back());  // "c", without a category, comes last
+    s.Key(PlayerKey::PageUp);
+    EXPECT_EQ(s.Selected(), 0);
+    s.SetFocus(*m.list);
+    s.Key(PlayerKey::PageDown);
+    EXPECT_EQ(s.Selected(), int(s.Included().size()) - 1);
+}
+
 TEST(MenuSession, DiscFilesThatAreMissingOrDamagedEndTheSessionWithAMessage)
 {
     test::TempDir dir;
@@ -399,6 +434,31 @@ TEST(MenuSession, DiscFilesThatAreMissingOrDamagedEndTheSessionWithAMessage)
     EXPECT_FALSE(LoadDiscMenu(dir.path(), doc2, store2, message));
     EXPECT_EQ(message.rfind("Unable to read ", 0), 0u);
     EXPECT_NE(message.find("Menu.cfg: "), std::string::npos) << message;
+}
+
+// Files too large to hold are refused before they are read, naming the file.
+TEST(MenuSession, DiscFilesTooLargeEndTheSessionWithAMessage)
+{
+    test::TempDir dir;
+    DataStore good;
+    good.AddRecord("C:\\a.exe", "..\\a.exe", "A", "", "", true, "", false, "", "");
+    ASSERT_TRUE(good.Save(dir.path() / "data.cdc"));
+    test::writeFile(dir.path() / "Menu.cfg", ComposeMenuForm(MenuDocument()));
+    // Sparse files: their size costs no disk.
+    std::filesystem::resize_file(dir.path() / "Menu.cfg", MaxMenuFileBytes + 1);
+    MenuDocument doc;
+    DataStore store;
+    std::string message;
+    EXPECT_FALSE(LoadDiscMenu(dir.path(), doc, store, message));
+    EXPECT_EQ(message, "Unable to read " + (dir.path() / "Menu.cfg").string() +
+                           ": the file is larger than 64 MiB, more than a menu window file holds.");
+
+    test::writeFile(dir.path() / "Menu.cfg", ComposeMenuForm(MenuDocument()));
+    std::filesystem::resize_file(dir.path() / "data.cdc", MaxCatalogueBytes + 1);
+    EXPECT_FALSE(LoadDiscMenu(dir.path(), doc, store, message));
+    const std::string catalogue = (dir.path() / "data.cdc").string();
+    EXPECT_EQ(message, "Unable to read " + catalogue + ": The catalogue " + catalogue +
+                           " is larger than 256 MiB, more than a catalogue can hold.");
 }
 
 TEST(MenuSession, OurPlayerIsKnownByItsVersionInformation)

@@ -196,6 +196,13 @@ TEST_F(ArchiveExtractTest, HostileRarArchivesSayWhatIsWrong)
                           L"menu cannot give one."},
         {L"volume.rar", L"The entry \"next.bin\" could not be extracted. The RAR archive could not be opened."},
         {L"other.rar", L"The RAR archive is damaged."},
+        {L"reparse.rar", L"The entry \"docs\\junction\" is a link; links are not extracted."},
+        {L"reparse-file.rar", L"The entry \"link.txt\" is a link; links are not extracted."},
+        {L"wrapping-total.rar", L"The archive claims more than 4 GiB of files; this disc does not extract it."},
+        {L"made-folder.rar", L"The entry \"docs\\setup.exe\" was not extracted as a plain file; nothing is kept."},
+        {L"made-file-link.rar", L"The entry \"docs\\setup.exe\" was not extracted as a plain file; nothing is kept."},
+        {L"made-folder-link.rar", L"The entry \"docs\\setup.exe\" was not extracted as a plain file; nothing is kept."},
+        {L"made-hard-link.rar", L"The entry \"docs\\setup.exe\" was not extracted as a plain file; nothing is kept."},
     };
     for (const auto& c : cases) {
         const ExtractResult result = Extract(WriteArchive(c.file, ""));
@@ -206,6 +213,18 @@ TEST_F(ArchiveExtractTest, HostileRarArchivesSayWhatIsWrong)
     }
     EXPECT_EQ(Extract(archives() / "none.rar").message, L"The RAR archive could not be opened.");
     ExpectNothingOutside();
+    // What the links led to is untouched.
+    for (const auto& item : fs::directory_iterator(archives()))
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(item.path()))) << item.path().string();
+}
+
+// A packed size so large that 1000 times it wraps is no reason to refuse.
+TEST_F(ArchiveExtractTest, RarSizesNearTheTopOfTheRangeAreCheckedWithoutWrapping)
+{
+    Provide(CORVANE_UNRAR_DOUBLE, "UNRAR.dll");
+    const ExtractResult result = Extract(WriteArchive(L"wrapping-ratio.rar", ""));
+    EXPECT_TRUE(result.ok) << Narrow(result.message);
+    EXPECT_EQ(result.files, (std::vector<std::wstring>{L"docs\\readme.txt", L"a.bin"}));
 }
 
 TEST_F(ArchiveExtractTest, EveryRarErrorIsASentence)

@@ -272,6 +272,14 @@ TEST_F(ZipReaderTest, HostileDirectoriesAreRefusedWhenOpened)
     folderWithData.packedSize = 10;
     auto zip64Entry = File("big.bin", "x");
     zip64Entry.size = 0xFFFFFFFFu;
+    auto accented = File("\xc3\xa9t\xc3\xa9.txt", "1");  // "été.txt"
+    accented.flags = 0x0800;
+    auto accentedCapitals = File("\xc3\x89T\xc3\x89.txt", "2");  // "ÉTÉ.txt"
+    accentedCapitals.flags = 0x0800;
+    auto greekSmall = File("\xce\xb4.txt", "1");  // "δ.txt"
+    greekSmall.flags = 0x0800;
+    auto greekCapital = File("\xce\x94.TXT", "2");  // "Δ.TXT"
+    greekCapital.flags = 0x0800;
 
     const struct {
         const char* label;
@@ -300,6 +308,9 @@ TEST_F(ZipReaderTest, HostileDirectoriesAreRefusedWhenOpened)
         {"stored sizes differ", MakeZip({storedSizes}), "two different sizes"},
         {"folder with data", MakeZip({folderWithData}), "has contents"},
         {"twice", MakeZip({File("Read.txt", "1"), File("docs/x", "2"), File("READ.TXT", "3")}), "The entry \"READ.TXT\" appears twice in the archive."},
+        {"twice, accents", MakeZip({accented, accentedCapitals}), "The entry \"\xc3\x89T\xc3\x89.txt\" appears twice in the archive."},
+        {"twice, Greek", MakeZip({greekSmall, greekCapital}), "The entry \"\xce\x94.TXT\" appears twice in the archive."},
+        {"NUL in a name", MakeZip({File(std::string("a\0b.txt", 7), "x")}), "The entry \"a\\x00b.txt\" is not allowed"},
         {"zip64 entry", MakeZip({zip64Entry}), "zip64"},
         {"zip64 locator", MakeZip({File("a.txt", "a")}, With([](auto& o) { o.zip64Locator = true; })), "zip64"},
         {"zip64 count", MakeZip({File("a.txt", "a")}, With([](auto& o) { o.entryCount = 0xFFFF; })), "zip64"},
@@ -312,6 +323,7 @@ TEST_F(ZipReaderTest, HostileDirectoriesAreRefusedWhenOpened)
         ZipReader reader;
         EXPECT_FALSE(reader.OpenMemory(c.archive)) << c.label;
         EXPECT_NE(reader.Error().find(c.error), std::string::npos) << c.label << ": " << reader.Error();
+        EXPECT_EQ(reader.Error().find('\0'), std::string::npos) << c.label;
         EXPECT_TRUE(reader.Entries().empty()) << c.label;
         EXPECT_FALSE(reader.ExtractAll(target().native())) << c.label;
     }
@@ -325,6 +337,90 @@ TEST_F(ZipReaderTest, RatioOfExactly1000IsAllowed)
     edge.size = 1000000;
     ZipReader reader;
     EXPECT_TRUE(reader.OpenMemory(MakeZip({edge}))) << reader.Error();
+}
+
+// Folders cost disk and memory as files do: the number of entries, of
+// folders made and their depth are limited, and every entry and folder is
+// charged against the 4 GiB budget.
+TEST_F(ZipReaderTest, FoldersAndEntriesAreLimited)
+{
+    using corvane::player::kEntryCharge;
+    using corvane::player::kMaxDepth;
+    using corvane::player::kMaxEntries;
+    using corvane::player::kMaxFolders;
+    using corvane::player::kMaxTotalSize;
+
+    std::vector<ZipTestEntry> manyEntries;
+    for (size_t i = 0; i <= kMaxEntries; ++i)
+        manyEntries.push_back(File("f" + std::to_string(i), "", 0));
+    std::string deep, deepEnough;
+    for (size_t i = 0; i < kMaxDepth; ++i)
+        deep += "d/";
+    deepEnough = deep.substr(2) + "file.txt";  // kMaxDepth parts with the file
+    deep += "file.txt";
+    // Few entries, many folders: each entry makes a chain of its own.
+    std::vector<ZipTestEntry> manyFolders;
+    for (size_t made = 0; made <= kMaxFolders; made += 10)
+        manyFolders.push_back(File("t" + std::to_string(made) + "/a/b/c/d/e/f/g/h/i/x.txt", "", 0));
+    std::vector<ZipTestEntry> foldersOnly;
+    for (size_t i = 0; i <= kMaxFolders; ++i)
+        foldersOnly.push_back(Folder("e" + std::to_string(i) + "/"));
+    // A file just below the budget once it is charged, plus two folders.
+    auto nearBudget = File("big.bin", "x");
+    nearBudget.size = static_cast<uint32_t>(kMaxTotalSize - 3 * kEntryCharge + 1);
+    nearBudget.packedSize = 5000000;
+
+    const struct {
+        const char* label;
+        std::string archive;
+        std::string error;
+    } cases[] = {
+        {"too many entries", MakeZip(manyEntries),
+         "The archive holds more than " + std::to_string(kMaxEntries) + " entries; this player does not extract it."},
+        {"too deep", MakeZip({File(deep, "x")}),
+         "The entry \"" + deep + "\" lies more than " + std::to_string(kMaxDepth) +
+             " folders deep; this player does not extract it."},
+        {"too many folders in chains", MakeZip(manyFolders),
+         "The archive would make more than " + std::to_string(kMaxFolders) + " folders; this player does not extract it."},
+        {"too many folder entries", MakeZip(foldersOnly), "would make more than"},
+        {"folders charged", MakeZip({nearBudget, Folder("a/"), Folder("a/b/")}),
+         "The archive claims more than 4 GiB of files"},
+    };
+    for (const auto& c : cases) {
+        ZipReader reader;
+        EXPECT_FALSE(reader.OpenMemory(c.archive)) << c.label;
+        EXPECT_NE(reader.Error().find(c.error), std::string::npos) << c.label << ": " << reader.Error();
+        EXPECT_TRUE(reader.Entries().empty()) << c.label;
+    }
+
+    // Just inside every limit.
+    manyEntries.pop_back();
+    foldersOnly.pop_back();
+    foldersOnly.erase(foldersOnly.begin(), foldersOnly.begin() + (kMaxDepth - 1));
+    foldersOnly.push_back(File(deepEnough, "x"));  // its kMaxDepth - 1 folders make kMaxFolders
+    for (const auto& archive : {MakeZip(manyEntries), MakeZip(foldersOnly), MakeZip({nearBudget, Folder("a/")})}) {
+        ZipReader reader;
+        EXPECT_TRUE(reader.OpenMemory(archive)) << reader.Error();
+    }
+    ZipReader reader;
+    ASSERT_TRUE(reader.OpenMemory(MakeZip({File(deepEnough, "deep")}))) << reader.Error();
+    ASSERT_TRUE(reader.ExtractAll(target().native())) << reader.Error();
+    EXPECT_EQ(ReadAll(target() / fs::path(deepEnough)), "deep");
+}
+
+// The temporary name of a file being written is never the name of the file.
+TEST_F(ZipReaderTest, EntryNamedLikeATemporaryFileExtracts)
+{
+    ZipReader reader;
+    ASSERT_TRUE(reader.OpenMemory(MakeZip({File(".9e3779b1.tmp", "first"), File(".3c6ef363.tmp", "second"),
+                                           File("docs/.daa66d11.tmp", "third")})))
+        << reader.Error();
+    ASSERT_TRUE(reader.ExtractAll(target().native())) << reader.Error();
+    EXPECT_EQ(ReadAll(target() / ".9e3779b1.tmp"), "first");
+    EXPECT_EQ(ReadAll(target() / ".3c6ef363.tmp"), "second");
+    EXPECT_EQ(ReadAll(target() / "docs" / ".daa66d11.tmp"), "third");
+    EXPECT_EQ(Tree(), (std::set<std::string>{"target", "target/.9e3779b1.tmp", "target/.3c6ef363.tmp", "target/docs",
+                                             "target/docs/.daa66d11.tmp"}));
 }
 
 // Archives whose lies show only in the data: a good first file is written,

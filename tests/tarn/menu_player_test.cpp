@@ -3,6 +3,7 @@
 #include "project_fixture.h"
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
+#include "zip_reader.h"
 #include "zip_writer.h"
 
 #include "designer/menu_controls.h"
@@ -241,6 +242,26 @@ private slots:
         QVERIFY2(prompt.messages().first().startsWith("Unable to extract " + QDir::toNativeSeparators(Path("Tools.zip"))),
                  qPrintable(prompt.messages().first()));
         QVERIFY(!QFileInfo::exists(QDir::tempPath() + QStringLiteral("/evil.txt")));
+        // A zip of nothing but folders meets the reader's limits, and the
+        // failure is reported like any other; its folder goes at once.
+        prompt.clear();
+        std::vector<corvane::test::ZipTestEntry> folders;
+        for (size_t i = 0; i <= corvane::player::kMaxFolders; ++i) {
+            corvane::test::ZipTestEntry folder;
+            folder.name = "f" + std::to_string(i) + "/";
+            folder.method = 0;
+            folder.attributes = 0x10;
+            folders.push_back(folder);
+        }
+        WriteAll(Path("Tools.zip"), QByteArray::fromStdString(corvane::test::MakeZip(folders)));
+        const QStringList before = QDir(QDir::tempPath()).entryList({QStringLiteral("corvane-test-menu-*")}, QDir::Dirs);
+        ClickOn(player, "Link0");
+        QTRY_COMPARE(prompt.messages().size(), 1);
+        QCOMPARE(prompt.messages().first(),
+                 "Unable to extract " + QDir::toNativeSeparators(Path("Tools.zip")) +
+                     QStringLiteral(": The archive would make more than %1 folders; this player does not extract it.")
+                         .arg(corvane::player::kMaxFolders));
+        QCOMPARE(QDir(QDir::tempPath()).entryList({QStringLiteral("corvane-test-menu-*")}, QDir::Dirs), before);
         // The folders go with the window.
         prompt.onMessage = nullptr;
         player->close();

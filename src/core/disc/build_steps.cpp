@@ -3,10 +3,12 @@
 #include "designer/form_text.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
+#include "util/case_fold.h"
 #include "util/file_util.h"
 #include "util/text.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -314,6 +316,41 @@ bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder
     std::string source;
     try {
         const fs::path base = Resolved(ToPath(buildFolder));
+        // Windows opens one file for names that differ only in case: such
+        // names are refused, all of them listed, before anything is copied.
+        std::map<std::u16string, std::vector<std::string>> byFolded;
+        std::vector<std::u16string> order;
+        for (const auto& record : ctx.Store.Records()) {
+            const std::string& cdPath = record->GetCDPath();
+            if (cdPath.empty())
+                continue;
+            std::string below = cdPath.size() > 3 ? cdPath.substr(3) : std::string();
+            std::replace(below.begin(), below.end(), '/', '\\');
+            const size_t slash = below.find_last_of('\\');
+            const std::string onDisc =
+                (slash == std::string::npos ? std::string() : below.substr(0, slash + 1)) + ExtractFileName(record->GetFilePath());
+            auto& names = byFolded[FoldNameBytes(onDisc)];
+            if (names.empty())
+                order.push_back(FoldNameBytes(onDisc));
+            if (std::find(names.begin(), names.end(), onDisc) == names.end())
+                names.push_back(onDisc);
+        }
+        std::string colliding;
+        for (const auto& key : order) {
+            const auto& names = byFolded[key];
+            if (names.size() < 2)
+                continue;
+            std::string group;
+            for (const std::string& name : names)
+                group += (group.empty() ? "" : ", ") + name;
+            colliding += (colliding.empty() ? "" : "; ") + group;
+        }
+        if (!colliding.empty()) {
+            ctx.Messages.ShowMessage(MessageKind::Error,
+                                     "These files would differ only in the case of their names, which Windows does "
+                                     "not tell apart:\r\n" + colliding);
+            return false;
+        }
         // Many files share a folder: each is checked and made once.
         std::set<std::string> ready;
         for (const auto& record : ctx.Store.Records()) {

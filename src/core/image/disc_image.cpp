@@ -1,6 +1,7 @@
 #include "image/disc_image.h"
 
 #include "designer/form_text.h"
+#include "util/case_fold.h"
 #include "util/file_util.h"
 #include "util/progress.h"
 
@@ -11,6 +12,7 @@
 #include <libisofs/libisofs.h>
 
 #include <algorithm>
+#include <map>
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
@@ -339,6 +341,25 @@ public:
             return Fail("Unable to read the folder " + FromPath(folder) + ": " + ec.message());
         std::sort(entries.begin(), entries.end(),
                   [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
+
+        // Windows opens one of two names that differ only in case: the
+        // disc is refused with every such name listed.
+        std::map<std::u16string, std::vector<std::string>> byFolded;
+        for (const auto& entry : entries)
+            byFolded[FoldNameBytes(FromPath(entry.path().filename()))].push_back(FromPath(entry.path()));
+        std::string colliding;
+        for (const auto& entry : entries) {
+            auto& names = byFolded[FoldNameBytes(FromPath(entry.path().filename()))];
+            if (names.size() < 2)
+                continue;
+            std::string group;
+            for (const std::string& name : names)
+                group += (group.empty() ? "" : ", ") + name;
+            colliding += (colliding.empty() ? "" : "; ") + group;
+            names.clear();
+        }
+        if (!colliding.empty())
+            return Fail("These names differ only in case, which Windows does not tell apart: " + colliding);
 
         for (const auto& entry : entries) {
             const fs::path& path = entry.path();

@@ -35,6 +35,9 @@ bool ReadBmpLayout(std::string_view bytes, BmpLayout& layout)
     l.width = width;
     l.topDown = height < 0;
     l.height = l.topDown ? -height : height;
+    // The size the drawing library allocates comes from the header alone.
+    if (uint64_t(l.width) * uint64_t(l.height) > MaxBmpPixels)
+        return false;
     const uint16_t bits = l.bitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return false;

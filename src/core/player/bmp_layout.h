@@ -21,6 +21,10 @@ struct BmpLayout {
 
 // Largest side accepted; a picture beyond it is refused rather than drawn.
 inline constexpr int32_t MaxBmpSide = 16384;
+// Largest picture in pixels (64 megapixels, 256 MiB at 32 bits): a drawing
+// library makes a bitmap of the size the header claims, and a few bytes of
+// run-length data may claim any size.
+inline constexpr uint64_t MaxBmpPixels = uint64_t(64) << 20;
 
 // True when bytes are a BMP file whose header, colour table and pixels all
 // lie inside bytes, with a known bit depth and compression.

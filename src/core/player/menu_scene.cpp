@@ -96,8 +96,43 @@ private:
         item.mnemonic = mnemonic;
         return item;
     }
-    void PushClip(const SceneRect& r, double radius = 0) { Add(SceneItem::PushClip, r).radius = radius; }
-    void PopClip() { Add(SceneItem::PopClip, {}); }
+    void PushClip(const SceneRect& r, double radius = 0)
+    {
+        Add(SceneItem::PushClip, r).radius = radius;
+        // What can show at all: the intersection of the clips so far.
+        SceneRect shown = r;
+        if (!clips_.empty()) {
+            const SceneRect& o = clips_.back();
+            const int64_t left = std::max<int64_t>(r.x, o.x), top = std::max<int64_t>(r.y, o.y);
+            const int64_t right = std::min<int64_t>(int64_t(r.x) + r.w, int64_t(o.x) + o.w);
+            const int64_t bottom = std::min<int64_t>(int64_t(r.y) + r.h, int64_t(o.y) + o.h);
+            shown = {int(left), int(top), SceneRect::Saturated(std::max<int64_t>(0, right - left)),
+                     SceneRect::Saturated(std::max<int64_t>(0, bottom - top))};
+        }
+        clips_.push_back(shown);
+    }
+    void PopClip()
+    {
+        Add(SceneItem::PopClip, {});
+        if (!clips_.empty())
+            clips_.pop_back();
+    }
+    // The rows of a list from top that can show in area: a box may be far
+    // taller than the window, and only what the window shows is built.
+    std::pair<int64_t, int64_t> ShownRows(const SceneRect& area, int top, int64_t count, int rowHeight) const
+    {
+        if (area.h <= 0 || rowHeight <= 0)
+            return {0, 0};
+        int64_t from = top, to = top + (int64_t(area.h) - 1) / rowHeight + 1;
+        if (!clips_.empty()) {
+            const SceneRect& clip = clips_.back();
+            const int64_t above = int64_t(clip.y) - area.y, below = int64_t(clip.y) + clip.h - area.y;
+            if (above > 0)
+                from = std::max<int64_t>(from, top + above / rowHeight);
+            to = std::min<int64_t>(to, top + (below <= 0 ? 0 : (below - 1) / rowHeight + 1));
+        }
+        return {std::max<int64_t>(0, from), std::min<int64_t>(to, count)};
+    }
     // A picture of a bitmap property ("Wallpaper.Data", "Picture.Data", ...); -1 for none.
     int FormImage(const FormComponent& c, const char* path)
     {
@@ -128,6 +163,7 @@ private:
     const TextMeasure& measure_;
     const SceneOptions& options_;
     const MenuSession* session_;
+    std::vector<SceneRect> clips_;
 };
 
 void Builder::Window()
@@ -321,17 +357,18 @@ void Builder::Control(const FormComponent& c, const SceneRect& r)
 void Builder::Rows(const FormComponent& c, const SceneRect& inner, const SceneFont& font, uint32_t color)
 {
     const int rowHeight = ListRowHeight(measure_, c);
-    const std::vector<std::string> rows = session_->ListRows();
     const int selected = session_->Selected();
-    int y = inner.y;
-    for (int row = session_->TopRow(c); row < int(rows.size()) && y <= inner.Bottom(); ++row, y += rowHeight) {
-        const SceneRect rr{inner.x, y, inner.w, rowHeight};
+    const int top = session_->TopRow(c);
+    const auto [from, to] = ShownRows(inner, top, session_->ListRowCount(), rowHeight);
+    for (int64_t row = from; row < to; ++row) {
+        const SceneRect rr{inner.x, SceneRect::Saturated(inner.y + (row - top) * rowHeight), inner.w, rowHeight};
         uint32_t textColor = color;
         if (row == selected) {
             Fill(rr, Highlight);
             textColor = HighlightText;
         }
-        Text(rr.Adjusted(2, 0, 0, 0), rows[size_t(row)], font, textColor, SceneAlign::Left, true, false, false);
+        Text(rr.Adjusted(2, 0, 0, 0), session_->ListRow(int(row)), font, textColor, SceneAlign::Left, true, false,
+             false);
     }
 }
 
@@ -343,9 +380,13 @@ void Builder::TreeRows(const FormComponent& c, const std::vector<TreeNodeData>& 
     const int lineHeight = TreeRowHeight(measure_, c);
     const bool running = session_ && !options_.design;
     const int selected = running ? session_->Selected() : -1;
-    int y = area.y;
-    for (size_t i = running ? size_t(session_->TopRow(c)) : 0; i < rows.size() && y < area.Bottom(); ++i) {
-        const TreeRow& row = rows[i];
+    const int top = running ? session_->TopRow(c) : 0;
+    // A row shows while it starts above the area's last line.
+    const SceneRect starts = area.Adjusted(0, 0, 0, -1);
+    const auto [from, to] = ShownRows(starts, top, int64_t(rows.size()), lineHeight);
+    for (int64_t i = from; i < to; ++i) {
+        const int y = SceneRect::Saturated(area.y + (i - top) * int64_t(lineHeight));
+        const TreeRow& row = rows[size_t(i)];
         const int x = area.x + 19 * row.depth;
         const int mid = y + lineHeight / 2;
         // Dotted tree lines and the expanded box of a node with children.
@@ -368,7 +409,6 @@ void Builder::TreeRows(const FormComponent& c, const std::vector<TreeNodeData>& 
         }
         Text(running ? tr.Adjusted(2, 0, 0, 0) : tr, row.node->text, font, textColor, SceneAlign::Left, true, false,
              false);
-        y += lineHeight;
     }
 }
 

@@ -4,7 +4,9 @@
 // draw the same scene, each with its own backend, so they cannot drift apart.
 #include "designer/menu_document.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -17,15 +19,26 @@ class MenuSession;
 // Integer rectangle; the pixels x .. x + w - 1 and y .. y + h - 1.
 struct SceneRect {
     int x = 0, y = 0, w = 0, h = 0;
-    int Right() const { return x + w - 1; }
-    int Bottom() const { return y + h - 1; }
+    // Sums in 64 bits: a menu file may give any side.
+    int Right() const { return Saturated(int64_t(x) + w - 1); }
+    int Bottom() const { return Saturated(int64_t(y) + h - 1); }
     bool Empty() const { return w <= 0 || h <= 0; }
-    bool Contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    bool Contains(int px, int py) const { return px >= x && py >= y && px < int64_t(x) + w && py < int64_t(y) + h; }
     bool Intersects(const SceneRect& o) const
     {
-        return !Empty() && !o.Empty() && x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+        return !Empty() && !o.Empty() && x < int64_t(o.x) + o.w && o.x < int64_t(x) + w && y < int64_t(o.y) + o.h &&
+               o.y < int64_t(y) + h;
     }
-    SceneRect Adjusted(int dx1, int dy1, int dx2, int dy2) const { return {x + dx1, y + dy1, w - dx1 + dx2, h - dy1 + dy2}; }
+    // Saturates: a control's sides may be anything a menu file holds.
+    SceneRect Adjusted(int dx1, int dy1, int dx2, int dy2) const
+    {
+        return {Saturated(int64_t(x) + dx1), Saturated(int64_t(y) + dy1), Saturated(int64_t(w) - dx1 + dx2),
+                Saturated(int64_t(h) - dy1 + dy2)};
+    }
+    static int Saturated(int64_t v)
+    {
+        return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
     SceneRect Translated(int dx, int dy) const { return {x + dx, y + dy, w, h}; }
     bool operator==(const SceneRect&) const = default;
 };

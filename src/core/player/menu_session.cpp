@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 namespace corvane {
 
@@ -79,6 +80,7 @@ MenuSession::MenuSession(const MenuDocument& doc, const DataStore& store, Player
     // Categories in order of first appearance, their entries beneath, then
     // the entries without a category.
     std::vector<TreeNodeData> loose;
+    std::unordered_map<std::string, size_t> categoryNodes;
     for (size_t k = 0; k < included_.size(); ++k) {
         const ApplicationRecord& r = store.Record(included_[k]);
         TreeNodeData node;
@@ -89,22 +91,30 @@ MenuSession::MenuSession(const MenuDocument& doc, const DataStore& store, Player
             loose.push_back(std::move(node));
             continue;
         }
-        auto it = std::find_if(tree_.begin(), tree_.end(), [&](const TreeNodeData& n) { return n.text == category; });
-        if (it == tree_.end()) {
+        // Found by an index: a catalogue may hold as many categories as entries.
+        const auto [at, added] = categoryNodes.try_emplace(category, tree_.size());
+        if (added) {
             TreeNodeData cat;
             cat.text = category;
             cat.data = -1;
             tree_.push_back(std::move(cat));
-            it = tree_.end() - 1;
         }
-        it->children.push_back(std::move(node));
+        tree_[at->second].children.push_back(std::move(node));
     }
     for (TreeNodeData& n : loose)
         tree_.push_back(std::move(n));
+    treeRowOf_.assign(included_.size(), -1);
+    auto addRow = [this](int data) {
+        if (data >= 0) {
+            treeRowOf_[size_t(data)] = int(treeRows_.size());
+            treeEntryRows_.push_back(int(treeRows_.size()));
+        }
+        treeRows_.push_back(data);
+    };
     for (const TreeNodeData& n : tree_) {
-        treeRows_.push_back(n.data);
+        addRow(n.data);
         for (const TreeNodeData& child : n.children)
-            treeRows_.push_back(child.data);
+            addRow(child.data);
     }
     selected_ = included_.empty() ? -1 : 0;
     CollectTabOrder(doc, doc.Window(), tabOrder_);
@@ -127,6 +137,11 @@ std::vector<std::string> MenuSession::ListRows() const
     for (int i : included_)
         rows.push_back(store_.Record(i).GetTitle());
     return rows;
+}
+
+std::string MenuSession::ListRow(int row) const
+{
+    return row < 0 || row >= int(included_.size()) ? std::string() : store_.Record(included_[size_t(row)]).GetTitle();
 }
 
 const ApplicationRecord* MenuSession::SelectedRecord() const
@@ -182,7 +197,7 @@ void MenuSession::Scroll(const FormComponent& control, int rows)
     if (!IsRows(control))
         return;
     const int last = std::max(0, RowCount(control) - VisibleRows(control));
-    top_[&control] = std::clamp(TopRow(control) + rows, 0, last);
+    top_[&control] = int(std::clamp<int64_t>(int64_t(TopRow(control)) + rows, 0, last));
 }
 
 int MenuSession::RowAt(const FormComponent& control, int x, int y) const
@@ -200,8 +215,7 @@ int MenuSession::RowOfSelection(const FormComponent& control) const
         return -1;
     if (control.ClassName() == "TKyListBox")
         return selected_;
-    const auto it = std::find(treeRows_.begin(), treeRows_.end(), selected_);
-    return it == treeRows_.end() ? -1 : int(it - treeRows_.begin());
+    return treeRowOf_[size_t(selected_)];
 }
 
 void MenuSession::EnsureVisible(const FormComponent& control)
@@ -317,29 +331,34 @@ PlayerEffects MenuSession::Key(PlayerKey key)
     if (IsRows(f)) {
         if (key == PlayerKey::Enter)
             return selected_ < 0 ? PlayerEffects{} : RunEntry(selected_);
-        // The rows that hold an entry (a tree's categories are passed over).
-        std::vector<int> entries;
-        for (int row = 0; row < RowCount(f); ++row)
-            if (f.ClassName() == "TKyListBox" || treeRows_[size_t(row)] >= 0)
-                entries.push_back(row);
-        if (entries.empty())
+        // Positions among the rows that hold an entry (a tree's categories
+        // are passed over); a list's rows all do.
+        const bool list = f.ClassName() == "TKyListBox";
+        const int count = list ? int(included_.size()) : int(treeEntryRows_.size());
+        if (count == 0)
             return {};
         const int current = RowOfSelection(f);
-        int pos = int(std::find(entries.begin(), entries.end(), current) - entries.begin());
-        if (pos == int(entries.size()))
-            pos = -1;
+        int pos = -1;
+        if (list) {
+            pos = current;
+        } else if (current >= 0) {
+            const auto it = std::lower_bound(treeEntryRows_.begin(), treeEntryRows_.end(), current);
+            if (it != treeEntryRows_.end() && *it == current)
+                pos = int(it - treeEntryRows_.begin());
+        }
         const int page = VisibleRows(f);
-        const int last = int(entries.size()) - 1;
+        const int last = count - 1;
         switch (key) {
         case PlayerKey::Up: pos = pos < 0 ? 0 : pos - 1; break;
         case PlayerKey::Down: pos = pos + 1; break;
-        case PlayerKey::PageUp: pos = pos - page; break;
-        case PlayerKey::PageDown: pos = pos + page; break;
+        case PlayerKey::PageUp: pos = int(std::max<int64_t>(int64_t(pos) - page, 0)); break;
+        case PlayerKey::PageDown: pos = int(std::min<int64_t>(int64_t(pos) + page, last)); break;
         case PlayerKey::Home: pos = 0; break;
         case PlayerKey::End: pos = last; break;
         default: return {};
         }
-        return SelectRow(f, entries[size_t(std::clamp(pos, 0, last))]);
+        pos = std::clamp(pos, 0, last);
+        return SelectRow(f, list ? pos : treeEntryRows_[size_t(pos)]);
     }
     if (IsClickable(f) && (key == PlayerKey::Enter || key == PlayerKey::Space))
         return Click(f);
@@ -475,13 +494,21 @@ PlayerEffects MenuSession::AfterExtract(const std::string& folder, const std::ve
     return {{PlayerEffect::RunFile, path, {}, false}};
 }
 
-bool LoadDiscMenu(const std::filesystem::path& dataFolder, MenuDocument& doc, DataStore& store, std::string& message)
+namespace {
+
+bool LoadDiscFiles(const std::filesystem::path& menuFile, const std::filesystem::path& catalogue, MenuDocument& doc,
+                   DataStore& store, std::string& message)
 {
-    const std::filesystem::path menuFile = dataFolder / "Menu.cfg";
-    const std::filesystem::path catalogue = dataFolder / "data.cdc";
     std::string text;
-    if (!ReadFileBytes(menuFile, text)) {
+    switch (ReadFileBytesUpTo(menuFile, text, MaxMenuFileBytes)) {
+    case ReadBytesResult::Read:
+        break;
+    case ReadBytesResult::Unreadable:
         message = "Unable to read " + FromPath(menuFile) + ": the file is missing or cannot be opened.";
+        return false;
+    case ReadBytesResult::TooLarge:
+        message = "Unable to read " + FromPath(menuFile) + ": the file is larger than " +
+                  std::to_string(MaxMenuFileBytes >> 20) + " MiB, more than a menu window file holds.";
         return false;
     }
     CustomError error;
@@ -500,6 +527,22 @@ bool LoadDiscMenu(const std::filesystem::path& dataFolder, MenuDocument& doc, Da
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool LoadDiscMenu(const std::filesystem::path& dataFolder, MenuDocument& doc, DataStore& store, std::string& message)
+{
+    const std::filesystem::path menuFile = dataFolder / "Menu.cfg";
+    const std::filesystem::path catalogue = dataFolder / "data.cdc";
+    // Files within the limits may still hold more than a 32-bit process can
+    // make of them: that ends in a message too, not in the end of the player.
+    try {
+        return LoadDiscFiles(menuFile, catalogue, doc, store, message);
+    } catch (const std::bad_alloc&) {
+        message = "There is not enough memory to read " + FromPath(menuFile) + " and " + FromPath(catalogue) + ".";
+        return false;
+    }
 }
 
 } // namespace corvane

@@ -82,6 +82,8 @@ public:
     const std::vector<int>& Included() const { return included_; }
     // The file list's rows (titles of the included entries).
     std::vector<std::string> ListRows() const;
+    int ListRowCount() const { return int(included_.size()); }
+    std::string ListRow(int row) const;
     // The category tree: categories in order of first appearance with their
     // entries beneath, then the entries without a category. A node's data is
     // the included index of its entry, -1 for a category.
@@ -158,6 +160,10 @@ private:
     std::vector<int> included_;
     std::vector<TreeNodeData> tree_;
     std::vector<int> treeRows_;
+    // For each included entry its tree row, and the tree rows that hold an
+    // entry in order: a key or a selection then costs no walk over the rows.
+    std::vector<int> treeRowOf_;
+    std::vector<int> treeEntryRows_;
     int selected_ = -1;
     std::map<const FormComponent*, int> top_;
     std::vector<const FormComponent*> tabOrder_;
@@ -170,9 +176,14 @@ inline constexpr const char* PlayerProductName = "Corvane Menu";
 // information names it so).
 bool IsMenuPlayerExe(const std::string& path);
 
+// The largest menu window file read (its pictures are held as hexadecimal text).
+inline constexpr uint64_t MaxMenuFileBytes = uint64_t(64) << 20;
+
 // Reads the disc's "Menu.cfg" and "data.cdc" from the data folder. False with
 // a message that names the file and the reason when either is missing or
-// damaged; a menu file that stops part way counts as damaged.
+// damaged; a menu file that stops part way counts as damaged, and one
+// larger than MaxMenuFileBytes (or a catalogue larger than
+// MaxCatalogueBytes) as too large to read.
 bool LoadDiscMenu(const std::filesystem::path& dataFolder, MenuDocument& doc, DataStore& store, std::string& message);
 
 } // namespace corvane

@@ -311,11 +311,21 @@ bool DataStore::Load(const std::filesystem::path& path, ProgressSink* progress)
     if (path.empty())
         return false;
     std::string s;
-    {
-        if (!ReadFileBytes(path, s)) {
+    try {
+        switch (ReadFileBytesUpTo(path, s, MaxCatalogueBytes)) {
+        case ReadBytesResult::Read:
+            break;
+        case ReadBytesResult::Unreadable:
             Error_->SetError("Unable to open DataStore file.");
             return false;
+        case ReadBytesResult::TooLarge:
+            Error_->SetError("The catalogue " + FromPath(path) + " is larger than " +
+                             std::to_string(MaxCatalogueBytes >> 20) + " MiB, more than a catalogue can hold.");
+            return false;
         }
+    } catch (const std::bad_alloc&) {
+        Error_->SetError("There is not enough memory to read the catalogue " + FromPath(path) + ".");
+        return false;
     }
     try {
         std::string value;

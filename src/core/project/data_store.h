@@ -85,6 +85,10 @@ private:
     std::string ErrorText_;
 };
 
+// The largest catalogue file read: far beyond 100,000 entries (24 MiB), and
+// small enough for the disc's 32-bit player to hold with its entries.
+inline constexpr uint64_t MaxCatalogueBytes = uint64_t(256) << 20;
+
 class DataStore {
 public:
     static constexpr const char* CurrentVersion = "5.04";

@@ -1,6 +1,7 @@
 #include "util/file_util.h"
 
 #include <algorithm>
+#include <limits>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -242,28 +243,38 @@ bool InputFile::ReadAt(uint64_t offset, char* dest, size_t n, size_t& got)
 
 bool ReadFileBytes(const fs::path& path, std::string& bytes)
 {
+    return ReadFileBytesUpTo(path, bytes, (std::numeric_limits<size_t>::max)()) == ReadBytesResult::Read;
+}
+
+ReadBytesResult ReadFileBytesUpTo(const fs::path& path, std::string& bytes, uint64_t limit)
+{
+    limit = (std::min<uint64_t>)(limit, (std::numeric_limits<size_t>::max)() / 2);
     InputFile in;
     if (!in.Open(path))
-        return false;
+        return ReadBytesResult::Unreadable;
+    if (in.Size() > limit)
+        return ReadBytesResult::TooLarge;
     // The size seen when opening; a file that grew since is read to its end.
     std::string out(static_cast<size_t>(in.Size()), '\0');
     size_t got = 0;
     if (!in.Read(out.data(), out.size(), got))
-        return false;
+        return ReadBytesResult::Unreadable;
     out.resize(got);
     if (got == in.Size()) {
         char more[0x4000];
         for (;;) {
             size_t extra = 0;
             if (!in.Read(more, sizeof more, extra))
-                return false;
+                return ReadBytesResult::Unreadable;
+            if (out.size() + extra > limit)
+                return ReadBytesResult::TooLarge;
             out.append(more, extra);
             if (extra < sizeof more)
                 break;
         }
     }
     bytes = std::move(out);
-    return true;
+    return ReadBytesResult::Read;
 }
 
 // Temporary files are named after their target, so that a save can tell the

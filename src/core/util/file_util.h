@@ -62,6 +62,10 @@ private:
 // Reads the whole file. False when it is not a regular file or cannot be
 // opened or read.
 bool ReadFileBytes(const fs::path& path, std::string& bytes);
+// The same for a file that may be far too large to hold: a file of more than
+// limit bytes (when opened or while it is read) is not read whole.
+enum class ReadBytesResult { Read, Unreadable, TooLarge };
+ReadBytesResult ReadFileBytesUpTo(const fs::path& path, std::string& bytes, uint64_t limit);
 
 // Writes bytes to a temporary file in the target's folder, flushes it and
 // renames it over the target in one step, so a failed write leaves the old

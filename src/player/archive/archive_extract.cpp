@@ -268,12 +268,40 @@ struct Written {
     {
         if (keep)
             return;
-        for (auto it = files.rbegin(); it != files.rend(); ++it)
-            DeleteFileW(it->c_str());
+        // A link goes, never what it leads to: a folder link or junction is
+        // removed as the (empty) folder it is.
+        for (auto it = files.rbegin(); it != files.rend(); ++it) {
+            const DWORD attributes = GetFileAttributesW(it->c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                RemoveDirectoryW(it->c_str());
+            else
+                DeleteFileW(it->c_str());
+        }
         for (auto it = folders.rbegin(); it != folders.rend(); ++it)
             RemoveDirectoryW(it->c_str());
     }
 };
+
+// A file of its own on a disk: no folder, link, junction or device, and no
+// other name (a hard link) elsewhere.
+bool IsPlainFile(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)))
+        return false;
+    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool plain = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+                       !(info.dwFileAttributes &
+                         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) &&
+                       info.nNumberOfLinks == 1;
+    CloseHandle(file);
+    return plain;
+}
 
 bool IsRealFolder(const std::wstring& path)
 {
@@ -338,12 +366,18 @@ ExtractResult ExtractRar(const std::wstring& programFolder, const std::wstring& 
             } else if (CheckRarEntry(*header, &entry, &message)) {
                 const uint64_t size = (uint64_t(header->UnpSizeHigh) << 32) | header->UnpSize;
                 const uint64_t packed = (uint64_t(header->PackSizeHigh) << 32) | header->PackSize;
-                total += size;
-                if (total > (uint64_t(4) << 30))
+                // Sizes come from the archive: checked so that no sum or
+                // product can wrap. Past the first check size is at most
+                // 4 GiB, so a packed size of 4 GiB or more passes the ratio.
+                constexpr uint64_t kLimit = uint64_t(4) << 30;
+                if (size > kLimit - total) {
                     message = L"The archive claims more than 4 GiB of files; this disc does not extract it.";
-                else if (size > 1000 * packed)
-                    message = L"The entry \"" + entry.name +
-                              L"\" claims a compression ratio above 1000:1; this disc does not extract it.";
+                } else {
+                    total += size;
+                    if (packed < kLimit && size > 1000 * packed)
+                        message = L"The entry \"" + entry.name +
+                                  L"\" claims a compression ratio above 1000:1; this disc does not extract it.";
+                }
             }
             if (message.empty()) {
                 const int skip = api.processFile(handle, unrar::Skip, nullptr, nullptr);
@@ -418,6 +452,10 @@ ExtractResult ExtractRar(const std::wstring& programFolder, const std::wstring& 
             written.files.push_back(path);
         if (extracted != unrar::Success)
             return fail(L"The entry \"" + entry.name + L"\" could not be extracted. " + RarSentence(extracted));
+        // The library may have made a link, a junction or a second name of
+        // another file from header fields the listing cannot see.
+        if (!IsPlainFile(path))
+            return fail(L"The entry \"" + entry.name + L"\" was not extracted as a plain file; nothing is kept.");
         files.push_back(entry.name);
     }
     api.close(handle);

@@ -1,9 +1,12 @@
 #include "zip_reader.h"
 
+#include "util/case_fold.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -23,11 +26,6 @@ namespace corvane::player {
 // Files
 
 namespace {
-
-char16_t AsciiUpper(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? char16_t(c - u'a' + u'A') : c;
-}
 
 #ifdef _WIN32
 constexpr NativeChar kSeparator = L'\\';
@@ -303,9 +301,35 @@ std::string Number(unsigned value)
     return digits;
 }
 
+// A name in quotes for a message; control characters (NUL above all, which
+// would end the message for a C reader) show as "\xNN".
+std::string QuotedName(std::u16string_view name)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    size_t plain = 0;
+    for (size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] >= 0x20 && name[i] != 0x7F)
+            continue;
+        out += ToUtf8(name.substr(plain, i - plain));
+        if (i < name.size()) {
+            out += "\\x";
+            out += kHex[(name[i] >> 4) & 15];
+            out += kHex[name[i] & 15];
+        }
+        plain = i + 1;
+    }
+    return out + "\"";
+}
+
 std::string Quoted(const ZipEntry& entry)
 {
-    return "\"" + ToUtf8(entry.name) + "\"";
+    return QuotedName(entry.name);
+}
+
+std::string Count(size_t value)
+{
+    return Number(static_cast<unsigned>(value));
 }
 
 // What one extraction wrote, removed again when it fails.
@@ -422,6 +446,8 @@ bool ZipReader::ReadDirectory()
         return Fail("The archive is split across several disks, which this player cannot read.");
     if (uint64_t(directoryOffset) + directorySize > endOffset || directorySize > kMaxDirectorySize)
         return Fail("The archive is damaged: its list of entries lies outside the file.");
+    if (entryCount > kMaxEntries)
+        return Fail("The archive holds more than " + Count(kMaxEntries) + " entries; this player does not extract it.");
 
     std::string directory(directorySize, '\0');
     if (!source_->Read(directoryOffset, directory.data(), directory.size()))
@@ -432,6 +458,9 @@ bool ZipReader::ReadDirectory()
     size_t pos = 0;
     uint64_t total = 0;
     std::vector<std::u16string> folded;
+    // The folders extraction would make (folded as Windows names them): each
+    // is charged once, like an entry.
+    std::set<std::u16string> folders;
     for (unsigned i = 0; i < entryCount; ++i) {
         if (directory.size() - pos < kCentralSize || Get32(d + pos) != kCentralSignature)
             return Fail("The archive is damaged: its list of entries is cut short.");
@@ -469,7 +498,10 @@ bool ZipReader::ReadDirectory()
         }
         std::string reason;
         if (!IsSafeEntryName(entry.name, &entry.parts, &reason))
-            return Fail("The entry \"" + ToUtf8(fullName) + "\" is not allowed: " + reason + ".");
+            return Fail("The entry " + QuotedName(fullName) + " is not allowed: " + reason + ".");
+        if (entry.parts.size() > kMaxDepth)
+            return Fail("The entry " + QuotedName(fullName) + " lies more than " + Count(kMaxDepth) +
+                        " folders deep; this player does not extract it.");
 
         if (packed == 0xFFFFFFFF || unpacked == 0xFFFFFFFF || localOffset == 0xFFFFFFFF || startDisk == 0xFFFF)
             return Fail("The archive uses the zip64 extension, which this player cannot read.");
@@ -501,14 +533,25 @@ bool ZipReader::ReadDirectory()
         if (entry.size > kMaxRatio * entry.packedSize)
             return Fail("The entry " + Quoted(entry) +
                         " claims a compression ratio above 1000:1; this player does not extract it.");
-        total += entry.size;
+        // Two entries for one name: the second would overwrite the first.
+        std::u16string key = corvane::FoldName(entry.name);
+        uint64_t charge = entry.folder ? 0 : kEntryCharge;
+        // A folder's own parents are known once it is; so the walk from the
+        // deepest folder up stops at the first one known.
+        size_t end = key.size();
+        if (!entry.folder)
+            end = key.find_last_of(u'/') == std::u16string::npos ? 0 : key.find_last_of(u'/');
+        while (end > 0 && folders.insert(key.substr(0, end)).second) {
+            if (folders.size() > kMaxFolders)
+                return Fail("The archive would make more than " + Count(kMaxFolders) +
+                            " folders; this player does not extract it.");
+            charge += kEntryCharge;
+            const size_t slash = key.find_last_of(u'/', end - 1);
+            end = slash == std::u16string::npos ? 0 : slash;
+        }
+        total += entry.size + charge;
         if (total > kMaxTotalSize)
             return Fail("The archive claims more than 4 GiB of files; this player does not extract it.");
-
-        // Two entries for one name: the second would overwrite the first.
-        std::u16string key = entry.name;
-        for (auto& ch : key)
-            ch = AsciiUpper(ch);
         folded.push_back(std::move(key));
         entries_.push_back(std::move(entry));
     }
@@ -653,14 +696,18 @@ bool ZipReader::ExtractAll(const NativePath& folder)
             }
         } temporaryGuard{&temporary};
         OutFile file;
+        const std::u16string finalName = corvane::FoldName(entry.parts.back());
         for (int attempt = 0;; ++attempt) {
             static const char kHex[] = "0123456789abcdef";
             uint32_t stamp = (++temporaryCounter) * 2654435761u ^ static_cast<uint32_t>(i);
-            temporary = parent + kSeparator + NativeChar('.');
+            std::u16string name = u".";
             for (int k = 7; k >= 0; --k)
-                temporary += NativeChar(kHex[(stamp >> (4 * k)) & 15]);
-            for (char ch : std::string_view(".tmp"))
-                temporary += NativeChar(ch);
+                name += char16_t(kHex[(stamp >> (4 * k)) & 15]);
+            name += u".tmp";
+            // An entry may carry any such name: never write under its own.
+            if (corvane::FoldName(name) == finalName)
+                continue;
+            temporary = parent + kSeparator + ToNative(name);
             bool exists = false;
             if (file.Create(temporary, &exists))
                 break;

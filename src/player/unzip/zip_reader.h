@@ -27,6 +27,13 @@ using NativePath = std::basic_string<NativeChar>;
 // Limits on what an archive may claim before anything is written.
 inline constexpr uint64_t kMaxTotalSize = uint64_t(4) << 30;  // 4 GiB
 inline constexpr uint64_t kMaxRatio = 1000;                   // unpacked : packed
+// Folders cost disk and memory too: an archive may hold so many entries,
+// make so many folders and nest so deep; every entry and every folder it
+// makes is charged at least a cluster against kMaxTotalSize.
+inline constexpr size_t kMaxEntries = 20000;
+inline constexpr size_t kMaxFolders = 5000;
+inline constexpr size_t kMaxDepth = 32;  // parts of a name, the file's own included
+inline constexpr uint64_t kEntryCharge = 4096;
 
 
 struct ZipEntry {

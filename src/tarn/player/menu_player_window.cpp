@@ -226,9 +226,19 @@ void TfrmMenuPlayer::Extract(const QString& archive)
     // written, then its setup runs (or the folder opens).
     auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/corvane-test-menu-XXXXXX"));
     player::ZipReader zip;
-    if (!folder->isValid() || !zip.OpenFile(QFile::encodeName(archive).toStdString()) ||
-        !zip.ExtractAll(QFile::encodeName(folder->path()).toStdString())) {
-        const QString reason = folder->isValid() ? QString::fromStdString(zip.Error()) : folder->errorString();
+    // The reader refuses what passes its limits; memory may still run out,
+    // which fails this extraction, not the program.
+    bool extracted = false;
+    std::string failure;
+    try {
+        extracted = folder->isValid() && zip.OpenFile(QFile::encodeName(archive).toStdString()) &&
+                    zip.ExtractAll(QFile::encodeName(folder->path()).toStdString());
+        failure = zip.Error();
+    } catch (const std::bad_alloc&) {
+        failure = "There is not enough memory to extract the archive.";
+    }
+    if (!extracted) {
+        const QString reason = folder->isValid() ? QString::fromStdString(failure) : folder->errorString();
         Prompt::instance().message(this, Prompt::Kind::Error,
                                    QStringLiteral("Unable to extract ") + archive + QStringLiteral(": ") + reason);
         return;

@@ -19,6 +19,12 @@ namespace {
 
 enum class Ask { Nothing, Password, Volume };
 
+// What extracting an entry makes. RAR5 archives announce links, junctions and
+// file copies in header fields the documented structure does not carry, so a
+// header that looks like a plain file may still make one of these; they
+// lead to the archive itself (a file outside the target folder) or its folder.
+enum class Makes { File, Folder, FileLink, FolderLink, HardLink };
+
 struct Entry {
     const wchar_t* name;
     std::string data;
@@ -29,6 +35,7 @@ struct Entry {
     unsigned long long packed = ~0ull;
     int result = Success;  // of extracting it, after writing half its bytes when not Success
     Ask ask = Ask::Nothing;
+    Makes makes = Makes::File;
 };
 
 Entry Folder(const wchar_t* name)
@@ -70,6 +77,36 @@ bool Scenario(const std::wstring& file, std::vector<Entry>* entries)
         *entries = {readme, link};
     } else if (file == L"twice.rar") {
         *entries = {readme, Entry{L"DOCS\\README.TXT", "again"}};
+    } else if (file == L"reparse.rar") {
+        Entry junction{L"docs\\junction", ""};
+        junction.attributes = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+        *entries = {readme, junction};
+    } else if (file == L"reparse-file.rar") {
+        Entry link{L"link.txt", ""};
+        link.attributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT;
+        *entries = {readme, link};
+    } else if (file == L"made-file-link.rar" || file == L"made-folder-link.rar" || file == L"made-hard-link.rar" ||
+               file == L"made-folder.rar") {
+        Entry made{L"docs\\setup.exe", kSetup};
+        made.makes = file == L"made-file-link.rar"     ? Makes::FileLink
+                     : file == L"made-folder-link.rar" ? Makes::FolderLink
+                     : file == L"made-hard-link.rar"   ? Makes::HardLink
+                                                       : Makes::Folder;
+        *entries = {Folder(L"docs"), readme, made, Entry{L"after.txt", "after"}};
+    } else if (file == L"wrapping-total.rar") {
+        // The second size brings the sum past 2^64 to a small number.
+        Entry a{L"a.bin", "a"}, b{L"b.bin", "b"};
+        a.size = 3ull << 30;
+        a.packed = 5ull << 20;
+        b.size = 0ull - (3ull << 30) - kReadme.size() + 1;
+        b.packed = ~0ull - 1;  // 1000 times it wraps too
+        *entries = {readme, a, b};
+    } else if (file == L"wrapping-ratio.rar") {
+        // 1000 times the packed size wraps below the unpacked size.
+        Entry a{L"a.bin", "a"};
+        a.size = 1ull << 31;
+        a.packed = (~0ull / 1000) + 1;
+        *entries = {readme, a};
     } else if (file == L"huge.rar") {
         Entry a{L"a.bin", "a"}, b{L"b.bin", "b"};
         a.size = b.size = 3ull << 30;
@@ -99,6 +136,7 @@ bool Scenario(const std::wstring& file, std::vector<Entry>* entries)
 }
 
 struct Archive {
+    std::wstring path;
     std::vector<Entry> entries;
     size_t next = 0;
     bool pending = false;  // a header was read and not yet processed
@@ -146,6 +184,7 @@ __declspec(dllexport) HANDLE WINAPI RAROpenArchiveEx(OpenArchiveDataEx* data)
         data->OpenResult = BadArchive;
         return nullptr;
     }
+    archive->path = data->ArcNameW;
     archive->mode = data->OpenMode;
     archive->callback = data->Callback;
     archive->user = data->UserData;
@@ -208,6 +247,20 @@ __declspec(dllexport) int WINAPI RARProcessFileW(HANDLE handle, int operation, w
     if (e.result != Success) {
         Write(destName, e.data.substr(0, e.data.size() / 2));
         return e.result;
+    }
+    switch (e.makes) {
+    case Makes::File:
+        break;
+    case Makes::Folder:
+        return CreateDirectoryW(destName, nullptr) ? Success : CreateError;
+    case Makes::FileLink:
+        return CreateSymbolicLinkW(destName, archive->path.c_str(), 0) ? Success : CreateError;
+    case Makes::FolderLink: {
+        const std::wstring folder = archive->path.substr(0, archive->path.find_last_of(L"\\/"));
+        return CreateSymbolicLinkW(destName, folder.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) ? Success : CreateError;
+    }
+    case Makes::HardLink:
+        return CreateHardLinkW(destName, archive->path.c_str(), nullptr) ? Success : CreateError;
     }
     return Write(destName, e.data) ? Success : CreateError;
 }
