@@ -49,47 +49,63 @@ bool StartLibrary()
     return ready;
 }
 
-// Stops a write from the data side. libburn's own burn_drive_cancel() lets
-// the drive report "idle" while its writing thread still runs on the job's
-// data; a source that fails instead ends the job through the ordinary
+// The image as libburn's data source. libburn asks for one 2 KiB block per
+// call: a buffered file turns those into reads of 1 MiB (libburn's own file
+// source reads each block from the system, and its fifo in front of that
+// halved the speed of a write to a file in measurements).
+//
+// It also stops a write from the data side. libburn's burn_drive_cancel()
+// lets the drive report "idle" while its writing thread still works on the
+// job's data; a source that fails instead ends the job through the ordinary
 // failure path, after which everything may be freed and the drive taken
 // again.
-struct StoppableSource {
-    burn_source* inner;
-    const std::atomic<bool>* stop;
+struct ImageSource {
+    std::FILE* file = nullptr;
+    off_t size = 0;
+    std::vector<char> buffer;
+    const std::atomic<bool>* stop = nullptr;
 
-    static int Read(burn_source* source, unsigned char* buffer, int size)
+    static int Read(burn_source* source, unsigned char* out, int size)
     {
-        auto* self = static_cast<StoppableSource*>(source->data);
+        auto* self = static_cast<ImageSource*>(source->data);
         if (self->stop->load())
             return -1;
-        burn_source* in = self->inner;
-        return in->read ? in->read(in, buffer, size) : in->read_xt(in, buffer, size);
+        const size_t got = std::fread(out, 1, static_cast<size_t>(size), self->file);
+        if (got == 0 && std::ferror(self->file))
+            return -1;
+        return static_cast<int>(got);
     }
-    static off_t GetSize(burn_source* source)
-    {
-        burn_source* in = static_cast<StoppableSource*>(source->data)->inner;
-        return in->get_size(in);
-    }
+    static off_t GetSize(burn_source* source) { return static_cast<ImageSource*>(source->data)->size; }
     static int SetSize(burn_source* source, off_t size)
     {
-        burn_source* in = static_cast<StoppableSource*>(source->data)->inner;
-        return in->set_size(in, size);
+        static_cast<ImageSource*>(source->data)->size = size;
+        return 1;
     }
     static void FreeData(burn_source* source)
     {
-        auto* self = static_cast<StoppableSource*>(source->data);
-        burn_source_free(self->inner);
+        auto* self = static_cast<ImageSource*>(source->data);
+        std::fclose(self->file);
         delete self;
     }
 
-    // Takes over the caller's reference to inner.
-    static burn_source* Wrap(burn_source* inner, const std::atomic<bool>* stop)
+    static burn_source* Open(const std::string& path, const std::atomic<bool>* stop)
     {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file)
+            return nullptr;
+        auto* self = new ImageSource;
+        self->file = file;
+        self->stop = stop;
+        self->buffer.resize(1 << 20);
+        std::setvbuf(file, self->buffer.data(), _IOFBF, self->buffer.size());
+        std::fseek(file, 0, SEEK_END);
+        self->size = static_cast<off_t>(std::ftell(file));
+        std::fseek(file, 0, SEEK_SET);
         // libburn frees the object with free(): it is made with calloc().
         auto* source = static_cast<burn_source*>(std::calloc(1, sizeof(burn_source)));
         if (!source) {
-            burn_source_free(inner);
+            std::fclose(file);
+            delete self;
             return nullptr;
         }
         source->refcount = 1;
@@ -97,7 +113,7 @@ struct StoppableSource {
         source->get_size = GetSize;
         source->set_size = SetSize;
         source->free_data = FreeData;
-        source->data = new StoppableSource{inner, stop};
+        source->data = self;
         return source;
     }
 };
@@ -383,13 +399,8 @@ bool DiscBurner::Burn(const std::string& imagePath, const std::string& address, 
         burn_disc* disc = burn_disc_create();
         burn_session* session = burn_session_create();
         burn_track* track = burn_track_create();
-        burn_source* file = burn_file_source_new(imagePath.c_str(), nullptr);
-        // A fifo of 4 MiB keeps the drive fed while the image is read.
-        burn_source* fifo = file ? burn_fifo_source_new(file, BlockSize, 2048, 0) : nullptr;
-        if (file)
-            burn_source_free(file); // the fifo holds it
         std::atomic<bool> stop{false};
-        burn_source* source = fifo ? StoppableSource::Wrap(fifo, &stop) : nullptr;
+        burn_source* source = ImageSource::Open(imagePath, &stop);
         auto freeAll = [&] {
             if (source)
                 burn_source_free(source);
@@ -451,7 +462,8 @@ bool DiscBurner::Burn(const std::string& imagePath, const std::string& address, 
                     progress->SetPosition(std::min<int>(state.sector, static_cast<int>(blocks)));
                 }
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // Short enough that the end of a fast write is seen at once.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         const bool wroteWell = burn_drive_wrote_well(drive) == 1;
         freeAll();
