@@ -69,6 +69,21 @@ TEST_F(BurnCommand, DrivesDescribesAPseudoDrive)
     EXPECT_GT(d["FreeBytes"].get<std::uint64_t>(), 0u);
 }
 
+// Whatever drives the machine has (none on a build machine), each is listed
+// with every key.
+TEST_F(BurnCommand, DrivesListsTheMachinesDrives)
+{
+    const auto r = RunCli({"drives"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto list = nlohmann::ordered_json::parse(r.out);
+    ASSERT_TRUE(list.is_array());
+    for (const auto& d : list) {
+        for (const char* key : {"Address", "Vendor", "Model", "Medium", "State", "FreeBytes", "CanSimulate",
+                                "WriteSpeeds"})
+            EXPECT_TRUE(d.contains(key)) << key;
+    }
+}
+
 TEST_F(BurnCommand, BadUsage)
 {
     const std::vector<std::vector<std::string>> lines = {

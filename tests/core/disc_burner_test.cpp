@@ -37,7 +37,8 @@ std::string Random(size_t size, unsigned seed)
 std::string Stdio(const fs::path& file) { return "stdio:" + file.string(); }
 
 // Records the stages and positions; runs an action when a stage begins and
-// can ask the burner to stop once a chosen stage has reported progress.
+// can ask the burner to stop after it has been asked a number of times (the
+// burner asks once for each block it reads from the image).
 class Recorder : public corvane::ProgressSink {
 public:
     void SetCaption(const std::string& text) override
@@ -47,18 +48,13 @@ public:
             onCaption(text);
     }
     void SetRange(int, int maximum) override { range = maximum; }
-    void SetPosition(int position) override
-    {
-        last = position;
-        if (!stopAt.empty() && !captions.empty() && captions.back() == stopAt)
-            stop = true;
-    }
-    bool Cancelled() const override { return stop; }
+    void SetPosition(int position) override { last = position; }
+    bool Cancelled() const override { return stopAfter > 0 && ++asked > stopAfter; }
 
     std::vector<std::string> captions;
     std::function<void(const std::string&)> onCaption;
-    std::string stopAt;
-    std::atomic<bool> stop{false};
+    int stopAfter = 0;
+    mutable std::atomic<int> asked{0};
     int range = 0;
     int last = -1;
 };
@@ -236,18 +232,18 @@ TEST(DiscBurner, CancelReleasesTheDrive)
 
     DiscBurner burner;
     Recorder progress;
-    progress.stopAt = "Writing";
+    // About 1000 of the image's 4096 blocks are read before the stop.
+    progress.stopAfter = 1000;
     BurnOptions options;
-    // libburn holds a pseudo-drive to the speed asked for: at 1x CD speed the
-    // image takes most of a minute, so the stop comes while it is written.
-    options.speed = DiscBurner::CdSpeed;
     options.verify = true;
     EXPECT_FALSE(burner.Burn((dir / "disc.iso").string(), address, options, &progress));
     EXPECT_TRUE(burner.Cancelled());
     EXPECT_EQ(burner.Error()->Text(),
               "Burning was cancelled; the disc in the drive " + address + " may be unusable.\r\n");
     EXPECT_EQ(progress.captions, std::vector<std::string>{"Writing"});
-    EXPECT_LT(fs::file_size(target), image.size());
+    // Stopped early: the medium does not hold the image (libburn may fill
+    // the rest of the track with zeros).
+    EXPECT_FALSE(corvane::test::readFile(target).substr(0, image.size()) == image);
 
     // Released: the same drive can be taken again at once, and written.
     DiscBurner again;

@@ -63,13 +63,17 @@ struct ImageSource {
     std::FILE* file = nullptr;
     off_t size = 0;
     std::vector<char> buffer;
-    const std::atomic<bool>* stop = nullptr;
+    // Set once the host asked to stop; the host is asked before each block.
+    std::atomic<bool>* stop = nullptr;
+    ProgressSink* progress = nullptr;
 
     static int Read(burn_source* source, unsigned char* out, int size)
     {
         auto* self = static_cast<ImageSource*>(source->data);
-        if (self->stop->load())
+        if (self->stop->load() || (self->progress && self->progress->Cancelled())) {
+            self->stop->store(true);
             return -1;
+        }
         const size_t got = std::fread(out, 1, static_cast<size_t>(size), self->file);
         if (got == 0 && std::ferror(self->file))
             return -1;
@@ -88,7 +92,7 @@ struct ImageSource {
         delete self;
     }
 
-    static burn_source* Open(const std::string& path, const std::atomic<bool>* stop)
+    static burn_source* Open(const std::string& path, std::atomic<bool>* stop, ProgressSink* progress)
     {
         std::FILE* file = std::fopen(path.c_str(), "rb");
         if (!file)
@@ -96,6 +100,7 @@ struct ImageSource {
         auto* self = new ImageSource;
         self->file = file;
         self->stop = stop;
+        self->progress = progress;
         self->buffer.resize(1 << 20);
         std::setvbuf(file, self->buffer.data(), _IOFBF, self->buffer.size());
         std::fseek(file, 0, SEEK_END);
@@ -276,7 +281,12 @@ bool DiscBurner::ScanDrives(std::vector<BurnDrive>& drives)
         return Fail("The disc burning library could not be started.");
     burn_drive_info* infos = nullptr;
     unsigned int count = 0;
-    if (burn_drive_scan(&infos, &count) <= 0) {
+    // The scan runs in the background and is asked until it is over.
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    int scanned = 0;
+    while ((scanned = burn_drive_scan(&infos, &count)) == 0 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (scanned <= 0) {
         LastMessage();
         return true; // no drive at all
     }
@@ -285,8 +295,10 @@ bool DiscBurner::ScanDrives(std::vector<BurnDrive>& drives)
         char adr[BURN_DRIVE_ADR_LEN] = {};
         if (burn_drive_get_adr(&infos[i], adr) == 1)
             addresses.emplace_back(adr);
+        // A scanned drive is given up (and its lock dropped) before it is
+        // grabbed on its own.
+        burn_drive_info_forget(&infos[i], 0);
     }
-    // A scanned drive must be given up before it is grabbed on its own.
     burn_drive_info_free(infos);
     for (const std::string& address : addresses) {
         BurnDrive drive;
@@ -400,7 +412,7 @@ bool DiscBurner::Burn(const std::string& imagePath, const std::string& address, 
         burn_session* session = burn_session_create();
         burn_track* track = burn_track_create();
         std::atomic<bool> stop{false};
-        burn_source* source = ImageSource::Open(imagePath, &stop);
+        burn_source* source = ImageSource::Open(imagePath, &stop, progress);
         auto freeAll = [&] {
             if (source)
                 burn_source_free(source);
@@ -447,7 +459,9 @@ bool DiscBurner::Burn(const std::string& imagePath, const std::string& address, 
         bool closing = false;
         burn_drive_status status;
         while ((status = burn_drive_get_status(drive, &state)) != BURN_DRIVE_IDLE) {
-            if (StopAsked(progress) && !Cancelled_) {
+            // The source asks at each block; this asks while no block is
+            // read (the drive closing the disc).
+            if (!Cancelled_ && (stop.load() || StopAsked(progress))) {
                 Cancelled_ = true;
                 stop = true;
             }
@@ -466,6 +480,7 @@ bool DiscBurner::Burn(const std::string& imagePath, const std::string& address, 
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         const bool wroteWell = burn_drive_wrote_well(drive) == 1;
+        Cancelled_ = Cancelled_ || stop.load();
         freeAll();
         if (Cancelled_) {
             LastMessage();
