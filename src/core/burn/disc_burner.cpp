@@ -450,7 +450,6 @@ bool DiscBurner::Burn(const std::string& imagePath, const std::string& address, 
             progress->SetRange(0, static_cast<int>(blocks));
             progress->SetPosition(0);
         }
-        grabbed.EjectOnRelease(options.eject && !options.verify);
         burn_disc_write(opts, disc);
         // The write runs on libburn's own thread; its state is polled here.
         burn_progress state{};
@@ -496,6 +495,7 @@ bool DiscBurner::Burn(const std::string& imagePath, const std::string& address, 
             progress->SetPosition(static_cast<int>(blocks));
         }
         LastMessage();
+        grabbed.EjectOnRelease(options.eject && (!options.verify || options.simulate));
         // libburn advises giving the drive up after writing and grabbing it
         // again to read the new state of the medium.
     }

@@ -61,9 +61,11 @@ struct BurnOptions {
     bool simulate = false;
     // Close the disc so that no further session can be added.
     bool close = true;
-    // Read the written data back and compare it with the image.
+    // Give the drive up, take it again (so that it reports the new medium),
+    // read the written blocks back and compare them with the image.
     bool verify = false;
-    // Open the tray when done (also after a failure once writing started).
+    // Open the tray once the disc is written (and read back, when asked
+    // for); after a failure the disc stays in.
     bool eject = false;
 };
 
@@ -91,10 +93,11 @@ public:
 
     // Writes the image to the medium in the drive. progress, when given, gets
     // the captions "Writing", "Closing" and "Verifying" in that order, a range
-    // in 2 KiB blocks and the blocks done, and is asked whether to stop; a
-    // stop cancels the drive's work and releases it. The medium is checked
-    // before anything is written. False on failure or when stopped
-    // (Cancelled() then tells); the reason is in Error().
+    // in 2 KiB blocks and the blocks done, and is asked whether to stop
+    // before each block is read from the image (from libburn's writing
+    // thread) and between polls; a stop ends the drive's work and releases
+    // it. The medium is checked before anything is written. False on failure
+    // or when stopped (Cancelled() then tells); the reason is in Error().
     bool Burn(const std::string& imagePath, const std::string& address, const BurnOptions& options,
               ProgressSink* progress = nullptr);
     // Reads the first blocks of the medium back and compares them with the
