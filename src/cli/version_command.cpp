@@ -2,7 +2,7 @@
 #include "command.h"
 #include "json.h"
 
-#include "update/authenticode_info.h"
+#include "disc/authenticode_info.h"
 #include "update/exe_version.h"
 #include "util/file_util.h"
 

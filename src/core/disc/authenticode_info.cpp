@@ -1,4 +1,4 @@
-#include "update/authenticode_info.h"
+#include "disc/authenticode_info.h"
 
 #include <openssl/bio.h>
 #include <openssl/err.h>
