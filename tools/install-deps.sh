@@ -2,6 +2,8 @@
 # Installs the Debian packages Corvane needs to build and test, when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang pkg-config libssl-dev libisofs-dev xorriso
+          # Burning to disc, and Authenticode signatures on the disc's programs.
+          libburn-dev osslsigncode
           libgtest-dev libgmock-dev libbenchmark-dev googletest nlohmann-json3-dev
           qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
           # zlib for the player's zip reader in the tests and fuzz target.

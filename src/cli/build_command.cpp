@@ -1,10 +1,12 @@
 // corvane-cli build PROJECT.cdprj [--copy-files] [--iso FILE] [--volume-id TEXT]
+//                   [--sign FILE.p12 [--sign-password-env NAME] [--timestamp URL]]
 #include "build_command.h"
 #include "cli_support.h"
 #include "command.h"
 #include "progress_line.h"
 
 #include "disc/build_engine.h"
+#include "disc/code_signer.h"
 #include "image/disc_image.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
@@ -13,6 +15,8 @@
 #include "util/program_folder.h"
 #include "util/progress.h"
 
+#include <cstdlib>
+#include <istream>
 #include <ostream>
 #include <system_error>
 
@@ -120,8 +124,40 @@ static int WriteImage(const std::string& folder, const std::string& imageFile, c
     return ExitOk;
 }
 
-static int runBuild(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
+// Signs the Build folder's copies of the disc's programs (the program
+// folder's originals stay as they are).
+static bool SignPrograms(const std::string& buildFolder, const SigningSettings& settings, std::ostream& out,
+                         std::ostream& err)
 {
+    CodeSigner signer;
+    std::vector<std::string> files;
+    for (const char* name : {"Menu.exe", "UnzDll.dll"}) {
+        const fs::path file = ToPath(buildFolder) / name;
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec))
+            files.push_back(FromPath(file));
+    }
+    for (const std::string& file : files) {
+        if (!signer.SignFile(file, settings)) {
+            err << "The disc's programs could not be signed: " << oneLine(errorText(signer.Error())) << "\n";
+            return false;
+        }
+    }
+    out << "The disc's programs were signed by: " << signer.Subject() << "\n";
+    return true;
+}
+
+static const char* BuildUsage =
+    "usage: corvane-cli build PROJECT.cdprj [--copy-files] [--iso FILE] [--volume-id TEXT]\n"
+    "                         [--sign FILE.p12 [--sign-password-env NAME] [--timestamp URL]]\n";
+
+static int runBuild(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    SigningSettings signing;
+    std::string passwordVariable;
+    bool wantSign = false;
+    bool wantPasswordVariable = false;
+    bool wantTimestamp = false;
     std::string projectFile;
     std::string imageFile;
     std::string volumeId;
@@ -140,15 +176,55 @@ static int runBuild(const std::vector<std::string>& args, std::istream&, std::os
             }
             (a == "--iso" ? imageFile : volumeId) = args[++i];
             (a == "--iso" ? wantImage : wantVolumeId) = true;
+        } else if ((a == "--sign" && !wantSign) || (a == "--sign-password-env" && !wantPasswordVariable) ||
+                   (a == "--timestamp" && !wantTimestamp)) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                usage = true;
+                break;
+            }
+            const std::string& value = args[++i];
+            if (a == "--sign") {
+                signing.certificateFile = value;
+                wantSign = true;
+            } else if (a == "--sign-password-env") {
+                passwordVariable = value;
+                wantPasswordVariable = true;
+            } else {
+                signing.timestampUrl = value;
+                wantTimestamp = true;
+            }
         } else if (projectFile.empty() && !a.empty() && a[0] != '-') {
             projectFile = a;
         } else {
             usage = true;
         }
     }
-    if (usage || projectFile.empty() || (wantVolumeId && !wantImage)) {
-        err << "usage: corvane-cli build PROJECT.cdprj [--copy-files] [--iso FILE] [--volume-id TEXT]\n";
+    if (usage || projectFile.empty() || (wantVolumeId && !wantImage) ||
+        ((wantPasswordVariable || wantTimestamp) && !wantSign)) {
+        err << BuildUsage;
         return ExitUsage;
+    }
+    if (wantSign) {
+        // The password is never an argument (every user can read those): it
+        // comes from the variable named, or else the first line of stdin.
+        if (wantPasswordVariable) {
+            const char* value = std::getenv(passwordVariable.c_str());
+            if (!value) {
+                err << "corvane-cli: the environment variable " << passwordVariable
+                    << " holding the certificate's password is not set\n";
+                return ExitUsage;
+            }
+            signing.password = value;
+        } else if (std::getline(in, signing.password) && !signing.password.empty() &&
+                   signing.password.back() == '\r') {
+            signing.password.pop_back();
+        }
+        // A certificate that cannot sign is refused before anything is built.
+        CodeSigner check;
+        if (!check.CheckCertificate(signing)) {
+            err << "The disc's programs cannot be signed: " << oneLine(errorText(check.Error())) << "\n";
+            return ExitFailed;
+        }
     }
     // The build needs a folder it can make folders in from the root.
     std::error_code ec;
@@ -168,6 +244,9 @@ static int runBuild(const std::vector<std::string>& args, std::istream&, std::os
     StreamHost host(config, store, copyFiles, out, err);
     BuildEngine engine(config, store, BuildProgramFolder(), host);
     if (engine.Run() != BuildOutcome::Built)
+        return ExitFailed;
+    // Signed before the image, so that the image holds the signed programs.
+    if (wantSign && !SignPrograms(engine.BuildFolder(), signing, out, err))
         return ExitFailed;
     if (!wantImage)
         return ExitOk;
@@ -210,20 +289,29 @@ static int runImage(const std::vector<std::string>& args, std::istream&, std::os
 
 static Registrar reg{{"build",
                       "  build PROJECT.cdprj [--copy-files] [--iso FILE] [--volume-id TEXT]\n"
+                      "        [--sign FILE.p12 [--sign-password-env NAME] [--timestamp URL]]\n"
                       "                         build the CD files into the project's Build folder\n"
                       "                         (program folder: the folder of corvane-cli); --iso then writes\n"
                       "                         an ISO 9660 + Joliet image of it (volume id: the project name,\n"
                       "                         or TEXT, upper-cased, A-Z 0-9 _ only, at most 32 characters)",
                       &runBuild,
                       "build PROJECT.cdprj [--copy-files] [--iso FILE] [--volume-id TEXT]\n"
+                      "      [--sign FILE.p12 [--sign-password-env NAME] [--timestamp URL]]\n"
                       "  Saves the project first (project file, catalogue, the menu window's working copy\n"
                       "  becomes Menu.cfg), then writes the project's Build folder anew (Menu.exe,\n"
                       "  Autorun.inf, the archive libraries, Data\\ with data.cdc, Menu.cfg and every file\n"
                       "  they name; --copy-files copies the catalogue's own files too); with --iso it then\n"
                       "  writes the disc image FILE (an old one is removed first, never left half-written).\n"
+                      "  --sign signs the Build folder's Menu.exe and UnzDll.dll (Authenticode, SHA-256,\n"
+                      "  through osslsigncode) with the certificate in FILE.p12 before the image is written;\n"
+                      "  its password comes from the environment variable NAME, or else from the first line\n"
+                      "  of stdin; --timestamp has the signature timestamped by the server at URL. A\n"
+                      "  certificate that is expired, not for code signing or whose password is wrong is\n"
+                      "  refused before the build.\n"
                       "  The summaries (\"The project was built at: ...\", \"The disc image was written to:\n"
                       "  ...\") go to stdout, messages and progress to stderr.\n"
-                      "Exit codes: 0 built (and imaged); 1 a step of the build or the image failed;\n"
+                      "Exit codes: 0 built (and signed, imaged); 1 a step of the build, the signing or the image\n"
+                      "            failed, or the certificate was refused;\n"
                       "            2 bad usage or the project cannot be loaded."}};
 
 static Registrar imageReg{{"image",

@@ -2,6 +2,7 @@
 #include "command.h"
 #include "json.h"
 
+#include "disc/authenticode_info.h"
 #include "update/exe_version.h"
 #include "util/file_util.h"
 
@@ -41,6 +42,14 @@ static int runVersion(const std::vector<std::string>& args, std::istream&, std::
     o["MinorVersion"] = JsonText(v.GetMinorVersion());
     o["Release"] = JsonText(v.GetRelease());
     o["Build"] = JsonText(v.GetBuild());
+    // The Authenticode signature: whether there is one, the signer's subject
+    // and the time a time-stamping server vouched for ("" when none).
+    std::string bytes;
+    const AuthenticodeInfo signature =
+        ReadFileBytes(ToPath(file), bytes) ? ReadAuthenticode(bytes) : AuthenticodeInfo{};
+    o["Signed"] = signature.isSigned ? "yes" : "no";
+    o["SignedBy"] = JsonText(signature.subject);
+    o["SignedAt"] = JsonText(signature.timestamp);
     out << DumpJson(o) << "\n";
     return ExitOk;
 }
@@ -49,7 +58,9 @@ static Registrar reg{{"version", "  version FILE           print the version inf
                       &runVersion,
                       "version FILE\n"
                       "  Writes the version texts of an executable as one JSON object to stdout (empty texts\n"
-                      "  when it carries none); changes no file.\n"
+                      "  when it carries none), then Signed (\"yes\" or \"no\"), SignedBy (the signer\n"
+                      "  certificate's subject) and SignedAt (the signature's timestamp, \"\" without one)\n"
+                      "  for a Windows program's Authenticode signature, read but not judged; changes no file.\n"
                       "Exit codes: 0 done; 1 FILE cannot be read; 2 bad usage."}};
 
 } // namespace corvane::cli

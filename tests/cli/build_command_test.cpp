@@ -60,9 +60,9 @@ struct CliBuild : ::testing::Test {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
-    int Run(std::vector<std::string> args)
+    int Run(std::vector<std::string> args, const std::string& input = "")
     {
-        std::istringstream in;
+        std::istringstream in(input);
         args.insert(args.begin(), "build");
         return cli::runCommandLine(args, in, out, err);
     }
@@ -217,4 +217,100 @@ TEST_F(CliBuild, ANameThatLeavesTheProjectFolderFailsAndWritesNothing)
         EXPECT_TRUE(e.path().filename() == "Demo.cdprj" || e.path().filename() == "Menutemp.cfg" || e.is_directory())
             << e.path();
     EXPECT_EQ(Read(root / "Deep/Er/Demo/Demo.cdprj"), text);
+}
+
+namespace {
+
+// A self-signed code-signing certificate made with the openssl tool, and its
+// PKCS#12 file with the password given.
+bool MakeSigner(const fs::path& folder, const std::string& password)
+{
+    const std::string f = folder.string();
+    const std::string command =
+        "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + f + "/key.pem' -out '" + f +
+        "/cert.pem' -subj '/CN=Corvane Cli Signer' -days 30 -addext extendedKeyUsage=codeSigning >/dev/null 2>&1 && "
+        "openssl pkcs12 -export -inkey '" + f + "/key.pem' -in '" + f + "/cert.pem' -out '" + f +
+        "/signer.p12' -passout 'pass:" + password + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+bool Verifies(const fs::path& file, const fs::path& ca)
+{
+    const std::string command =
+        "osslsigncode verify -CAfile '" + ca.string() + "' -in '" + file.string() + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+} // namespace
+
+// The Build folder's copies are signed, before the image; the program
+// folder's originals stay as they were.
+TEST_F(CliBuild, SignSignsTheBuildFoldersProgramsBeforeTheImage)
+{
+    const std::string menu = Read(fs::path(CORVANE_TEST_DATA) / "exe/english32.exe");
+    const std::string zip = Read(fs::path(CORVANE_TEST_DATA) / "exe/german64.exe");
+    Write(root / "Program/Menu.exe", menu);
+    Write(root / "Program/UnzDll.dll", zip);
+    ASSERT_TRUE(MakeSigner(root, "pw 1"));
+    ::setenv("CORVANE_TEST_SIGN_PASSWORD", "pw 1", 1);
+    const std::string image = (root / "Demo/Demo.iso").string();
+    ASSERT_EQ(Run({(root / "Demo/Demo.cdprj").string(), "--sign", (root / "signer.p12").string(),
+                   "--sign-password-env", "CORVANE_TEST_SIGN_PASSWORD", "--iso", image}),
+              0)
+        << err.str();
+    ::unsetenv("CORVANE_TEST_SIGN_PASSWORD");
+    EXPECT_EQ(out.str(), "The project was built at: " + BuildFolder() +
+                             "\nThe disc's programs were signed by: CN = Corvane Cli Signer\nThe disc image was "
+                             "written to: " + image + "\n");
+    EXPECT_TRUE(Verifies(root / "Demo/Build/Menu.exe", root / "cert.pem"));
+    EXPECT_TRUE(Verifies(root / "Demo/Build/UnzDll.dll", root / "cert.pem"));
+    EXPECT_FALSE(Verifies(root / "Program/Menu.exe", root / "cert.pem"));
+    EXPECT_TRUE(Read(root / "Program/Menu.exe") == menu);
+    EXPECT_TRUE(Read(root / "Program/UnzDll.dll") == zip);
+    // The image holds the signed copies.
+    const fs::path extracted = root / "Extracted";
+    const std::string command = "osirrox -indev '" + image + "' -extract / '" + extracted.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(Read(extracted / "Menu.exe") == Read(root / "Demo/Build/Menu.exe"));
+    EXPECT_TRUE(Verifies(extracted / "UnzDll.dll", root / "cert.pem"));
+
+    // Without a variable the password is the first line of stdin.
+    out.str("");
+    ASSERT_EQ(Run({(root / "Demo/Demo.cdprj").string(), "--sign", (root / "signer.p12").string()}, "pw 1\n"), 0)
+        << err.str();
+    EXPECT_TRUE(Verifies(root / "Demo/Build/Menu.exe", root / "cert.pem"));
+}
+
+TEST_F(CliBuild, ARefusedCertificateStopsBeforeTheBuild)
+{
+    ASSERT_TRUE(MakeSigner(root, "right"));
+    const std::string p12 = (root / "signer.p12").string();
+    EXPECT_EQ(Run({(root / "Demo/Demo.cdprj").string(), "--sign", p12}, "wrong\n"), 1);
+    EXPECT_EQ(err.str(), "The disc's programs cannot be signed: The password of the certificate file " + p12 +
+                             " is wrong.\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(fs::exists(root / "Demo/Build"));
+}
+
+TEST_F(CliBuild, SigningOptionsNeedTheCertificateAndThePasswordVariable)
+{
+    const std::string project = (root / "Demo/Demo.cdprj").string();
+    const std::vector<std::vector<std::string>> lines = {
+        {project, "--sign-password-env", "X"},
+        {project, "--timestamp", "http://localhost/"},
+        {project, "--sign"},
+        {project, "--sign", "a.p12", "--sign", "b.p12"},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(testing::PrintToString(line));
+        err.str("");
+        EXPECT_EQ(Run(line), 2);
+        EXPECT_EQ(err.str().rfind("usage: corvane-cli build PROJECT.cdprj", 0), 0u) << err.str();
+    }
+    ::unsetenv("CORVANE_TEST_NO_SUCH_VARIABLE");
+    err.str("");
+    EXPECT_EQ(Run({project, "--sign", "a.p12", "--sign-password-env", "CORVANE_TEST_NO_SUCH_VARIABLE"}), 2);
+    EXPECT_EQ(err.str(), "corvane-cli: the environment variable CORVANE_TEST_NO_SUCH_VARIABLE holding the "
+                         "certificate's password is not set\n");
+    EXPECT_FALSE(fs::exists(root / "Demo/Build"));
 }

@@ -1,0 +1,143 @@
+// corvane-cli burn IMAGE --drive DRIVE [--speed N] [--simulate] [--verify] [--eject] [--quiet]
+#include "cli_support.h"
+#include "command.h"
+#include "progress_line.h"
+
+#include "burn/disc_burner.h"
+#include "util/progress.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+
+namespace corvane::cli {
+
+namespace {
+
+// The burner's stages as one line on stderr: the stage, how far, the speed
+// and the time left.
+class BurnProgress : public ProgressSink {
+public:
+    BurnProgress(std::ostream& err, bool quiet) : line_(err, quiet) {}
+
+    void SetCaption(const std::string& caption) override
+    {
+        stage_ = caption;
+        started_ = std::chrono::steady_clock::now();
+        first_ = position_;
+    }
+    void SetRange(int, int maximum) override { maximum_ = maximum; }
+    void SetPosition(int position) override
+    {
+        position_ = position;
+        line_.Show(Text(), position == maximum_);
+    }
+    void Finish(const std::string& text) { line_.Finish(text); }
+    void Break() { line_.Break(); }
+
+private:
+    std::string Text() const
+    {
+        const double mb = position_ * double(DiscBurner::BlockSize) / 1e6;
+        const double total = maximum_ * double(DiscBurner::BlockSize) / 1e6;
+        char text[160];
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        const double done = (position_ - first_) * double(DiscBurner::BlockSize) / 1e6;
+        if (seconds > 0.5 && done > 0) {
+            const double rate = done / seconds;
+            const long left = static_cast<long>((total - mb) / rate + 0.5);
+            std::snprintf(text, sizeof text, "%s: %.1f of %.1f MB, %.1f MB/s, %ld:%02ld left", stage_.c_str(), mb, total,
+                          rate, left / 60, left % 60);
+        } else {
+            std::snprintf(text, sizeof text, "%s: %.1f of %.1f MB", stage_.c_str(), mb, total);
+        }
+        return text;
+    }
+
+    ProgressLine line_;
+    std::string stage_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    int maximum_ = 0;
+    int position_ = 0;
+    int first_ = 0;
+};
+
+bool ParseSpeed(const std::string& text, int& speed)
+{
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    speed = std::stoi(text);
+    return speed > 0;
+}
+
+int runBurn(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
+{
+    std::string image;
+    std::string address;
+    int speed = 0;
+    BurnOptions options;
+    bool quiet = false;
+    bool bad = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--drive" && i + 1 < args.size() && address.empty())
+            address = args[++i];
+        else if (a == "--speed" && i + 1 < args.size() && speed == 0)
+            bad = bad || !ParseSpeed(args[++i], speed);
+        else if (a == "--simulate" && !options.simulate)
+            options.simulate = true;
+        else if (a == "--verify" && !options.verify)
+            options.verify = true;
+        else if (a == "--eject" && !options.eject)
+            options.eject = true;
+        else if (a == "--quiet" && !quiet)
+            quiet = true;
+        else if (image.empty() && !a.empty() && a[0] != '-')
+            image = a;
+        else
+            bad = true;
+    }
+    if (bad || image.empty() || address.empty()) {
+        err << "usage: corvane-cli burn IMAGE --drive DRIVE [--speed N] [--simulate] [--verify] [--eject] [--quiet]\n";
+        return ExitUsage;
+    }
+    DiscBurner burner;
+    if (speed > 0) {
+        // "--speed 8" is eight times the nominal speed of the disc loaded.
+        BurnDrive drive;
+        if (!burner.InspectDrive(address, drive)) {
+            err << "corvane-cli: " << errorText(burner.Error()) << "\n";
+            return ExitFailed;
+        }
+        options.speed = speed * DiscBurner::BaseSpeedOf(drive);
+    }
+    BurnProgress progress(err, quiet);
+    if (!burner.Burn(image, address, options, &progress)) {
+        progress.Break();
+        err << "corvane-cli: " << errorText(burner.Error()) << "\n";
+        return ExitFailed;
+    }
+    progress.Finish(options.simulate ? "Simulated burning " + image + " on " + address
+                                     : std::string(options.verify ? "Burned and verified " : "Burned ") + image +
+                                           " on " + address);
+    (void)out;
+    return ExitOk;
+}
+
+} // namespace
+
+static Registrar reg{{"burn", "  burn IMAGE --drive DRIVE [--speed N] [--simulate] [--verify] [--eject] [--quiet]\n"
+                              "                         burn a disc image to the disc in a drive",
+                      &runBurn,
+                      "burn IMAGE --drive DRIVE [--speed N] [--simulate] [--verify] [--eject] [--quiet]\n"
+                      "  Writes the disc image to the blank or overwritable disc in DRIVE (a device such as\n"
+                      "  /dev/sr0, or \"stdio:\" and a file for a pseudo-drive) and closes the disc. --speed N\n"
+                      "  writes at N times the disc's nominal speed (the drive's fastest without it);\n"
+                      "  --simulate writes with the laser off; --verify reads the disc back and compares it\n"
+                      "  with the image; --eject opens the tray when done. A disc that cannot take the image\n"
+                      "  is refused before anything is written. Shows one progress line on a terminal and a\n"
+                      "  closing line on stderr; --quiet shows only errors.\n"
+                      "Exit codes: 0 done; 1 the image cannot be read, the disc is refused, writing or\n"
+                      "  verifying failed; 2 bad usage."}};
+
+} // namespace corvane::cli
