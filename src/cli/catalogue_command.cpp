@@ -17,7 +17,7 @@ static void appendRecord(std::string& out, const ApplicationRecord& r)
         out += "      \"";
         out += key;
         out += "\": ";
-        AppendJsonText(out, bytes);
+        AppendJsonText(out, CatalogueFieldKind(key), bytes);
         out += ",\n";
     };
     auto flag = [&out](const char* key, bool value, const char* end) {
@@ -27,7 +27,9 @@ static void appendRecord(std::string& out, const ApplicationRecord& r)
         out += end;
     };
     out += "    {\n";
-    text("Version", r.GetVersion());
+    out += "      \"Version\": "; // the record format's, not a text of the disc
+    AppendJsonText(out, r.GetVersion());
+    out += ",\n";
     text("Title", r.GetTitle());
     text("Category", r.GetCategory());
     text("Description", r.GetDescription());
@@ -39,7 +41,7 @@ static void appendRecord(std::string& out, const ApplicationRecord& r)
     flag("InstallViewer", r.GetInstallViewer(), ",\n");
     text("ViewerName", r.GetViewerName());
     out += "      \"ViewerPath\": ";
-    AppendJsonText(out, r.GetViewerPath());
+    AppendJsonText(out, CatalogueFieldKind("ViewerPath"), r.GetViewerPath());
     out += "\n    }";
 }
 
@@ -53,7 +55,7 @@ static void writeCatalogue(const DataStore& d, std::ostream& out)
     o["HasCategories"] = d.GetHasCategories();
     o["HasZipSupport"] = d.GetHasZipSupport();
     o["HasRarSupport"] = d.GetHasRarSupport();
-    o["IconFile"] = JsonText(d.GetIconFile());
+    o["IconFile"] = JsonText(CatalogueFieldKind("IconFile"), d.GetIconFile());
     o["BuildDate"] = JsonText(DateTimeToInternet(d.GetBuildDate()));
     o["Records"] = Json::array();
     std::string head = DumpJson(o);
@@ -87,7 +89,7 @@ static void catalogueFromJson(const Json& o, DataStore& d)
     if (auto v = jsonBool(o, "HasCategories")) d.SetHasCategories(*v);
     if (auto v = jsonBool(o, "HasZipSupport")) d.SetHasZipSupport(*v);
     if (auto v = jsonBool(o, "HasRarSupport")) d.SetHasRarSupport(*v);
-    if (auto v = jsonString(o, "IconFile")) d.SetIconFile(*v);
+    if (auto v = jsonString(o, "IconFile", CatalogueFieldKind("IconFile"))) d.SetIconFile(*v);
     if (auto v = jsonString(o, "BuildDate")) {
         DateTime dt = InternetToDateTime(*v);
         if (dt.IsZero() && !v->empty())
@@ -101,17 +103,17 @@ static void catalogueFromJson(const Json& o, DataStore& d)
             if (!item.is_object())
                 throw std::runtime_error("\"Records\" must be an array of objects");
             auto r = std::make_unique<ApplicationRecord>();
-            if (auto v = jsonString(item, "Title")) r->SetTitle(*v);
-            if (auto v = jsonString(item, "Category")) r->SetCategory(*v);
-            if (auto v = jsonString(item, "Description")) r->SetDescription(*v);
-            if (auto v = jsonString(item, "FilePath")) r->SetFilePath(*v);
-            if (auto v = jsonString(item, "CDPath")) r->SetCDPath(*v);
+            if (auto v = jsonString(item, "Title", CatalogueFieldKind("Title"))) r->SetTitle(*v);
+            if (auto v = jsonString(item, "Category", CatalogueFieldKind("Category"))) r->SetCategory(*v);
+            if (auto v = jsonString(item, "Description", CatalogueFieldKind("Description"))) r->SetDescription(*v);
+            if (auto v = jsonString(item, "FilePath", CatalogueFieldKind("FilePath"))) r->SetFilePath(*v);
+            if (auto v = jsonString(item, "CDPath", CatalogueFieldKind("CDPath"))) r->SetCDPath(*v);
             if (auto v = jsonBool(item, "IncludeInMenu")) r->SetIncludeInMenu(*v);
-            if (auto v = jsonString(item, "Picture")) r->SetPicture(*v);
-            if (auto v = jsonString(item, "AIPPath")) r->SetAIPPath(*v);
+            if (auto v = jsonString(item, "Picture", CatalogueFieldKind("Picture"))) r->SetPicture(*v);
+            if (auto v = jsonString(item, "AIPPath", CatalogueFieldKind("AIPPath"))) r->SetAIPPath(*v);
             if (auto v = jsonBool(item, "InstallViewer")) r->SetInstallViewer(*v);
-            if (auto v = jsonString(item, "ViewerName")) r->SetViewerName(*v);
-            if (auto v = jsonString(item, "ViewerPath")) r->SetViewerPath(*v);
+            if (auto v = jsonString(item, "ViewerName", CatalogueFieldKind("ViewerName"))) r->SetViewerName(*v);
+            if (auto v = jsonString(item, "ViewerPath", CatalogueFieldKind("ViewerPath"))) r->SetViewerPath(*v);
             d.AppendRecord(std::move(r));
         }
     }
@@ -158,8 +160,12 @@ static Registrar reg{{"catalogue",
                       "catalogue write FILE\n"
                       "  Reads one JSON object from stdin and writes FILE as a catalogue (replacing it in one\n"
                       "  step); \"BuildDate\" is an Internet date such as \"Tue, 7 Jun 2005 14:03:09 +0200\".\n"
+                      "  Titles, categories, descriptions, viewer names and CD paths are the disc's texts,\n"
+                      "  shown and written in its code page (Windows-1252); the file paths (FilePath,\n"
+                      "  Picture, AIPPath, ViewerPath, IconFile) are the file system's names, in UTF-8.\n"
                       "Errors go to stderr.\n"
                       "Exit codes: 0 done; 1 FILE cannot be read (show) or written (write);\n"
-                      "            2 bad usage, bad JSON or a value of the wrong type (nothing is written)."}};
+                      "            2 bad usage, bad JSON, a value of the wrong type or a disc text the code page\n"
+                      "              cannot hold (nothing is written)."}};
 
 } // namespace corvane::cli

@@ -1,5 +1,7 @@
 #include "json.h"
 
+#include "text/code_page.h"
+
 #include <array>
 #include <cmath>
 #include <istream>
@@ -9,41 +11,6 @@
 namespace corvane::cli {
 
 namespace {
-
-// Length of the valid UTF-8 sequence at i, or 0 when none starts there.
-size_t utf8Length(std::string_view s, size_t i)
-{
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80)
-        return 1;
-    size_t len;
-    unsigned char low = 0x80, high = 0xBF; // range of the second byte
-    if (c >= 0xC2 && c <= 0xDF)
-        len = 2;
-    else if (c >= 0xE0 && c <= 0xEF)
-        len = 3;
-    else if (c >= 0xF0 && c <= 0xF4)
-        len = 4;
-    else
-        return 0;
-    if (c == 0xE0)
-        low = 0xA0; // no overlong forms
-    else if (c == 0xED)
-        high = 0x9F; // no surrogates
-    else if (c == 0xF0)
-        low = 0x90;
-    else if (c == 0xF4)
-        high = 0x8F; // nothing beyond U+10FFFF
-    if (s.size() - i < len)
-        return 0;
-    unsigned char second = static_cast<unsigned char>(s[i + 1]);
-    if (second < low || second > high)
-        return 0;
-    for (size_t k = 2; k < len; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-            return 0;
-    return len;
-}
 
 bool ascii(std::string_view s)
 {
@@ -68,7 +35,7 @@ static bool showsAsUtf8(std::string_view bytes)
 {
     bool wide = false;
     for (size_t i = 0; i < bytes.size();) {
-        size_t len = utf8Length(bytes, i);
+        size_t len = Utf8SequenceLength(bytes, i);
         if (len == 0)
             return false;
         if (static_cast<unsigned char>(bytes[i]) > 0xC3)
@@ -94,7 +61,125 @@ std::string ShowBytes(std::string_view bytes)
     return out;
 }
 
-void AppendJsonText(std::string& out, std::string_view bytes)
+namespace {
+
+constexpr uint32_t EscapedByteBase = 0xF700; // host bytes that are not UTF-8
+
+bool HoldsEscapedByte(std::string_view utf8)
+{
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t n = Utf8SequenceLength(utf8, i);
+        if (n == 0)
+            return false;
+        const uint32_t c = Utf8CodeAt(utf8, i, n);
+        if (c >= EscapedByteBase + 0x80 && c <= EscapedByteBase + 0xFF)
+            return true;
+        i += n;
+    }
+    return false;
+}
+
+// Appends text as a JSON string literal; utf8 says the text already is the
+// UTF-8 to show, else the old rule decides.
+void AppendJsonLiteral(std::string& out, std::string_view bytes, bool utf8);
+
+} // namespace
+
+std::string ShowText(TextKind kind, std::string_view bytes)
+{
+#ifdef _WIN32
+    // The core's Windows paths are Windows-1252 bytes.
+    kind = TextKind::DiscText;
+#endif
+    if (kind == TextKind::DiscText)
+        return Cp1252ToUtf8(bytes);
+    if (IsValidUtf8(bytes) && !HoldsEscapedByte(bytes))
+        return std::string(bytes);
+    std::string out;
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        AppendUtf8(out, c < 0x80 ? c : EscapedByteBase + c);
+    }
+    return out;
+}
+
+std::string BytesOfText(TextKind kind, std::string_view text, const std::string& key)
+{
+#ifdef _WIN32
+    kind = TextKind::DiscText;
+#endif
+    std::vector<uint32_t> codes;
+    if (!DecodeUtf8(text, codes))
+        throw std::runtime_error("\"" + key + "\" is not valid UTF-8");
+    std::string out;
+    if (kind == TextKind::DiscText) {
+        for (uint32_t c : codes) {
+            const int b = UnicodeToCp1252(c);
+            if (b >= 0)
+                out += static_cast<char>(b);
+            else if (c <= 0xFF)
+                out += static_cast<char>(c);
+            else
+                throw std::runtime_error("\"" + key + "\" holds " + CodeName(c) +
+                                         ", which the disc's code page (Windows-1252) cannot hold");
+        }
+        return out;
+    }
+    if (!HoldsEscapedByte(text))
+        return std::string(text);
+    for (uint32_t c : codes) {
+        if (c >= EscapedByteBase + 0x80 && c <= EscapedByteBase + 0xFF)
+            out += static_cast<char>(c - EscapedByteBase);
+        else
+            AppendUtf8(out, c);
+    }
+    return out;
+}
+
+Json JsonTextArray(TextKind kind, const std::vector<std::string>& items)
+{
+    Json a = Json::array();
+    for (const auto& s : items)
+        a.push_back(JsonText(kind, s));
+    return a;
+}
+
+void AppendJsonText(std::string& out, TextKind kind, std::string_view bytes)
+{
+    AppendJsonLiteral(out, ShowText(kind, bytes), true);
+}
+
+std::optional<std::string> jsonString(const Json& obj, const std::string& key, TextKind kind)
+{
+    auto v = obj.find(key);
+    if (v == obj.end())
+        return std::nullopt;
+    if (!v->is_string())
+        throw std::runtime_error("\"" + key + "\" must be a string");
+    return BytesOfText(kind, v->get_ref<const std::string&>(), key);
+}
+
+std::optional<std::vector<std::string>> jsonStringArray(const Json& obj, const std::string& key, TextKind kind)
+{
+    auto v = obj.find(key);
+    if (v == obj.end())
+        return std::nullopt;
+    if (!v->is_array())
+        throw std::runtime_error("\"" + key + "\" must be an array of strings");
+    std::vector<std::string> out;
+    for (const auto& item : *v) {
+        if (!item.is_string())
+            throw std::runtime_error("\"" + key + "\" must be an array of strings");
+        out.push_back(BytesOfText(kind, item.get_ref<const std::string&>(), key));
+    }
+    return out;
+}
+
+void AppendJsonText(std::string& out, std::string_view bytes) { AppendJsonLiteral(out, bytes, false); }
+
+namespace {
+
+void AppendJsonLiteral(std::string& out, std::string_view bytes, bool utf8)
 {
     static const char hex[] = "0123456789abcdef";
     // Bytes that go out as they are, whatever the string holds.
@@ -104,7 +189,7 @@ void AppendJsonText(std::string& out, std::string_view bytes)
             t[static_cast<size_t>(c)] = c != '"' && c != '\\';
         return t;
     }();
-    int asUtf8 = -1; // decided at the first byte beyond ASCII
+    int asUtf8 = utf8 ? 1 : -1; // decided at the first byte beyond ASCII
     out += '"';
     const char* data = bytes.data();
     size_t run = 0; // start of the bytes that go out unchanged
@@ -147,6 +232,8 @@ void AppendJsonText(std::string& out, std::string_view bytes)
     out.append(data + run, bytes.size() - run);
     out += '"';
 }
+
+} // namespace
 
 std::string BytesOfText(std::string_view text)
 {

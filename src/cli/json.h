@@ -11,6 +11,21 @@
 //
 // So show and write are inverse for every byte string: the writer can tell
 // the two cases apart by the characters alone.
+//
+// The catalogue's and the project's fields follow what they carry
+// (text/field_text.h) instead:
+//   Disc text - each byte shows as its Windows-1252 character (the five
+//     bytes the code page leaves undefined as the control codes of the same
+//     value); writing takes each character back to its byte, a character in
+//     U+0080..U+00FF the code page lacks to its Latin-1 byte, and refuses a
+//     character the code page cannot hold.
+//   Host path - valid UTF-8 shows as its characters; a name the file system
+//     gave as bytes that are not UTF-8 shows each byte from 80 up as the
+//     private-use character U+F700 + byte (so "caf\xE9" and "café" in UTF-8
+//     stay apart). Writing reverses both.
+// Both are inverse for every byte string as well.
+#include "text/field_text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <iosfwd>
@@ -31,6 +46,17 @@ std::string BytesOfText(std::string_view text);
 // A JSON string value holding the bytes by the rule above.
 inline Json JsonText(std::string_view bytes) { return Json(ShowBytes(bytes)); }
 Json JsonTextArray(const std::vector<std::string>& items);
+
+// The same by what the field carries.
+std::string ShowText(TextKind kind, std::string_view bytes);
+// Throws std::runtime_error naming key when a disc text holds a character
+// the code page cannot hold.
+std::string BytesOfText(TextKind kind, std::string_view text, const std::string& key);
+inline Json JsonText(TextKind kind, std::string_view bytes) { return Json(ShowText(kind, bytes)); }
+Json JsonTextArray(TextKind kind, const std::vector<std::string>& items);
+void AppendJsonText(std::string& out, TextKind kind, std::string_view bytes);
+std::optional<std::string> jsonString(const Json& obj, const std::string& key, TextKind kind);
+std::optional<std::vector<std::string>> jsonStringArray(const Json& obj, const std::string& key, TextKind kind);
 
 // The layout of every command's output: two blanks per level.
 std::string DumpJson(const Json& value);

@@ -14,20 +14,20 @@ static Json projectToJson(const ProjectConfig& p)
 {
     Json o = Json::object();
     o["Version"] = JsonText(p.Version());
-    o["Name"] = JsonText(p.GetName());
-    o["ProjectFolder"] = JsonText(p.GetProjectFolder());
-    o["IconFile"] = JsonText(p.GetIconFile());
-    o["SearchDirectory"] = JsonText(p.GetSearchDirectory());
-    o["FileTypes"] = JsonTextArray(p.FileTypes().Items());
-    o["Categories"] = JsonTextArray(p.Categories().Items());
-    o["MenuType"] = JsonText(p.GetMenuType());
+    o["Name"] = JsonText(ProjectFieldKind("Name"), p.GetName());
+    o["ProjectFolder"] = JsonText(ProjectFieldKind("ProjectFolder"), p.GetProjectFolder());
+    o["IconFile"] = JsonText(ProjectFieldKind("IconFile"), p.GetIconFile());
+    o["SearchDirectory"] = JsonText(ProjectFieldKind("SearchDirectory"), p.GetSearchDirectory());
+    o["FileTypes"] = JsonTextArray(ProjectFieldKind("FileTypes"), p.FileTypes().Items());
+    o["Categories"] = JsonTextArray(ProjectFieldKind("Categories"), p.Categories().Items());
+    o["MenuType"] = JsonText(ProjectFieldKind("MenuType"), p.GetMenuType());
     o["HasZipSupport"] = p.GetHasZipSupport();
     o["HasRarSupport"] = p.GetHasRarSupport();
     o["AutoAssignPicture"] = p.GetAutoAssignPicture();
     o["IncludeDirectoryInName"] = p.GetIncludeDirectoryInName();
     o["AboutTxtAsExeDescription"] = p.GetAboutTxtAsExeDescription();
     o["DoNotListAboutTxtFiles"] = p.GetDoNotListAboutTxtFiles();
-    o["Language"] = JsonText(p.Language());
+    o["Language"] = JsonText(ProjectFieldKind("Language"), p.Language());
     o["ProjectType"] = p.ProjectType();
     o["SearchSubDirectories"] = p.GetSearchSubDirectories();
     o["Modified"] = p.IsModified();
@@ -38,28 +38,28 @@ static Json projectToJson(const ProjectConfig& p)
 // value of the wrong type.
 static void projectFromJson(const Json& o, ProjectConfig& p)
 {
-    if (auto v = jsonString(o, "Name")) p.SetName(*v);
-    if (auto v = jsonString(o, "ProjectFolder")) p.SetProjectFolder(*v);
-    if (auto v = jsonString(o, "IconFile")) p.SetIconFile(*v);
-    if (auto v = jsonString(o, "SearchDirectory")) p.SetSearchDirectory(*v);
-    if (auto v = jsonStringArray(o, "FileTypes")) {
+    if (auto v = jsonString(o, "Name", ProjectFieldKind("Name"))) p.SetName(*v);
+    if (auto v = jsonString(o, "ProjectFolder", ProjectFieldKind("ProjectFolder"))) p.SetProjectFolder(*v);
+    if (auto v = jsonString(o, "IconFile", ProjectFieldKind("IconFile"))) p.SetIconFile(*v);
+    if (auto v = jsonString(o, "SearchDirectory", ProjectFieldKind("SearchDirectory"))) p.SetSearchDirectory(*v);
+    if (auto v = jsonStringArray(o, "FileTypes", ProjectFieldKind("FileTypes"))) {
         SortedTextList list;
         for (const auto& s : *v) list.Add(s);
         p.SetFileTypes(list);
     }
-    if (auto v = jsonStringArray(o, "Categories")) {
+    if (auto v = jsonStringArray(o, "Categories", ProjectFieldKind("Categories"))) {
         SortedTextList list;
         for (const auto& s : *v) list.Add(s);
         p.SetCategories(list);
     }
-    if (auto v = jsonString(o, "MenuType")) p.SetMenuType(*v);
+    if (auto v = jsonString(o, "MenuType", ProjectFieldKind("MenuType"))) p.SetMenuType(*v);
     if (auto v = jsonBool(o, "HasZipSupport")) p.SetHasZipSupport(*v);
     if (auto v = jsonBool(o, "HasRarSupport")) p.SetHasRarSupport(*v);
     if (auto v = jsonBool(o, "AutoAssignPicture")) p.SetAutoAssignPicture(*v);
     if (auto v = jsonBool(o, "IncludeDirectoryInName")) p.SetIncludeDirectoryInName(*v);
     if (auto v = jsonBool(o, "AboutTxtAsExeDescription")) p.SetAboutTxtAsExeDescription(*v);
     if (auto v = jsonBool(o, "DoNotListAboutTxtFiles")) p.SetDoNotListAboutTxtFiles(*v);
-    if (auto v = jsonString(o, "Language")) p.SetLanguage(*v);
+    if (auto v = jsonString(o, "Language", ProjectFieldKind("Language"))) p.SetLanguage(*v);
     if (auto v = jsonInteger(o, "ProjectType")) p.SetProjectType(static_cast<int>(*v));
     if (auto v = jsonBool(o, "SearchSubDirectories")) p.SetSearchSubDirectories(*v);
 }

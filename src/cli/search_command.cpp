@@ -44,10 +44,14 @@ public:
         line_.Show(Counts() + "; processing " + std::to_string(position) + " of " + std::to_string(maximum_),
                    position == maximum_);
     }
-    void Finish(int added, int total)
+    void Finish(int added, int total, size_t leftOut)
     {
-        line_.Finish("Searched " + Counts() + "; added " + std::to_string(added) +
-                     (added == 1 ? " entry" : " entries") + ", the catalogue holds " + std::to_string(total));
+        std::string text = "Searched " + Counts() + "; added " + std::to_string(added) +
+                           (added == 1 ? " entry" : " entries") + ", the catalogue holds " + std::to_string(total);
+        if (leftOut > 0)
+            text += "; left out " + std::to_string(leftOut) + (leftOut == 1 ? " file whose name" : " files whose names") +
+                    " the disc's code page cannot hold";
+        line_.Finish(text);
     }
 
 private:
@@ -129,8 +133,15 @@ int runSearch(const std::vector<std::string>& args, std::istream&, std::ostream&
     search.SetReport(&progress);
     search.SetProcessing(&progress);
     const int before = catalogue.Count();
-    if (search.Execute())
-        progress.Finish(catalogue.Count() - before, catalogue.Count());
+    if (search.Execute()) {
+        progress.Finish(catalogue.Count() - before, catalogue.Count(), search.LeftOut().size());
+        // Listed even with --quiet: these files are missing from the disc.
+        for (const auto& file : search.LeftOut())
+            err << "corvane-cli: left out " << file.path << ": "
+                << (file.code == 0 ? std::string("the name is not valid UTF-8")
+                                   : CodeName(file.code) + " cannot be written in the disc's code page")
+                << "\n";
+    }
 
     return SaveProjectFiles(project, catalogue, err) ? ExitOk : ExitFailed;
 }
@@ -147,7 +158,8 @@ static Registrar reg{{"search",
                       "  Writes the project file and its catalogue (PROJECT.cdc) with the entries found;\n"
                       "  --delete empties the catalogue first. On a terminal one progress line goes to\n"
                       "  stderr, otherwise one summary line at the end (--quiet: only errors); nothing\n"
-                      "  goes to stdout.\n"
+                      "  goes to stdout. Files whose names the disc's code page (Windows-1252) cannot\n"
+                      "  hold are left out; the summary counts them and each is named on stderr.\n"
                       "Exit codes: 0 saved; 1 the project or its catalogue cannot be loaded or saved;\n"
                       "            2 bad usage."}};
 

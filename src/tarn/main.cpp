@@ -3,6 +3,7 @@
 #include "shell/main_window.h"
 #include "shell/project_page.h"
 #include "shell/prompt.h"
+#include "shell/qt_text.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,7 +29,7 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            Prompt::instance().message(nullptr, Prompt::Kind::Error, QString::fromLocal8Bit(e.what()));
+            Prompt::instance().message(nullptr, Prompt::Kind::Error, HostPath::ToQString(e.what()));
         } catch (...) {
             Prompt::instance().message(nullptr, Prompt::Kind::Error, QStringLiteral("An unexpected error occurred."));
         }
@@ -110,7 +111,7 @@ int main(int argc, char* argv[])
         main.show();
         return QApplication::exec();
     } catch (const std::exception& e) {
-        Prompt::instance().message(nullptr, Prompt::Kind::Error, QString::fromLocal8Bit(e.what()));
+        Prompt::instance().message(nullptr, Prompt::Kind::Error, HostPath::ToQString(e.what()));
         return 1;
     }
 }

@@ -314,3 +314,15 @@ TEST_F(CliBuild, SigningOptionsNeedTheCertificateAndThePasswordVariable)
                          "certificate's password is not set\n");
     EXPECT_FALSE(fs::exists(root / "Demo/Build"));
 }
+
+// A catalogue file that cannot be copied leaves a disc without it: the build
+// fails, and no disc image is written of it.
+TEST_F(CliBuild, AFileThatCannotBeCopiedFailsTheBuildAndWritesNoImage)
+{
+    fs::remove(root / "Files/setup.exe");
+    const std::string image = (root / "Demo/Demo.iso").string();
+    EXPECT_EQ(Run({(root / "Demo/Demo.cdprj").string(), "--copy-files", "--iso", image}), 1);
+    EXPECT_EQ(err.str(), "Unable to Copy File: " + (root / "Files/setup.exe").string() + "\n");
+    EXPECT_EQ(out.str(), "There was an error in creating the built files\n");
+    EXPECT_FALSE(fs::exists(image));
+}

@@ -9,7 +9,9 @@
 #include "project/string_validation.h"
 #include "util/file_util.h"
 
+#include "../core/support/text_cases.h"
 #include "../core/test_support.h"
+#include "text/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -41,20 +43,25 @@ std::string everyByte(bool withLineEnds)
 struct ByteCase {
     const char* name;
     std::string bytes;
-    std::string shown; // the JSON text a reader sees; empty: not checked
+    std::string shownDisc; // the JSON text of a disc text; empty: not checked
+    std::string shownHost; // the JSON text of a host path; empty: not checked
 };
 
 const ByteCase Cases[] = {
-    {"Latin1Byte", "Caf\xe9", "Caf\xc3\xa9"},
-    {"Utf8WithinLatin1", "Caf\xc3\xa9", "Caf\xc3\x83\xc2\xa9"},
-    {"Mixed", "Caf\xe9 \xc3\xa9", "Caf\xc3\xa9 \xc3\x83\xc2\xa9"},
-    {"Utf8BeyondLatin1", "\xe2\x82\xac 5 \xc3\xa9", "\xe2\x82\xac 5 \xc3\xa9"},
-    {"BeyondLatin1ButBroken", "\xe2\x82\xac\xe9", "\xc3\xa2\xc2\x82\xc2\xac\xc3\xa9"},
-    {"CutSequence", "\xe2\x82", "\xc3\xa2\xc2\x82"},
-    {"Surrogate", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},
-    {"Overlong", "\xc0\xaf", "\xc3\x80\xc2\xaf"},
-    {"Ascii", "C:\\CD\\setup.exe", "C:\\CD\\setup.exe"},
-    {"EveryByte", everyByte(false), ""},
+    {"Latin1Byte", "Caf\xe9", "Caf\xc3\xa9", "Caf\xef\x9f\xa9"},
+    {"Utf8WithinLatin1", "Caf\xc3\xa9", "Caf\xc3\x83\xc2\xa9", "Caf\xc3\xa9"},
+    {"Mixed", "Caf\xe9 \xc3\xa9", "Caf\xc3\xa9 \xc3\x83\xc2\xa9", "Caf\xef\x9f\xa9 \xef\x9f\x83\xef\x9e\xa9"},
+    {"Utf8BeyondLatin1", "\xe2\x82\xac 5 \xc3\xa9", "\xc3\xa2\xe2\x80\x9a\xc2\xac 5 \xc3\x83\xc2\xa9", "\xe2\x82\xac 5 \xc3\xa9"},
+    {"BeyondLatin1ButBroken", "\xe2\x82\xac\xe9", "\xc3\xa2\xe2\x80\x9a\xc2\xac\xc3\xa9",
+     "\xef\x9f\xa2\xef\x9e\x82\xef\x9e\xac\xef\x9f\xa9"},
+    {"CutSequence", "\xe2\x82", "\xc3\xa2\xe2\x80\x9a", "\xef\x9f\xa2\xef\x9e\x82"},
+    {"Surrogate", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac", "\xef\x9f\xad\xef\x9e\xa0\xef\x9e\x80"},
+    {"Overlong", "\xc0\xaf", "\xc3\x80\xc2\xaf", "\xef\x9f\x80\xef\x9e\xaf"},
+    {"Undefined1252", "\x81\x8d\x8f\x90\x9d", "\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d",
+     "\xef\x9e\x81\xef\x9e\x8d\xef\x9e\x8f\xef\x9e\x90\xef\x9e\x9d"},
+    {"PrivateUseInUtf8", "\xef\x9f\xa9", "\xc3\xaf\xc5\xb8\xc2\xa9", "\xef\x9f\xaf\xef\x9e\x9f\xef\x9e\xa9"},
+    {"Ascii", "C:\\CD\\setup.exe", "C:\\CD\\setup.exe", "C:\\CD\\setup.exe"},
+    {"EveryByte", everyByte(false), "", ""},
 };
 
 void PrintTo(const ByteCase& c, std::ostream* os) { *os << c.name; }
@@ -85,12 +92,13 @@ TEST_P(ByteRule, ProjectShowThenWriteKeepsTheBytes)
 
     auto shown = run({"project", "show", first});
     ASSERT_EQ(shown.code, 0) << shown.err;
-    if (!c.shown.empty()) {
+    if (!c.shownHost.empty()) {
         std::string error;
         auto doc = ParseJson(shown.out, error);
         ASSERT_TRUE(doc) << error;
-        EXPECT_EQ(doc->at("Name").get<std::string>(), "N" + withoutForbidden(c.shown));
-        EXPECT_EQ(doc->at("SearchDirectory").get<std::string>(), "C:\\" + c.shown + "\\");
+        EXPECT_EQ(doc->at("Name").get<std::string>(), "N" + withoutForbidden(c.shownHost));
+        EXPECT_EQ(doc->at("SearchDirectory").get<std::string>(), "C:\\" + c.shownHost + "\\");
+        EXPECT_EQ(doc->at("FileTypes").at(0).get<std::string>(), "x" + c.shownDisc);
     }
     auto written = run({"project", "write", second}, shown.out);
     ASSERT_EQ(written.code, 0) << written.err;
@@ -110,14 +118,15 @@ TEST_P(ByteRule, CatalogueShowThenWriteKeepsTheBytes)
 
     auto shown = run({"catalogue", "show", first});
     ASSERT_EQ(shown.code, 0) << shown.err;
-    if (!c.shown.empty()) {
+    if (!c.shownDisc.empty()) {
         std::string error;
         auto doc = ParseJson(shown.out, error);
         ASSERT_TRUE(doc) << error;
         const Json& r = doc->at("Records").at(0);
-        EXPECT_EQ(r.at("Title").get<std::string>(), "T" + c.shown);
-        EXPECT_EQ(r.at("Description").get<std::string>(), c.shown);
-        EXPECT_EQ(r.at("FilePath").get<std::string>(), "C:\\" + c.shown + ".exe");
+        EXPECT_EQ(r.at("Title").get<std::string>(), "T" + c.shownDisc);
+        EXPECT_EQ(r.at("Description").get<std::string>(), c.shownDisc);
+        EXPECT_EQ(r.at("CDPath").get<std::string>(), "..\\" + c.shownDisc);
+        EXPECT_EQ(r.at("FilePath").get<std::string>(), "C:\\" + c.shownHost + ".exe");
     }
     auto written = run({"catalogue", "write", second}, shown.out);
     ASSERT_EQ(written.code, 0) << written.err;
@@ -149,15 +158,62 @@ TEST(ByteRule, StreamedCatalogueIsWhatNlohmannWrites)
 
 TEST(ByteRule, WriterTakesTypedTextByTheSameRule)
 {
-    // Hand-written JSON: text within Latin-1 becomes one byte per character
-    // (what the Windows programs read), text beyond it stays UTF-8.
+    // Hand-written JSON: a host path is kept as its UTF-8 (the file system's
+    // names), a disc text becomes its Windows-1252 bytes (what the disc's
+    // player reads).
     TempDir dir;
     std::string file = (dir / "p.cdprj").string();
-    ASSERT_EQ(run({"project", "write", file}, R"({"Name":"Caf\u00e9","MenuType":"\u20ac \u00e9"})").code, 0);
+    ASSERT_EQ(run({"project", "write", file},
+                  R"({"Name":"Caf\u00e9","MenuType":"\u20ac \u00e9","Categories":["\u20ac \u00e9"]})")
+                  .code,
+              0);
     ProjectConfig p;
     ASSERT_TRUE(p.Load(ToPath(file)));
-    EXPECT_EQ(p.GetName(), "Caf\xe9");
+    EXPECT_EQ(p.GetName(), "Caf\xc3\xa9");
     EXPECT_EQ(p.GetMenuType(), "\xe2\x82\xac \xc3\xa9");
+    EXPECT_EQ(p.Categories().Items(), std::vector<std::string>{"\x80 \xe9"});
+}
+
+// The same texts typed into a catalogue: titles and CD paths reach the disc's
+// code page, the File Path stays the author's UTF-8 name so the build finds
+// the file, and a title the code page cannot hold is refused by name.
+TEST(ByteRule, TypedCatalogueTextsFollowTheirFields)
+{
+    for (const auto& c : corvane::testing::TextCases()) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string file = (dir / "c.cdc").string();
+        Json doc = Json::object();
+        Json record = Json::object();
+        record["Title"] = c.utf8;
+        record["CDPath"] = "..\\" + c.utf8 + "\\menu.txt";
+        record["FilePath"] = "/src/" + c.utf8 + " menu.txt";
+        doc["Records"] = Json::array({record});
+        const auto written = run({"catalogue", "write", file}, DumpJson(doc));
+        if (!c.inCp1252) {
+            EXPECT_EQ(written.code, 2);
+            EXPECT_FALSE(std::filesystem::exists(file));
+            std::vector<uint32_t> codes;
+            ASSERT_TRUE(DecodeUtf8(c.utf8, codes));
+            EXPECT_NE(written.err.find("\"Title\" holds " + CodeName(codes.front())), std::string::npos) << written.err;
+            continue;
+        }
+        ASSERT_EQ(written.code, 0) << written.err;
+        DataStore d;
+        ASSERT_TRUE(d.Load(ToPath(file)));
+        ASSERT_EQ(d.Count(), 1);
+        EXPECT_EQ(d.Record(0).GetTitle(), c.cp1252);
+        EXPECT_EQ(d.Record(0).GetCDPath(), "..\\" + c.cp1252 + "\\menu.txt");
+        EXPECT_EQ(d.Record(0).GetFilePath(), "/src/" + c.utf8 + " menu.txt");
+        // And back: show gives the characters that were typed.
+        const auto shown = run({"catalogue", "show", file});
+        ASSERT_EQ(shown.code, 0) << shown.err;
+        std::string error;
+        const auto back = ParseJson(shown.out, error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->at("Records").at(0).at("Title").get<std::string>(), c.utf8);
+        EXPECT_EQ(back->at("Records").at(0).at("FilePath").get<std::string>(), "/src/" + c.utf8 + " menu.txt");
+    }
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #include "project/data_store.h"
 #include "project/project_config.h"
 
+#include "../core/support/text_cases.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -179,4 +182,38 @@ TEST_F(SearchCommand, ProgressIsOneLineOnATerminalASummaryElseAndNothingWhenQuie
     EXPECT_EQ(Run({(root_ / "Project" / "Missing.cdprj").string(), "--quiet"}), 1);
     EXPECT_NE(err_.find("cannot load the project"), std::string::npos) << err_;
     EXPECT_EQ(Run({project, "--quiet", "--quiet"}), 2);
+}
+
+// The search stores the disc's texts in its code page and leaves out, by
+// name, the files whose names that code page cannot hold.
+TEST_F(SearchCommand, NamesReachTheDiscsCodePageAndTheRestAreListed)
+{
+    std::string project = MakeProject();
+    ProjectConfig p;
+    ASSERT_TRUE(p.Load(project));
+    p.SetFileTypes(SortedTextList{"txt"});
+    ASSERT_TRUE(p.Save(project));
+    std::vector<std::string> left;
+    std::vector<std::string> want{"Old"};
+    for (const auto& c : corvane::testing::TextCases()) {
+        const fs::path file = root_ / "Disc" / c.utf8 / (c.utf8 + " menu.txt");
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "text";
+        if (c.inCp1252)
+            want.push_back(c.cp1252 + " menu");
+        else
+            left.push_back("corvane-cli: left out " + file.string() + ": " + c.missingName +
+                           " cannot be written in the disc's code page\n");
+    }
+    ASSERT_EQ(Run({project}), 0) << err_;
+    std::vector<std::string> titles = Titles();
+    std::sort(titles.begin() + 1, titles.end());
+    std::sort(want.begin() + 1, want.end());
+    EXPECT_EQ(titles, want);
+    EXPECT_NE(err_.find("; left out " + std::to_string(left.size()) +
+                        " files whose names the disc's code page cannot hold\n"),
+              std::string::npos)
+        << err_;
+    for (const auto& line : left)
+        EXPECT_NE(err_.find(line), std::string::npos) << line << err_;
 }

@@ -255,21 +255,36 @@ TEST_F(BuildFixture, AMissingSoundLeavesTheMenuAsCopied)
     EXPECT_EQ(ReadBytes(Build("Data/Menu.cfg")), menuText);
 }
 
-TEST_F(BuildFixture, CopiesTheFileListWhenTickedWithoutChangingTheSummary)
+TEST_F(BuildFixture, CopiesTheFileListWhenTicked)
 {
     WriteBytes(Media("Downloads/setup.exe"), "SETUP");
     AddRecord(Media("Downloads/setup.exe"), "", "", "..\\Tools\\Setup\\setup.exe");
-    AddRecord(Media("Downloads/gone.exe"), "", "", "..\\gone.exe");
     host.answer = BuildOptions{true};
     EXPECT_EQ(Run(), BuildOutcome::Built);
     EXPECT_EQ(ReadBytes(Build("Tools/Setup/setup.exe")), "SETUP");
-    EXPECT_EQ(host.messages,
-              (std::vector<Shown>{{MessageKind::Error, "Unable to Copy File:\r\n" + Media("Downloads/gone.exe")}}));
+    EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(host.summaries, std::vector<std::string>{BuiltSummary()});
     auto& texts = host.status.texts;
     ASSERT_GE(texts.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(texts.end() - 3, texts.end()),
-              (std::vector<std::string>{"Creating Autorun.inf", "Copying setup.exe", "Copying gone.exe"}));
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 2, texts.end()),
+              (std::vector<std::string>{"Creating Autorun.inf", "Copying setup.exe"}));
+}
+
+// A disc missing a catalogue file is not a built disc: every record is
+// checked before any is copied, and the missing ones are named at once.
+TEST_F(BuildFixture, AFileListFileThatCannotBeCopiedFailsTheBuild)
+{
+    WriteBytes(Media("Downloads/setup.exe"), "SETUP");
+    AddRecord(Media("Downloads/gone.exe"), "", "", "..\\gone.exe");
+    AddRecord(Media("Downloads/setup.exe"), "", "", "..\\Tools\\Setup\\setup.exe");
+    AddRecord(Media("Downloads/lost.exe"), "", "", "..\\lost.exe");
+    host.answer = BuildOptions{true};
+    EXPECT_EQ(Run(), BuildOutcome::Failed);
+    EXPECT_EQ(host.messages,
+              (std::vector<Shown>{{MessageKind::Error, "Unable to Copy File:\r\n" + Media("Downloads/gone.exe") +
+                                                           "\r\n" + Media("Downloads/lost.exe")}}));
+    EXPECT_EQ(host.summaries, std::vector<std::string>{"There was an error in creating the built files"});
+    EXPECT_FALSE(fs::exists(Build("Tools")));
 }
 
 TEST_F(BuildFixture, WithoutTheOptionNoFileListIsCopied)
@@ -285,7 +300,7 @@ TEST_F(BuildFixture, ACdPathLeavingTheBuildFolderIsRefused)
     WriteBytes(Media("Downloads/evil.exe"), "EVIL");
     AddRecord(Media("Downloads/evil.exe"), "", "", "..\\..\\..\\Escaped\\evil.exe");
     host.answer = BuildOptions{true};
-    EXPECT_EQ(Run(), BuildOutcome::Built);
+    EXPECT_EQ(Run(), BuildOutcome::Failed);
     EXPECT_EQ(host.messages, (std::vector<Shown>{{MessageKind::Notice, "Unable to create folder: " +
                                                                            tmp.folder("Demo/Build") +
                                                                            Native("../../Escaped/")}}));

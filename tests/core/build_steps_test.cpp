@@ -2,6 +2,7 @@
 #include "designer/form_text.h"
 
 #include "disc_support.h"
+#include "support/text_cases.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "util/text.h"
@@ -481,4 +482,42 @@ TEST(CopyFileListToBuild, AMissingSourceStopsWithTheCopyMessage)
     EXPECT_FALSE(CopyFileListToBuild(f.ctx, f.build));
     EXPECT_EQ(f.messages.shown, (std::vector<Shown>{{MessageKind::Error, "Unable to Copy File:\r\n" +
                                                                              (f.tmp.path() / "Downloads/missing.exe").string()}}));
+}
+
+// The CD path is disc text (Windows-1252); the Build folder names the same
+// characters the host's way, so the disc image and Windows show them.
+TEST(CopyFileListToBuild, TheCdPathsFolderIsNamedByItsCharacters)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the core's Windows paths are Windows-1252 bytes, not the UTF-8 names made here";
+#endif
+    FileListFixture f;
+    fs::create_directories(f.tmp.path() / "Build");
+    std::set<std::string> want{};
+    for (const auto& c : corvane::testing::TextCases()) {
+        if (!c.inCp1252)
+            continue;
+        const fs::path source = f.Source(c.utf8 + " menu.txt", c.name);
+        f.Add(source, "..\\" + c.cp1252 + "\\" + c.cp1252 + " menu.txt");
+        want.insert(c.utf8 + "/");
+        want.insert(c.utf8 + "/" + c.utf8 + " menu.txt");
+    }
+    EXPECT_TRUE(CopyFileListToBuild(f.ctx, f.build));
+    EXPECT_EQ(Tree(f.tmp.path() / "Build"), want);
+    EXPECT_TRUE(f.messages.shown.empty());
+}
+
+TEST(CopyFileListToBuild, EveryUnreadableSourceIsNamedAndNothingIsCopied)
+{
+    FileListFixture f;
+    fs::create_directories(f.tmp.path() / "Build");
+    f.Add(f.tmp.path() / "Downloads/one.exe", "..\\one.exe");
+    f.Add(f.Source("fine.exe", "FINE"), "..\\Tools\\fine.exe");
+    f.Add(f.tmp.path() / "Downloads/two.exe", "..\\two.exe");
+    EXPECT_FALSE(CopyFileListToBuild(f.ctx, f.build));
+    EXPECT_EQ(f.messages.shown,
+              (std::vector<Shown>{{MessageKind::Error, "Unable to Copy File:\r\n" +
+                                                           (f.tmp.path() / "Downloads/one.exe").string() + "\r\n" +
+                                                           (f.tmp.path() / "Downloads/two.exe").string()}}));
+    EXPECT_EQ(Tree(f.tmp.path() / "Build"), std::set<std::string>{});
 }

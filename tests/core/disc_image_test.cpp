@@ -1,8 +1,12 @@
 // The disc image of a built folder, read back with xorriso's extractor (a
 // reader of its own) and compared file by file, byte by byte.
 #include "image/disc_image.h"
+#include "disc/build_steps.h"
+#include "project/data_store.h"
+#include "project/project_config.h"
 #include "util/progress.h"
 
+#include "support/text_cases.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 
 using corvane::DiscImage;
 using corvane::test::TempDir;
@@ -431,4 +436,50 @@ TEST(DiscImage, VolumeIdentifierKeepsToTheIsoSet)
     };
     for (const auto& [text, id] : cases)
         EXPECT_EQ(DiscImage::VolumeIdFor(text), id) << text;
+}
+
+namespace {
+
+class NoMessages : public corvane::BuildMessages {
+public:
+    std::vector<std::string> shown;
+    void ShowMessage(corvane::MessageKind, const std::string& text) override { shown.push_back(text); }
+};
+
+} // namespace
+
+// The catalogue's CD paths are the disc's 8-bit texts; the Build folder names
+// the same characters, and so does the image's Joliet tree that Windows reads.
+TEST(DiscImage, CatalogueFilesKeepTheirCharactersFromCdPathToJolietName)
+{
+    TempDir dir;
+    const fs::path build = dir / "Demo/Build";
+    fs::create_directories(build);
+    corvane::ProjectConfig config;
+    corvane::DataStore store;
+    std::set<std::string> expected;
+    for (const auto& c : corvane::testing::TextCases()) {
+        if (!c.inCp1252)
+            continue;
+        const fs::path source = dir / "Source" / (c.utf8 + " menu.txt");
+        Write(source, c.name);
+        store.AddRecord(source.string(), "..\\" + c.cp1252 + "\\" + c.cp1252 + " menu.txt", "t", "", "", true, "",
+                        false, "", "");
+        expected.insert(c.utf8);
+        expected.insert(c.utf8 + "/" + c.utf8 + " menu.txt");
+    }
+    NoMessages messages;
+    corvane::BuildContext ctx{config, store, "", messages, nullptr};
+    ASSERT_TRUE(corvane::CopyFileListToBuild(ctx, build.string() + "/"));
+    EXPECT_TRUE(messages.shown.empty());
+
+    const fs::path image = dir / "Demo/Demo.iso";
+    DiscImage writer;
+    ASSERT_TRUE(writer.Write(build.string() + "/", image.string(), "Demo", nullptr)) << writer.Error()->Text();
+    const fs::path out = dir / "out";
+    ASSERT_TRUE(Extract(image, out));
+    std::set<std::string> got;
+    for (const auto& [name, bytes] : Tree(out))
+        got.insert(name);
+    EXPECT_EQ(got, expected);
 }

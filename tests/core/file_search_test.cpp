@@ -5,6 +5,8 @@
 #include "util/file_util.h"
 #include "util/progress.h"
 
+#include "support/text_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,7 +106,9 @@ protected:
         search.SetReport(&report_);
         search.SetProcessing(&processing_);
         search.SetCancelFlag(&cancel_);
-        return search.Execute();
+        const bool done = search.Execute();
+        leftOut_ = search.LeftOut();
+        return done;
     }
     std::vector<std::string> CDPaths() const
     {
@@ -127,6 +131,7 @@ protected:
     ReportLog report_;
     ProcessingLog processing_;
     std::atomic<bool> cancel_{false};
+    std::vector<corvane::LeftOutFile> leftOut_;
 };
 
 } // namespace
@@ -522,4 +527,42 @@ TEST_F(FileSearchTest, CancelFromAnotherThread)
     EXPECT_FALSE(completed);
     EXPECT_EQ(catalogue_.Count(), 0);
     EXPECT_TRUE(report_.cancelled);
+}
+
+// The author's names are the host's (UTF-8); the catalogue holds the disc's
+// texts in Windows-1252 and the File Path as the host gave it. What the code
+// page cannot hold is left out and named, never stored as "?".
+TEST_F(FileSearchTest, NamesBecomeDiscTextsAndPathsStayTheHosts)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the core's Windows paths are Windows-1252 bytes, not the UTF-8 names made here";
+#endif
+    project_.SetIncludeDirectoryInName(true);
+    std::vector<std::string> paths;
+    for (const auto& c : corvane::testing::TextCases())
+        paths.push_back(File(c.utf8 + "/" + c.utf8 + " menu.txt", "text"));
+    ASSERT_TRUE(Run());
+
+    size_t listed = 0;
+    for (size_t i = 0; i < corvane::testing::TextCases().size(); ++i) {
+        const auto& c = corvane::testing::TextCases()[i];
+        SCOPED_TRACE(c.name);
+        const auto* r = ByCDPath("..\\" + c.cp1252 + "\\" + c.cp1252 + " menu.txt");
+        const auto out = std::find_if(leftOut_.begin(), leftOut_.end(),
+                                      [&](const corvane::LeftOutFile& f) { return f.path == paths[i]; });
+        if (c.inCp1252) {
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->GetTitle(), c.cp1252 + " - " + c.cp1252 + " menu");
+            EXPECT_EQ(r->GetFilePath(), paths[i]);
+            EXPECT_EQ(out, leftOut_.end());
+            ++listed;
+        } else {
+            ASSERT_NE(out, leftOut_.end());
+            std::vector<uint32_t> codes;
+            ASSERT_TRUE(corvane::DecodeUtf8(c.utf8, codes));
+            EXPECT_EQ(out->code, codes.front());
+        }
+    }
+    EXPECT_EQ(static_cast<size_t>(catalogue_.Count()), listed);
+    EXPECT_EQ(leftOut_.size() + listed, corvane::testing::TextCases().size());
 }

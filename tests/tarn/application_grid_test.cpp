@@ -2,6 +2,7 @@
 // entries, browsing, adding and deleting, ticking, sorting, a dropped file,
 // and the file search started from the page.
 #include "project_fixture.h"
+#include "../core/support/text_cases.h"
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
 
@@ -32,6 +33,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <semaphore>
@@ -92,27 +94,27 @@ class ApplicationGridTest : public QObject {
         const QString dir = QDir::toNativeSeparators(temp_.filePath(name)) + QDir::separator();
         QDir().mkpath(dir);
         ProjectConfig project;
-        project.SetName(ToBytes(name));
-        project.SetProjectFolder(ToBytes(dir));
+        project.SetName(HostPath::FromQString(name));
+        project.SetProjectFolder(HostPath::FromQString(dir));
         project.SetMenuType("List");
         corvane::SortedTextList list;
         for (const QString& c : categories)
-            list.Add(ToBytes(c));
+            list.Add(DiscText::FromQString(c));
         project.SetCategories(list);
         list.Clear();
         for (const QString& t : types)
-            list.Add(ToBytes(t));
+            list.Add(DiscText::FromQString(t));
         project.SetFileTypes(list);
         if (!searchFolder.isEmpty())
-            project.SetSearchDirectory(ToBytes(QDir::toNativeSeparators(searchFolder) + QDir::separator()));
+            project.SetSearchDirectory(HostPath::FromQString(QDir::toNativeSeparators(searchFolder) + QDir::separator()));
         const QString file = dir + name + ".cdprj";
-        if (!project.Save(ToFsPath(file)))
+        if (!project.Save(HostPath::ToFsPath(file)))
             qFatal("cannot write the project");
         DataStore store;
         for (const Entry& e : entries)
-            store.AddRecord("C:\\" + ToBytes(e.title) + ".exe", "..\\" + ToBytes(e.title) + ".exe", ToBytes(e.title),
-                            ToBytes(e.title) + " description", ToBytes(e.category), e.include, "", false, "", "");
-        if (!store.Save(ToFsPath(dir + name + ".cdc")))
+            store.AddRecord("C:\\" + HostPath::FromQString(e.title) + ".exe", "..\\" + DiscText::FromQString(e.title) + ".exe", DiscText::FromQString(e.title),
+                            DiscText::FromQString(e.title) + " description", DiscText::FromQString(e.category), e.include, "", false, "", "");
+        if (!store.Save(HostPath::ToFsPath(dir + name + ".cdc")))
             qFatal("cannot write the catalogue");
         fixture::WriteAll(dir + "Menu.cfg", "object frmDesign: TfrmDesignClassic\r\nend\r\n");
 
@@ -138,7 +140,7 @@ class ApplicationGridTest : public QObject {
     }
     QLineEdit* Edit(const char* name) const { return Find<QLineEdit>(name); }
     QString Description() const { return Find<QPlainTextEdit>("txtDescription")->toPlainText(); }
-    QString Title(int i) const { return FromBytes(Store().Record(i).GetTitle()); }
+    QString Title(int i) const { return DiscText::ToQString(Store().Record(i).GetTitle()); }
 
     void Close()
     {
@@ -233,6 +235,56 @@ private slots:
         QCOMPARE(title->cursorPosition(), 2);
     }
 
+    // Typed texts reach the catalogue in the disc's code page; a character it
+    // cannot hold is refused at the field and named, never stored as "?".
+    void typedDiscTextsReachTheCodePage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QByteArray>("stored");
+        for (const auto& c : corvane::testing::TextCases())
+            QTest::newRow(c.name) << QString::fromUtf8(c.utf8.data(), qsizetype(c.utf8.size())) << c.inCp1252
+                                  << QByteArray(c.cp1252.data(), qsizetype(c.cp1252.size()));
+    }
+
+    void typedDiscTextsReachTheCodePage()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, held);
+        QFETCH(QByteArray, stored);
+        Open({{"A"}});
+        for (const char* name : {"txtTitle", "txtCDPath", "txtViewerName"}) {
+            QLineEdit* edit = Edit(name);
+            edit->clear();
+            edit->setFocus();
+            // keyClicks takes Latin-1 only: each character goes as a key
+            // event carrying its text, as an input method delivers it; one
+            // that no key gives (a control code) is pasted.
+            for (const uint c : ("x" + typed).toUcs4()) {
+                const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+                if (one.at(0).isPrint())
+                    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, one, Qt::NoModifier);
+                else
+                    edit->insert(one);
+            }
+            const auto& r = Store().Record(0);
+            const std::string bytes = std::string(name) == "txtTitle" ? r.GetTitle()
+                                      : std::string(name) == "txtCDPath" ? r.GetCDPath()
+                                                                         : r.GetViewerName();
+            if (held) {
+                QCOMPARE(QByteArray::fromStdString(bytes), "x" + stored);
+                QCOMPARE(edit->text(), "x" + typed);
+            } else {
+                QCOMPARE(QByteArray::fromStdString(bytes), QByteArray("x"));
+                QCOMPARE(edit->text(), QString("x"));
+                // Each character is refused as it is typed: the last one is named.
+                QVERIFY2(main_->StatusText().contains(typed.right(1)), qPrintable(main_->StatusText()));
+            }
+        }
+        Find<QPlainTextEdit>("txtDescription")->setPlainText("y" + typed);
+        QCOMPARE(QByteArray::fromStdString(Store().Record(0).GetDescription()), held ? "y" + stored : QByteArray("y"));
+    }
+
     void everyFieldIsWrittenBack()
     {
         Open({{"A"}, {"B"}}, {"Games", "Tools"});
@@ -246,8 +298,8 @@ private slots:
         categories->setCurrentIndex(1);
         emit categories->activated(1);
         const auto& r = Store().Record(1);
-        QCOMPARE(FromBytes(r.GetCDPath()), QString("..\\B.exex"));
-        QCOMPARE(FromBytes(r.GetViewerName()), QString("Viewer"));
+        QCOMPARE(DiscText::ToQString(r.GetCDPath()), QString("..\\B.exex"));
+        QCOMPARE(DiscText::ToQString(r.GetViewerName()), QString("Viewer"));
         QCOMPARE(r.GetDescription(), std::string("line one\r\nline two"));
         QVERIFY(r.GetInstallViewer());
         QCOMPARE(r.GetCategory(), std::string("Tools"));
@@ -311,12 +363,12 @@ private slots:
         prompt_->fileNames.enqueue(file);
         Find<QPushButton>("bttnBrowse")->click();
         const auto& r = Store().Record(0);
-        QCOMPARE(FromBytes(r.GetFilePath()), file);
+        QCOMPARE(HostPath::ToQString(r.GetFilePath()), file);
         QCOMPARE(Edit("txtFilePath")->text(), file);
-        QCOMPARE(FromBytes(r.GetCDPath()), TfrmApplicationGrid::CDPathOf(file));
-        QCOMPARE(FromBytes(r.GetTitle()), newTitle);
+        QCOMPARE(DiscText::ToQString(r.GetCDPath()), TfrmApplicationGrid::CDPathOf(file));
+        QCOMPARE(DiscText::ToQString(r.GetTitle()), newTitle);
         QCOMPARE(Page()->Model()->Title(0), newTitle);
-        QCOMPARE(FromBytes(r.GetDescription()), newDescription);
+        QCOMPARE(DiscText::ToQString(r.GetDescription()), newDescription);
         QCOMPARE(Store().Count(), 1);
     }
 
@@ -500,8 +552,8 @@ private slots:
         QCOMPARE(Store().Count(), 2);
         QCOMPARE(page->CurrentRow(), 1);
         const auto& r = Store().Record(1);
-        QCOMPARE(FromBytes(r.GetFilePath()), file);
-        QCOMPARE(FromBytes(r.GetCDPath()), TfrmApplicationGrid::CDPathOf(file));
+        QCOMPARE(HostPath::ToQString(r.GetFilePath()), file);
+        QCOMPARE(DiscText::ToQString(r.GetCDPath()), TfrmApplicationGrid::CDPathOf(file));
         QCOMPARE(r.GetTitle(), std::string("readme"));
         QCOMPARE(r.GetDescription(), std::string("readme"));
     }
@@ -528,6 +580,41 @@ private slots:
         QCOMPARE(page->Model()->rowCount(), 3);
         QCOMPARE(Edit("txtFileCount")->text(), QString("3"));
         QVERIFY(page->isEnabled());
+    }
+
+    // Found names become the disc's texts; names its code page cannot hold are
+    // left out, and the author is told which.
+    void searchLeavesOutNamesTheDiscCannotHold()
+    {
+        const QString disc = temp_.filePath("Disc2");
+        QStringList left;
+        std::vector<std::string> want;
+        for (const auto& c : corvane::testing::TextCases()) {
+            const QString name = QString::fromUtf8(c.utf8.data(), qsizetype(c.utf8.size()));
+            QDir().mkpath(disc + "/" + name);
+            const QString file = disc + "/" + name + "/" + name + " menu.txt";
+            fixture::WriteAll(file, "text");
+            if (c.inCp1252)
+                want.push_back("..\\" + c.cp1252 + "\\" + c.cp1252 + " menu.txt");
+            else
+                left << QDir::toNativeSeparators(file);
+        }
+        Open({{"Old"}}, {}, {"txt"}, disc);
+        ClickModalButton("bttn2"); // "&Append"
+        want.push_back("..\\Old.exe");
+        Find<QPushButton>("bttnSearch")->click();
+        QTRY_VERIFY(!FileSearchThread::IsRunning());
+        std::vector<std::string> got;
+        for (int i = 0; i < Store().Count(); ++i)
+            got.push_back(Store().Record(i).GetCDPath());
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        QCOMPARE(got, want);
+        QCOMPARE(main_->StatusText(), QStringLiteral("Search: %1 file(s) left out").arg(left.size()));
+        const QStringList shown = prompt_->messages();
+        QCOMPARE(shown.size(), 1);
+        for (const QString& file : left)
+            QVERIFY2(shown[0].contains(file), qPrintable(shown[0]));
     }
 
     void searchCancelledFromThePage_data()

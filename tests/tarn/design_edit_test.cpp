@@ -344,7 +344,7 @@ private slots:
         text->selectAll();
         QTest::keyClicks(text, "Hello");
         QCOMPARE(Stack()->count(), 1);
-        QCOMPARE(Stack()->undoText(), QString("Set Text %1").arg(FromBytes(labels[0]->Name())));
+        QCOMPARE(Stack()->undoText(), QString("Set Text %1").arg(HostPath::ToQString(labels[0]->Name())));
         QCOMPARE(labels[0]->Caption(), std::string("Hello"));
         Action("actUndo")->trigger();
         QCOMPARE(Find("Label0")->Caption(), std::string("Label"));
@@ -389,7 +389,7 @@ private slots:
         Window()->RefreshDesign();
         FormComponent* inner = Place("Button", Inside(*panel, 20, 30));
         inner->SetString("Caption", "Go");
-        const QString panelName = FromBytes(panel->Name()), innerName = FromBytes(inner->Name());
+        const QString panelName = HostPath::ToQString(panel->Name()), innerName = HostPath::ToQString(inner->Name());
         Window()->SelectControl(panel);
         Action("actCopy")->trigger();
         const QString copied = QGuiApplication::clipboard()->text();
@@ -454,12 +454,12 @@ private slots:
     {
         ClearControls();
         const QList<FormComponent*> labels = ThreeLabels({{16, 300, 40, 20}, {80, 300, 40, 20}, {150, 300, 40, 20}});
-        const QString a = FromBytes(labels[0]->Name()), b = FromBytes(labels[1]->Name());
+        const QString a = HostPath::ToQString(labels[0]->Name()), b = HostPath::ToQString(labels[1]->Name());
         const std::string third = labels[2]->Name();
         const QByteArray before = Text();
         SelectAll({labels[0], labels[1]});
         Action("actCut")->trigger();
-        QVERIFY(!Doc().FindComponent(ToBytes(a)) && !Doc().FindComponent(ToBytes(b)));
+        QVERIFY(!Doc().FindComponent(HostPath::FromQString(a)) && !Doc().FindComponent(HostPath::FromQString(b)));
         QVERIFY(QGuiApplication::clipboard()->text().contains("object " + a + ": TCoolLabel"));
         QCOMPARE(Stack()->undoText(), QString("Cut 2 Controls"));
         Action("actUndo")->trigger();
@@ -470,7 +470,7 @@ private slots:
         Action("actDuplicate")->trigger();
         QCOMPARE(Window()->Selection().size(), 1);
         QCOMPARE(Bounds(*Window()->Selection().first()), Bounds(*original).translated(8, 8));
-        QCOMPARE(Stack()->undoText(), QString("Duplicate %1").arg(FromBytes(third)));
+        QCOMPARE(Stack()->undoText(), QString("Duplicate %1").arg(HostPath::ToQString(third)));
         // Select All takes every control beside the selected one.
         Action("actSelectAll")->trigger();
         QCOMPARE(Window()->Selection().size(), int(Doc().Window().Controls().size()));
@@ -631,7 +631,7 @@ private slots:
         QCOMPARE(label->Parent(), panel);
         // Where it was dropped on screen.
         QCOMPARE(Window()->ControlRect(*label).topLeft(), to - QPoint(4, 4));
-        QCOMPARE(Stack()->undoText(), QString("Move %1").arg(FromBytes(label->Name())));
+        QCOMPARE(Stack()->undoText(), QString("Move %1").arg(HostPath::ToQString(label->Name())));
         Action("actUndo")->trigger();
         QCOMPARE(Text(), before);
         QCOMPARE(Window()->Selection().size(), 1);

@@ -333,7 +333,7 @@ private slots:
         QFETCH(int, points);
         UseFont(points);
         corvane::ProjectConfig project;
-        project.SetProjectFolder(ToBytes(QDir::toNativeSeparators(temp_->filePath("Projects")) + QDir::separator()));
+        project.SetProjectFolder(HostPath::FromQString(QDir::toNativeSeparators(temp_->filePath("Projects")) + QDir::separator()));
         project.SetFileTypes(corvane::SortedTextList());
         WizardContext context{program_, {}};
         WizardDriver driver;

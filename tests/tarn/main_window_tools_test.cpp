@@ -201,7 +201,7 @@ private slots:
         ScriptedPrompt prompt;
         Action(w.get(), "mnuRecentFile0")->trigger();
         QVERIFY(prompt.asked.isEmpty());
-        QCOMPARE(FromBytes(w->Project().GetName()), QString("Games"));
+        QCOMPARE(HostPath::ToQString(w->Project().GetName()), QString("Games"));
         QVERIFY(w->Page(PageKind::FileList));
 
         w->resize(1100, 780);
@@ -246,7 +246,7 @@ private slots:
         ScriptedPrompt prompt;
         Action(w.get(), "mnuRecentFile0")->trigger();
         QVERIFY(prompt.asked.isEmpty());
-        QCOMPARE(FromBytes(w->Project().GetName()), QString("R and D"));
+        QCOMPARE(HostPath::ToQString(w->Project().GetName()), QString("R and D"));
     }
 
     void settingsCommandStoresTheDialogAndOpenStartsInTheProjectFolder_data()
@@ -599,7 +599,7 @@ private slots:
             w->Project().SetIconFile("C:\\upd.ico");
         if (saveFails) {
             WriteAll(Path("NoDir"), "file");
-            w->Project().SetProjectFolder(ToBytes(Path("NoDir") + QDir::separator()));
+            w->Project().SetProjectFolder(HostPath::FromQString(Path("NoDir") + QDir::separator()));
         }
         ScriptedPrompt prompt;
         prompt.answers << Prompt::Answer::Yes;

@@ -212,7 +212,7 @@ private slots:
         const std::string zip = corvane::test::MakeZip({File("Tools/readme.txt", "read me"), File("setup.exe", "MZ setup")});
         WriteAll(Path("Tools.zip"), QByteArray::fromStdString(zip));
         w->Store().SetHasZipSupport(true);
-        w->Store().Record(0).SetFilePath(ToBytes(QDir::toNativeSeparators(Path("Tools.zip"))));
+        w->Store().Record(0).SetFilePath(HostPath::FromQString(QDir::toNativeSeparators(Path("Tools.zip"))));
         ScriptedPrompt& prompt = *prompt_;
         prompt.clear();
         // What the program that would run finds when it runs.
@@ -276,7 +276,7 @@ private slots:
         auto w = StartWithProject();
         WriteAll(Path("Setup.exe"), "MZ");
         const QString exe = QDir::toNativeSeparators(Path("Setup.exe"));
-        w->Store().Record(0).SetFilePath(ToBytes(exe));
+        w->Store().Record(0).SetFilePath(HostPath::FromQString(exe));
         ScriptedPrompt& prompt = *prompt_;
         prompt.clear();
         QVERIFY(OpenTestMenu(*w));
@@ -289,7 +289,7 @@ private slots:
 #endif
         // A file that is not there is reported, and nothing runs.
         prompt.clear();
-        w->Store().Record(0).SetFilePath(ToBytes(Path("gone.exe")));
+        w->Store().Record(0).SetFilePath(HostPath::FromQString(Path("gone.exe")));
         player->close();
         TfrmMenuPlayer* again = OpenTestMenu(*w);
         QVERIFY(again);
@@ -325,7 +325,7 @@ private slots:
         WriteAll(Path("Demo/Build/Tools/read.txt"), "text");
         corvane::DataStore store;
         store.AddRecord("C:\\src\\read.txt", "..\\Tools\\read.txt", "Read me", "", "", true, "", false, "", "");
-        QVERIFY(store.Save(ToFsPath(Path("Demo/Build/Data/data.cdc"))));
+        QVERIFY(store.Save(HostPath::ToFsPath(Path("Demo/Build/Data/data.cdc"))));
         QVERIFY(HasBuiltDisc(*w));
         emit w->findChild<QMenu*>("mnuProject")->aboutToShow();
         QVERIFY(built->isEnabled());
@@ -353,7 +353,7 @@ private slots:
         QVERIFY(QDir().mkpath(Path("Demo/Build/Data")));
         QVERIFY(QFile::copy(QStringLiteral(CORVANE_PLAYER_PROBE), Path("Demo/Build/Menu.exe")));
         WriteAll(Path("Demo/Build/Data/Menu.cfg"), QByteArray::fromStdString(Design()));
-        QVERIFY(corvane::DataStore().Save(ToFsPath(Path("Demo/Build/Data/data.cdc"))));
+        QVERIFY(corvane::DataStore().Save(HostPath::ToFsPath(Path("Demo/Build/Data/data.cdc"))));
         // A "wine" that notes where and with what it was started.
         QVERIFY(QDir().mkpath(Path("bin")));
         WriteAll(Path("bin/wine"), "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > \"$(dirname \"$0\")/ran.txt\"\n");

@@ -80,7 +80,7 @@ class NewProjectWizardTest : public QObject {
     ProjectConfig FreshProject() const
     {
         ProjectConfig p;
-        p.SetProjectFolder(ToBytes(projects_));
+        p.SetProjectFolder(HostPath::FromQString(projects_));
         return p;
     }
 
@@ -187,7 +187,7 @@ private slots:
     void parentFolderWithoutSeparatorGetsOne()
     {
         ProjectConfig p;
-        p.SetProjectFolder(ToBytes(Native("Projects")));
+        p.SetProjectFolder(HostPath::FromQString(Native("Projects")));
         WizardDriver driver;
         QString location;
         driver.actions << [&](WizardStep* s) {
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(prompt.asked.value(0).text, QString("Select the Project Directory"));
         QCOMPARE(start, projects_ + "Demo" + kSep);
         QCOMPARE(location, Native("Elsewhere") + kSep + "Demo" + kSep);
-        QCOMPARE(FromBytes(p.GetProjectFolder()), location);
+        QCOMPARE(HostPath::ToQString(p.GetProjectFolder()), location);
     }
 
     void backAndRenameStaysUnderTheSameParent()
@@ -230,7 +230,7 @@ private slots:
         driver.actions << NameAndNext("Old") << Back;
         driver.actions << [&](WizardStep* s) {
             shownAgain = Text(s, "txtLocation");
-            storedAgain = FromBytes(p.GetProjectFolder());
+            storedAgain = HostPath::ToQString(p.GetProjectFolder());
             Child<QLineEdit>(s, "txtProjectName")->clear();
             WizardDriver::Type(s, "txtProjectName", "New");
             renamed = Text(s, "txtLocation");
@@ -241,8 +241,8 @@ private slots:
         QCOMPARE(shownAgain, projects_ + "Old" + kSep);
         QCOMPARE(storedAgain, projects_);
         QCOMPARE(renamed, projects_ + "New" + kSep);
-        QCOMPARE(FromBytes(p.GetName()), QString("New"));
-        QCOMPARE(FromBytes(p.GetProjectFolder()), projects_ + "New" + kSep);
+        QCOMPARE(HostPath::ToQString(p.GetName()), QString("New"));
+        QCOMPARE(HostPath::ToQString(p.GetProjectFolder()), projects_ + "New" + kSep);
         QCOMPARE(driver.shown, QStringList({"frmNewProject", "frmMenuInfo", "frmNewProject", "frmMenuInfo"}));
     }
 
@@ -263,7 +263,7 @@ private slots:
             Next(s);
         };
         driver.actions << [&](WizardStep* s) {
-            stored = FromBytes(p.GetMenuType());
+            stored = HostPath::ToQString(p.GetMenuType());
             Back(s);
         };
         driver.actions << [&](WizardStep* s) {
@@ -392,7 +392,7 @@ private slots:
             Next(s);
         };
         driver.actions << [&](WizardStep* s) {
-            storedIcon = FromBytes(p.GetIconFile());
+            storedIcon = HostPath::ToQString(p.GetIconFile());
             Back(s);
         };
         driver.actions << [&](WizardStep* s) {
@@ -467,7 +467,7 @@ private slots:
     void searchFolderStartsAtTheProgramFolderEveryTime()
     {
         ProjectConfig p = FreshProject();
-        p.SetSearchDirectory(ToBytes(Native("Somewhere")));
+        p.SetSearchDirectory(HostPath::FromQString(Native("Somewhere")));
         QDir().mkpath(temp_->filePath("Files"));
         WizardDriver driver;
         ScriptedPrompt prompt;
@@ -500,12 +500,12 @@ private slots:
         QCOMPARE(browseStart, program_);
         QCOMPARE(browsed, Native("Files") + kSep);
         QCOMPARE(again, program_);
-        QCOMPARE(FromBytes(p.GetSearchDirectory()), program_);
+        QCOMPARE(HostPath::ToQString(p.GetSearchDirectory()), program_);
         QVERIFY(p.GetAutoAssignPicture());
         QVERIFY(!p.GetHasRarSupport());
         QVERIFY(p.GetHasZipSupport());
-        QCOMPARE(FromBytes(p.GetName()), QString("Demo"));
-        QCOMPARE(FromBytes(p.GetProjectFolder()), projects_ + "Demo" + kSep);
+        QCOMPARE(HostPath::ToQString(p.GetName()), QString("Demo"));
+        QCOMPARE(HostPath::ToQString(p.GetProjectFolder()), projects_ + "Demo" + kSep);
     }
 
     // ------------------------------------------------ the New Project command
@@ -545,7 +545,7 @@ private slots:
         QCOMPARE(prompt.questions(), QStringList{"Do you want to save changes to the existing Project?"});
         QCOMPARE(statusDuringWizard, QString("New Project"));
         ProjectConfig saved;
-        QVERIFY(saved.Load(ToFsPath(file)));
+        QVERIFY(saved.Load(HostPath::ToFsPath(file)));
         QCOMPARE(saved.GetIconFile(), std::string("changed.ico"));
         QVERIFY(!w.IsProjectOpen());
     }
@@ -613,7 +613,7 @@ private slots:
 
         QCOMPARE(location, projects_);
         QVERIFY(w.IsProjectOpen());
-        QCOMPARE(FromBytes(w.Project().GetName()), QString("Disc"));
+        QCOMPARE(HostPath::ToQString(w.Project().GetName()), QString("Disc"));
         QCOMPARE(w.Project().Language(), std::string("Deutsch"));
         // Saved silently: the only thing asked was the search folder.
         QCOMPARE(prompt.messages(), QStringList());
@@ -627,12 +627,12 @@ private slots:
         QTRY_VERIFY(w.Page(PageKind::FileList));
 
         ProjectConfig saved;
-        QVERIFY(saved.Load(ToFsPath(folder + "Disc.cdprj")));
+        QVERIFY(saved.Load(HostPath::ToFsPath(folder + "Disc.cdprj")));
         QCOMPARE(saved.GetMenuType(), std::string("List"));
-        QCOMPARE(FromBytes(saved.GetSearchDirectory()), Native("Files") + kSep);
+        QCOMPARE(HostPath::ToQString(saved.GetSearchDirectory()), Native("Files") + kSep);
         // The catalogue was written before the search added to it.
         corvane::DataStore catalogue;
-        QVERIFY(catalogue.Load(ToFsPath(folder + "Disc.cdc")));
+        QVERIFY(catalogue.Load(HostPath::ToFsPath(folder + "Disc.cdc")));
         QCOMPARE(catalogue.Count(), 0);
         // So the records found are not lost: closing asks to save them.
         QVERIFY(w.Store().IsModified());
@@ -640,7 +640,7 @@ private slots:
         closing.answers << Prompt::Answer::Yes;
         w.close();
         QCOMPARE(closing.questions(), QStringList{"Do you want to save changes to the existing Project?"});
-        QVERIFY(catalogue.Load(ToFsPath(folder + "Disc.cdc")));
+        QVERIFY(catalogue.Load(HostPath::ToFsPath(folder + "Disc.cdc")));
         QCOMPARE(catalogue.Count(), 3);
     }
 };

@@ -91,7 +91,7 @@ private slots:
         QVERIFY(w->ProgramFolder().endsWith(QDir::separator()));
         QVERIFY(prompt.messages().isEmpty());
         QVERIFY(w->IsProjectOpen());
-        QCOMPARE(FromBytes(w->Project().GetName()), QString("Open"));
+        QCOMPARE(HostPath::ToQString(w->Project().GetName()), QString("Open"));
         QCOMPARE(w->Store().Count(), 1);
         QCOMPARE(Root(w.get())->text(0), QString("Open"));
         QVERIFY(w->Page(PageKind::FileList));
@@ -122,7 +122,7 @@ private slots:
         ScriptedPrompt prompt;
         prompt.fileNames << QString();
         Action(w.get(), "mnuOpenProject")->trigger();
-        QCOMPARE(FromBytes(w->Project().GetName()), QString("Keep"));
+        QCOMPARE(HostPath::ToQString(w->Project().GetName()), QString("Keep"));
         QCOMPARE(w->StatusText(), QString("Open Existing Project"));
         // The design window closed before the question and stays closed.
         QVERIFY(!w->Page(PageKind::MenuDesigner));
@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(ReadAll(Folder("First") + "First.cdprj").contains("disc.ico"), yes);
         if (!yes)
             QCOMPARE(ReadAll(Folder("First") + "First.cdprj"), before);
-        QCOMPARE(FromBytes(w->Project().GetName()), QString("Second"));
+        QCOMPARE(HostPath::ToQString(w->Project().GetName()), QString("Second"));
     }
 
     void aFailedSaveBeforeOpenKeepsTheProject()
@@ -160,7 +160,7 @@ private slots:
         w->WMDropFiles({fixture::MakeProject(Path("Stay"), "Stay")});
         // The project folder is now a file: nothing can be written there.
         WriteAll(Path("Blocked"), "not a folder");
-        w->Project().SetProjectFolder(ToBytes(Path("Blocked") + QDir::separator()));
+        w->Project().SetProjectFolder(HostPath::FromQString(Path("Blocked") + QDir::separator()));
         ScriptedPrompt prompt;
         prompt.answers << Prompt::Answer::Yes;
         Action(w.get(), "mnuOpenProject")->trigger();
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(prompt.asked.last().kind, Prompt::Kind::Error);
         for (const auto& asked : prompt.asked)
             QVERIFY(asked.what != "open"); // the command stopped before its dialog
-        QCOMPARE(FromBytes(w->Project().GetName()), QString("Stay"));
+        QCOMPARE(HostPath::ToQString(w->Project().GetName()), QString("Stay"));
         QVERIFY(w->Project().IsModified());
     }
 
@@ -213,7 +213,7 @@ private slots:
         ScriptedPrompt prompt;
         Action(w.get(), "mnuRecentFile1")->trigger();
         QVERIFY(prompt.asked.isEmpty());
-        QCOMPARE(FromBytes(w->Project().GetName()), QString("R and D"));
+        QCOMPARE(HostPath::ToQString(w->Project().GetName()), QString("R and D"));
         QVERIFY(w->Page(PageKind::FileList));
 
         // An entry whose files are gone: the error, and no project any more.
@@ -226,7 +226,7 @@ private slots:
         QVERIFY(Action(w.get(), "mnuRecentFile0")->isVisible());
         QVERIFY(!Action(w.get(), "mnuRecentFile1")->isVisible());
         Action(w.get(), "mnuRecentFile0")->trigger();
-        QCOMPARE(FromBytes(w->Project().GetName()), QString("R1"));
+        QCOMPARE(HostPath::ToQString(w->Project().GetName()), QString("R1"));
     }
 
     void droppedProjectKeepsItsWorkingCopy()
@@ -237,7 +237,7 @@ private slots:
         ScriptedPrompt prompt;
         w->WMDropFiles({file, Path("other.exe")});
         QVERIFY(prompt.asked.isEmpty());
-        QCOMPARE(FromBytes(w->Project().GetName()), QString("Drop"));
+        QCOMPARE(HostPath::ToQString(w->Project().GetName()), QString("Drop"));
         QCOMPARE(ReadAll(Folder("Drop") + "Menutemp.cfg"), QByteArray("working copy"));
     }
 
@@ -266,7 +266,7 @@ private slots:
         PageLog().clear();
         w->WMDropFiles({Path(name)});
         QCOMPARE(PageLog(), QStringList({"add FileList " + Path(name)}));
-        QCOMPARE(FromBytes(w->Project().GetName()), QString("Cat"));
+        QCOMPARE(HostPath::ToQString(w->Project().GetName()), QString("Cat"));
     }
 
     void saveWritesTheFilesAndTurnsTheWorkingCopyIntoTheMenu()
@@ -293,10 +293,10 @@ private slots:
         QVERIFY(!w->Project().IsModified());
 
         corvane::ProjectConfig project;
-        QVERIFY(project.Load(ToFsPath(Folder("Save") + "Save.cdprj")));
+        QVERIFY(project.Load(HostPath::ToFsPath(Folder("Save") + "Save.cdprj")));
         QCOMPARE(project.GetIconFile(), std::string("C:\\art\\disc.ico"));
         corvane::DataStore store;
-        QVERIFY(store.Load(ToFsPath(Folder("Save") + "Save.cdc")));
+        QVERIFY(store.Load(HostPath::ToFsPath(Folder("Save") + "Save.cdc")));
         QCOMPARE(store.GetIconFile(), std::string("C:\\art\\disc.ico"));
         QVERIFY(store.GetBR());
         QVERIFY(!store.GetHasCategories());
@@ -334,7 +334,7 @@ private slots:
     {
         auto w = Start();
         w->WMDropFiles({fixture::MakeProject(Path("Src"), "Moved")});
-        w->Project().SetProjectFolder(ToBytes(Folder("NewHome")));
+        w->Project().SetProjectFolder(HostPath::FromQString(Folder("NewHome")));
         w->SetAnnounceSave(false);
         QVERIFY(w->mnuSaveProjectClick());
         QVERIFY(QFile::exists(Folder("NewHome") + "Moved.cdprj"));
@@ -417,7 +417,7 @@ private slots:
         auto w = Start();
         w->WMDropFiles({fixture::MakeProject(Path("Hold"), "Hold")});
         WriteAll(Path("NoDir"), "file");
-        w->Project().SetProjectFolder(ToBytes(Path("NoDir") + QDir::separator()));
+        w->Project().SetProjectFolder(HostPath::FromQString(Path("NoDir") + QDir::separator()));
         ScriptedPrompt prompt;
         prompt.answers << Prompt::Answer::Yes;
         QVERIFY(!w->close());

@@ -30,7 +30,7 @@ QStringList Texts(const corvane::SortedTextList& list)
 {
     QStringList out;
     for (const auto& item : list.Items())
-        out << FromBytes(item);
+        out << HostPath::ToQString(item);
     return out;
 }
 
@@ -101,7 +101,7 @@ private slots:
     void projectPageShowsTheProjectAtAGlance()
     {
         auto w = StartWithProject();
-        w->Project().SetSearchDirectory(ToBytes(temp_->filePath("Disc") + "/"));
+        w->Project().SetSearchDirectory(HostPath::FromQString(temp_->filePath("Disc") + "/"));
         w->Store().AddRecord("C:\\Two.exe", "Two.exe", "Two", "", "", false, "", false, "", "");
         w->Store().SetBuildDate(corvane::DateTime::Zero());
         ProjectPage* page = Open(*w, PageKind::Project);
@@ -113,7 +113,7 @@ private slots:
             return label ? label->text() : QString("(missing)");
         };
         QCOMPARE(text("txtProjectName"), QString("Demo"));
-        QCOMPARE(text("txtFolder"), FromBytes(w->Project().GetProjectFolder()));
+        QCOMPARE(text("txtFolder"), HostPath::ToQString(w->Project().GetProjectFolder()));
         QCOMPARE(text("txtSearchFolder"), temp_->filePath("Disc") + "/");
         QCOMPARE(text("lblEntries"), QString("2"));
         QCOMPARE(text("lblInMenu"), QString("1"));
@@ -126,7 +126,7 @@ private slots:
         page = Open(*w, PageKind::Project);
         const QString built = text("lblBuildDate");
         QVERIFY2(built.contains("2026") && built.contains("10:20"), qPrintable(built));
-        QCOMPARE(text("txtBuildFolder"), FromBytes(w->Project().GetProjectFolder()) + "Build" + QDir::separator());
+        QCOMPARE(text("txtBuildFolder"), HostPath::ToQString(w->Project().GetProjectFolder()) + "Build" + QDir::separator());
 
         for (PageKind kind : {PageKind::Project, PageKind::Appearance, PageKind::Categories, PageKind::FileTypes,
                               PageKind::SearchFolder}) {
@@ -161,7 +161,7 @@ private slots:
         edit->selectAll();
         edit->insert(entered); // as pasted: one change
         QCOMPARE(edit->text(), kept);
-        QCOMPARE(FromBytes(w->Project().GetName()), kept);
+        QCOMPARE(HostPath::ToQString(w->Project().GetName()), kept);
         QVERIFY(w->Project().IsModified());
         QCOMPARE(Root(*w)->text(0), kept + "-->");
     }
@@ -174,7 +174,7 @@ private slots:
         edit->setCursorPosition(2); // "De|mo"
         QTest::keyClicks(edit, "/");
         QCOMPARE(edit->text(), QString("De"));
-        QCOMPARE(FromBytes(w->Project().GetName()), QString("De"));
+        QCOMPARE(HostPath::ToQString(w->Project().GetName()), QString("De"));
     }
 
     void noIconEmptiesTheIconAtOnce()
@@ -225,13 +225,13 @@ private slots:
         QCOMPARE(prompt.lastFolder, w->ProgramFolder()); // no icon yet
         QCOMPARE(prompt.lastFilter, QString("Icon Files (*.ico)"));
         const QString chosen = QDir::toNativeSeparators(temp_->filePath("disc.ico"));
-        QCOMPARE(FromBytes(w->Project().GetIconFile()), chosen);
+        QCOMPARE(HostPath::ToQString(w->Project().GetIconFile()), chosen);
 
         // With an icon the dialog starts at it; a cancelled dialog keeps it.
         prompt.fileNames << QString();
         browse->click();
         QCOMPARE(prompt.lastFolder, chosen);
-        QCOMPARE(FromBytes(w->Project().GetIconFile()), chosen);
+        QCOMPARE(HostPath::ToQString(w->Project().GetIconFile()), chosen);
     }
 
     void leavingBrowseWithoutAnIconAsksForOne()
@@ -346,7 +346,7 @@ private slots:
         auto w = StartWithProject();
         corvane::ProjectConfig& p = w->Project();
         const QString old = QDir::toNativeSeparators(temp_->path()) + QDir::separator();
-        p.SetSearchDirectory(ToBytes(old));
+        p.SetSearchDirectory(HostPath::FromQString(old));
         p.SetHasZipSupport(false);
         p.SetAutoAssignPicture(true);
         p.SetSearchSubDirectories(false);
@@ -373,9 +373,9 @@ private slots:
         for (const char* name : {"chkBoxZipSupport", "chkBoxRARSupport", "chkBoxPicture", "chkBoxIncludeDirName",
                                  "chkBoxUseAbouttxt", "chkBoxDontShowAbouttxt", "chkbxSub"})
             box(name)->toggle();
-        QCOMPARE(p.GetSearchDirectory(), ToBytes(old)); // not before the page closes
+        QCOMPARE(p.GetSearchDirectory(), HostPath::FromQString(old)); // not before the page closes
         Leave(*w);
-        QCOMPARE(FromBytes(p.GetSearchDirectory()), chosen);
+        QCOMPARE(HostPath::ToQString(p.GetSearchDirectory()), chosen);
         QVERIFY(p.GetHasZipSupport());
         QVERIFY(!p.GetHasRarSupport());
         QVERIFY(!p.GetAutoAssignPicture());
@@ -388,7 +388,7 @@ private slots:
     void searchFolderBrowseStartsAtDefaultForAMissingFolder()
     {
         auto w = StartWithProject();
-        w->Project().SetSearchDirectory(ToBytes(temp_->filePath("gone")));
+        w->Project().SetSearchDirectory(HostPath::FromQString(temp_->filePath("gone")));
         auto* page = Open(*w, PageKind::SearchFolder);
         ScriptedPrompt prompt;
         prompt.fileNames << QString();

@@ -22,6 +22,7 @@
 #include "project/data_store.h"
 #include "shell/main_window.h"
 #include "shell/qt_text.h"
+#include "../core/support/text_cases.h"
 #include "shell/editor_settings.h"
 #include "shell/settings_store.h"
 
@@ -799,7 +800,7 @@ private slots:
         QVERIFY(Window()->SaveMenuForm(path));
         corvane::MenuDocument back;
         NullSink sink;
-        QVERIFY(corvane::LoadMenuForm(back, ToFsPath(path), sink));
+        QVERIFY(corvane::LoadMenuForm(back, HostPath::ToFsPath(path), sink));
         QVERIFY(sink.messages.isEmpty());
         const FormComponent& w = back.Window();
         QCOMPARE(w.Caption(), std::string("Demo Menu"));
@@ -879,7 +880,27 @@ private slots:
         QVERIFY(Window()->IsSquare());
         Window()->UndoStack()->undo();
         QCOMPARE(Doc().Window().Caption(), caption);
-        QCOMPARE(Editor<QLineEdit>("Text")->text(), FromBytes(caption));
+        QCOMPARE(Editor<QLineEdit>("Text")->text(), DiscText::ToQString(caption));
+    }
+
+    // A caption reaches the menu file in the disc's code page; what that
+    // cannot hold is named in the status line.
+    void typedCaptionsReachTheDiscsCodePage()
+    {
+        Window()->ClearSelection();
+        for (const auto& c : corvane::testing::TextCases()) {
+            const QString typed = QString::fromUtf8(c.utf8.data(), qsizetype(c.utf8.size()));
+            auto* edit = Editor<QLineEdit>("Text");
+            QVERIFY(edit);
+            edit->clear();
+            edit->insert(typed); // as pasted: keyClicks takes Latin-1 only
+            if (c.inCp1252) {
+                QCOMPARE(Doc().Window().Caption(), c.cp1252);
+                QCOMPARE(Editor<QLineEdit>("Text")->text(), typed);
+            } else {
+                QVERIFY2(main_->StatusText().contains(typed.left(1)), qPrintable(main_->StatusText()));
+            }
+        }
     }
 
     void propertiesDockIsUsableScrollsAndIsRemembered()

@@ -75,6 +75,7 @@ bool FileSearch::Execute()
 {
     collected_.clear();
     folders_.clear();
+    leftOut_.clear();
     // No search folder means nothing to search, not the current or root folder.
     bool completed = searchFolder_.empty() || CollectFiles(searchFolder_);
     if (report_)
@@ -84,8 +85,14 @@ bool FileSearch::Execute()
 
     std::vector<std::pair<std::string, std::string>> pairs;
     pairs.reserve(collected_.size());
-    for (const auto& path : collected_)
-        pairs.emplace_back(path, CDPath(searchFolder_, path));
+    for (const auto& path : collected_) {
+        std::string cdPath;
+        uint32_t missing = 0;
+        if (HostNameToDiscText(CDPath(searchFolder_, path), codePage_, cdPath, &missing))
+            pairs.emplace_back(path, std::move(cdPath));
+        else
+            leftOut_.push_back({path, missing});
+    }
     SortPairs(pairs);
 
     if (processing_) {
@@ -249,7 +256,16 @@ void FileSearch::SortPairs(std::vector<std::pair<std::string, std::string>>& pai
 
 void FileSearch::BuildEntry(const std::string& fullPath, const std::string& cdPath)
 {
-    const std::string fileName = ExtractFileName(fullPath);
+    // The names become disc texts; the paths stay the host's.
+    std::string fileName;
+    std::string folderName;
+    uint32_t missing = 0;
+    if (!HostNameToDiscText(ExtractFileName(fullPath), codePage_, fileName, &missing) ||
+        (project_.GetIncludeDirectoryInName() &&
+         !HostNameToDiscText(ParentFolderName(fullPath), codePage_, folderName, &missing))) {
+        leftOut_.push_back({fullPath, missing});
+        return;
+    }
     const size_t dot = fileName.rfind('.');
     std::string title = dot == std::string::npos ? fileName : fileName.substr(0, dot);
     std::string description = title;
@@ -271,7 +287,7 @@ void FileSearch::BuildEntry(const std::string& fullPath, const std::string& cdPa
     if (project_.GetAutoAssignPicture())
         picture = FindPicture(fullPath);
     if (project_.GetIncludeDirectoryInName())
-        title = ParentFolderName(fullPath) + " - " + title;
+        title = folderName + " - " + title;
     const bool unlisted = project_.GetDoNotListAboutTxtFiles() && LowerCase(fileName) == "about.txt";
     if (extension == ".txt" && !unlisted) // an entry that is not added needs no text
         ReadWholeFile(fullPath, description);

@@ -8,7 +8,10 @@
 // FileSearchReport and the ProgressSink, called on that same thread in the
 // order the work produces them: a caller on a worker thread posts them on.
 // The walk stops at the next folder entry once the cancel flag is set.
+#include "text/code_page.h"
+
 #include <atomic>
+#include <cstdint>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -33,6 +36,13 @@ public:
     virtual void ProcessingEnded() {}
 };
 
+// A found file the catalogue cannot list: its name holds a character the
+// disc's code page cannot hold.
+struct LeftOutFile {
+    std::string path; // host path
+    uint32_t code;    // the first such character (0: the name is not valid text)
+};
+
 class FileSearch {
 public:
     // The masks of the picture lookup, in the order they are tried.
@@ -47,7 +57,11 @@ public:
 
     // The whole search: walk, then (unless cancelled) sort and build the
     // entries. False when the walk was cancelled; nothing is added then.
+    // Titles, descriptions taken from names and CD paths are disc texts in the
+    // disc's code page; the File Path and the picture stay host paths. Files
+    // whose names the code page cannot hold are left out (LeftOut).
     bool Execute();
+    const std::vector<LeftOutFile>& LeftOut() const { return leftOut_; }
 
     // The walk below folder (ending with a separator); appends to Collected().
     // False when it was cancelled.
@@ -63,7 +77,9 @@ public:
     static int ComparePaths(const std::string& a, const std::string& b);
 
     // Builds the entry of one found file and appends it to the catalogue
-    // (unless it is an about.txt that is not to be listed).
+    // (unless it is an about.txt that is not to be listed, or its name cannot
+    // be written in the disc's code page: LeftOut then names it). cdPath is
+    // disc text.
     void BuildEntry(const std::string& fullPath, const std::string& cdPath);
 
     // The first file of the file's folder matching the first mask that
@@ -97,6 +113,8 @@ private:
     std::vector<std::string> types_;
     std::string searchFolder_;
     std::vector<std::string> collected_;
+    std::vector<LeftOutFile> leftOut_;
+    int codePage_ = DefaultDiscCodePage;
     std::unordered_map<std::string, FolderFacts> folders_;
 };
 

@@ -13,12 +13,6 @@ constexpr int MaxDepth = 200;
 constexpr size_t LineLength = 64;
 constexpr size_t BytesPerLine = 32;
 
-const uint16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 bool IsIdentStart(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -519,24 +513,6 @@ void AppendString(std::string& out, std::string_view s, int level, bool wide)
 }
 
 } // namespace
-
-uint32_t Cp1252ToUnicode(unsigned char byte)
-{
-    if (byte >= 0x80 && byte < 0xA0)
-        return Cp1252High[byte - 0x80];
-    return byte;
-}
-
-int UnicodeToCp1252(uint32_t code)
-{
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
-        return static_cast<int>(code);
-    for (int i = 0; i < 32; ++i) {
-        if (Cp1252High[i] == code)
-            return 0x80 + i;
-    }
-    return -1;
-}
 
 bool ParseFormText(std::string_view text, FormTextObject& root, std::string& error)
 {

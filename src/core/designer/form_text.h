@@ -2,6 +2,8 @@
 // The text form of component streaming, the format of menu form files:
 // objects with property lines and child objects. This layer knows the syntax
 // only; which classes and properties exist is the business of form_classes.h.
+#include "text/code_page.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,10 +67,5 @@ void AppendFormWideString(std::string& out, std::string_view bytes, int level);
 void AppendFormBinary(std::string& out, std::string_view bytes, int level);
 void AppendFormStrings(std::string& out, const std::vector<std::string>& lines, int level);
 void AppendIndent(std::string& out, int level);
-
-// Windows-1252 byte <-> Unicode code.
-uint32_t Cp1252ToUnicode(unsigned char byte);
-// -1 when the code has no Windows-1252 byte.
-int UnicodeToCp1252(uint32_t code);
 
 } // namespace corvane

@@ -106,8 +106,10 @@ BuildOutcome BuildEngine::Run()
         return WriteAutorunFile(buildFolder, Config_.GetIconFile(), Host_);
     };
     bool built = steps();
-    if (options->CopyFileList)
-        CopyFileListToBuild(ctx, buildFolder);
+    // A disc missing the catalogue's files is not built: the summary says so
+    // and no disc image follows.
+    if (options->CopyFileList && !CopyFileListToBuild(ctx, buildFolder))
+        built = false;
 
     Host_.ShowSummary(built ? BuiltText + buildFolder : std::string(ErrorText));
     Host_.CloseStatus();

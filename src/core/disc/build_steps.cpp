@@ -1,6 +1,7 @@
 #include "disc/build_steps.h"
 
 #include "designer/form_text.h"
+#include "text/code_page.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "util/case_fold.h"
@@ -310,11 +311,84 @@ bool CopyCatalogueFiles(const BuildContext& ctx, const std::string& dataFolder, 
     return ok;
 }
 
-bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder)
+namespace {
+
+// Where a record's file goes: the Build folder's form of its CD path's
+// folder (the CD path is disc text; the folder is named by the same
+// characters on the host, so the disc image and Windows show them), under the
+// source's own name (name: the CD path's last part, for the status line).
+// Empty folder for a record without a CD path.
+struct FileListEntry {
+    std::string source;
+    std::string folder;
+    std::string name;
+};
+
+// Checks every record before anything is copied; each fault goes into the
+// list (folders that cannot be made or lead out, sources that cannot be
+// read).
+bool PlanFileList(const BuildContext& ctx, const std::string& buildFolder, std::vector<FileListEntry>& plan,
+                  std::vector<std::string>& badFolders, std::vector<std::string>& badSources)
 {
     const char sep = PathSeparator();
+    const fs::path base = Resolved(ToPath(buildFolder));
+    std::set<std::string> checked;
+    for (const auto& record : ctx.Store.Records()) {
+        const std::string& cdPath = record->GetCDPath();
+        if (cdPath.empty()) {
+            plan.push_back({}); // shown in the status, copied nowhere
+            continue;
+        }
+        // The CD path is "..\" followed by the path below the CD root.
+        const std::string belowText = cdPath.size() > 3 ? cdPath.substr(3) : std::string();
+        std::string below;
+        FileListEntry entry{record->GetFilePath(), {}, {}};
+        if (!DiscTextToHostName(belowText, DefaultDiscCodePage, below)) {
+            badFolders.push_back(buildFolder + belowText);
+            continue;
+        }
+        std::replace(below.begin(), below.end(), '\\', sep);
+        entry.folder = ExtractFilePath(buildFolder + below);
+        entry.name = ExtractFileName(below);
+        if (checked.insert(entry.folder).second && !InsideFolder(ToPath(entry.folder), base))
+            badFolders.push_back(entry.folder);
+        std::error_code ec;
+        if (!fs::is_regular_file(ToPath(entry.source), ec))
+            badSources.push_back(entry.source);
+        plan.push_back(std::move(entry));
+    }
+    return badFolders.empty() && badSources.empty();
+}
+
+std::string Lines(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (const auto& item : items)
+        text += (text.empty() ? "" : "\r\n") + item;
+    return text;
+}
+
+bool ReportFileListFaults(const BuildContext& ctx, const std::vector<std::string>& badFolders,
+                          const std::vector<std::string>& badSources)
+{
+    if (!badFolders.empty())
+        ctx.Messages.ShowMessage(MessageKind::Notice, "Unable to create folder: " + Lines(badFolders));
+    if (!badSources.empty())
+        ctx.Messages.ShowMessage(MessageKind::Error, "Unable to Copy File:\r\n" + Lines(badSources));
+    return badFolders.empty() && badSources.empty();
+}
+
+} // namespace
+
+bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder)
+{
     std::string source;
     try {
+        std::vector<FileListEntry> plan;
+        std::vector<std::string> badFolders, badSources;
+        PlanFileList(ctx, buildFolder, plan, badFolders, badSources);
+        if (!ReportFileListFaults(ctx, badFolders, badSources))
+            return false;
         const fs::path base = Resolved(ToPath(buildFolder));
         // Windows opens one file for names that differ only in case: such
         // names are refused, all of them listed, before anything is copied.
@@ -351,27 +425,22 @@ bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder
                                      "not tell apart:\r\n" + colliding);
             return false;
         }
-        // Many files share a folder: each is checked and made once.
+        // Many files share a folder: each is checked again and made once.
         std::set<std::string> ready;
-        for (const auto& record : ctx.Store.Records()) {
-            const std::string& cdPath = record->GetCDPath();
-            Status(ctx.Status, "Copying " + ExtractFileName(cdPath));
+        for (const auto& entry : plan) {
+            Status(ctx.Status, "Copying " + entry.name);
             Pump(ctx.Status);
-            if (cdPath.empty())
+            if (entry.folder.empty())
                 continue;
-            // The CD path is "..\" followed by the path below the CD root.
-            std::string below = cdPath.size() > 3 ? cdPath.substr(3) : std::string();
-            std::replace(below.begin(), below.end(), '\\', sep);
-            std::string folder = ExtractFilePath(buildFolder + below);
-            if (!ready.count(folder)) {
-                if (!InsideFolder(ToPath(folder), base) || !ForceFolders(folder)) {
-                    ctx.Messages.ShowMessage(MessageKind::Notice, "Unable to create folder: " + folder);
+            if (!ready.count(entry.folder)) {
+                if (!InsideFolder(ToPath(entry.folder), base) || !ForceFolders(entry.folder)) {
+                    ctx.Messages.ShowMessage(MessageKind::Notice, "Unable to create folder: " + entry.folder);
                     return false;
                 }
-                ready.insert(folder);
+                ready.insert(entry.folder);
             }
-            source = record->GetFilePath();
-            if (!CopyOver(source, folder + ExtractFileName(source))) {
+            source = entry.source;
+            if (!CopyOver(source, entry.folder + ExtractFileName(source))) {
                 ctx.Messages.ShowMessage(MessageKind::Error, "Unable to Copy File:\r\n" + source);
                 return false;
             }

@@ -48,8 +48,12 @@ bool PrepareMenuConfig(const std::string& menuFile, BuildStatus* status, BuildMe
 // the CD icon.
 bool CopyCatalogueFiles(const BuildContext& ctx, const std::string& dataFolder, const std::string& buildFolder);
 
-// Every catalogue file at its place on the CD below the Build folder. A CD
-// path that would leave the Build folder is refused.
+// Every catalogue file in its CD path's folder below the Build folder, under
+// its own name. The CD path is disc text (Windows-1252); the folder is made
+// under the host's name for the same characters ("..\Caf\xE9" becomes
+// "Café" in UTF-8 on Linux). Checks every record first and
+// copies nothing when one fails: one message lists the folders that cannot be
+// made (or lead out of the Build folder), one the files that cannot be read.
 bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder);
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #include "image/disc_image.h"
 
 #include "designer/form_text.h"
+#include "text/code_page.h"
 #include "util/case_fold.h"
 #include "util/file_util.h"
 #include "util/progress.h"
@@ -90,66 +91,6 @@ private:
     }
     bool ok_ = false;
 };
-
-void AppendUtf8(std::string& out, uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// Decodes UTF-8; false when the bytes are not valid UTF-8.
-bool DecodeUtf8(const std::string& bytes, std::vector<uint32_t>& codes)
-{
-    codes.clear();
-    for (size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        int extra;
-        uint32_t code;
-        if (lead < 0x80) {
-            extra = 0;
-            code = lead;
-        } else if (lead >= 0xC2 && lead < 0xE0) {
-            extra = 1;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            extra = 2;
-            code = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead < 0xF5) {
-            extra = 3;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= bytes.size())
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and codes past Unicode's end.
-        if ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
-            (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        codes.push_back(code);
-        i += extra + 1;
-    }
-    return true;
-}
 
 // A name on the disk as Unicode: UTF-8 when it is valid UTF-8, otherwise the
 // program's own 8-bit text (Windows-1252), as the build writes the names the

@@ -1,5 +1,6 @@
 #include "update/exe_version.h"
 
+#include "text/code_page.h"
 #include "util/file_util.h"
 #include "util/text.h"
 
@@ -305,20 +306,11 @@ bool VersionBlockFrom(ByteSource& src, std::string& block)
 
 // ----------------------------------------------------- VS_VERSIONINFO tree
 
-// Windows-1252 for the code points 0x80..0x9F of the code page.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
+// A character the program's 8-bit text (Windows-1252) cannot hold is "?".
 char NarrowChar(char16_t c)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<char>(c);
-    for (int i = 0; i < 32; ++i)
-        if (Cp1252High[i] == c)
-            return static_cast<char>(0x80 + i);
-    return '?';
+    const int b = UnicodeToCp1252(c);
+    return b < 0 ? '?' : static_cast<char>(b);
 }
 
 // Reads UTF-16 text from at up to a NUL or end; gives the 8-bit text and

@@ -17,7 +17,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-#include "designer/form_text.h" // the Windows-1252 table
+#include "text/code_page.h"
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>

@@ -1,4 +1,5 @@
 #include "auxiliary/registry_association_store.h"
+#include "shell/qt_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +9,7 @@
 
 static QString keyPath(const std::string& key)
 {
-    return QString::fromLocal8Bit(key.data(), static_cast<qsizetype>(key.size())).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return HostPath::ToQString(key).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 void RegistryAssociationStore::DeleteKey(const std::string& key) { Settings_.remove(keyPath(key)); }
@@ -19,7 +20,7 @@ bool RegistryAssociationStore::WriteDefaultValue(const std::string& key, const s
         return false;
     // "Default" names a registry key's unnamed value.
     Settings_.setValue(keyPath(key) + QStringLiteral("/Default"),
-                       QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size())));
+                       HostPath::ToQString(value));
     return true;
 }
 
@@ -37,7 +38,7 @@ bool RegisterFileAssociation(bool refreshCaches)
     Q_UNUSED(refreshCaches);
     QSettings root(QStringLiteral("HKEY_CLASSES_ROOT"), QSettings::NativeFormat);
     RegistryAssociationStore store(root);
-    return association.Register(store, program.toLocal8Bit().toStdString());
+    return association.Register(store, HostPath::FromQString(program));
 #else
     // Relative values are to be ignored, as for every XDG variable.
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");

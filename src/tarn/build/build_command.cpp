@@ -1,4 +1,5 @@
 #include "build/build_command.h"
+#include "shell/qt_text.h"
 
 #include "build/build_project.h"
 #include "build/disc_image_window.h"
@@ -10,14 +11,9 @@
 
 #include <QCoreApplication>
 
-static QString toQString(const std::string& bytes)
-{
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 BuildCommand::BuildCommand(QWidget* mainWindow, corvane::ProjectConfig& config, corvane::DataStore& store,
                            const QString& programFolder, Hooks hooks)
-    : mainWindow_(mainWindow), config_(config), store_(store), programFolder_(programFolder.toLocal8Bit().toStdString()),
+    : mainWindow_(mainWindow), config_(config), store_(store), programFolder_(HostPath::FromQString(programFolder)),
       hooks_(std::move(hooks))
 {
 }
@@ -37,8 +33,8 @@ corvane::BuildOutcome BuildCommand::run()
         hooks_.reloadDesignWindow();
     if (outcome == corvane::BuildOutcome::Built && writeImage_) {
         // Owned by the main window while it runs; it deletes itself when done.
-        auto* window = new TfrmDiscImage(mainWindow_, toQString(engine.BuildFolder()), ImagePath(),
-                                         toQString(config_.GetName()));
+        auto* window = new TfrmDiscImage(mainWindow_, HostPath::ToQString(engine.BuildFolder()), ImagePath(),
+                                         HostPath::ToQString(config_.GetName()));
         window->show();
         emit discImageStarted(window);
         window->Start();
@@ -48,7 +44,7 @@ corvane::BuildOutcome BuildCommand::run()
 
 QString BuildCommand::ImagePath() const
 {
-    return toQString(config_.GetProjectFolder() + config_.GetName() + ".iso");
+    return HostPath::ToQString(config_.GetProjectFolder() + config_.GetName() + ".iso");
 }
 
 void BuildCommand::ShowMessage(corvane::MessageKind kind, const std::string& text)
@@ -56,7 +52,7 @@ void BuildCommand::ShowMessage(corvane::MessageKind kind, const std::string& tex
     Prompt::Kind shown = kind == corvane::MessageKind::Error     ? Prompt::Kind::Error
                          : kind == corvane::MessageKind::Warning ? Prompt::Kind::Warning
                                                                  : Prompt::Kind::Notice;
-    Prompt::instance().message(mainWindow_, shown, toQString(text));
+    Prompt::instance().message(mainWindow_, shown, HostPath::ToQString(text));
 }
 
 void BuildCommand::ProcessMessages() { QCoreApplication::processEvents(); }
@@ -93,5 +89,5 @@ void BuildCommand::CloseStatus()
 void BuildCommand::ShowSummary(const std::string& text)
 {
     // A confirmation-kind box with only OK: the prompt's plain message.
-    Prompt::instance().message(mainWindow_, Prompt::Kind::Notice, toQString(text));
+    Prompt::instance().message(mainWindow_, Prompt::Kind::Notice, HostPath::ToQString(text));
 }

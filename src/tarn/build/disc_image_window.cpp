@@ -1,4 +1,5 @@
 #include "build/disc_image_window.h"
+#include "shell/qt_text.h"
 
 #include "image/disc_image.h"
 #include "shell/prompt.h"
@@ -13,10 +14,6 @@
 
 #include <algorithm>
 
-static QString FromBytes(const std::string& bytes)
-{
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 // Runs on the worker: hands every change of the bar to the window's thread
 // and reads the Cancel button's flag.
@@ -90,15 +87,15 @@ void TfrmDiscImage::Start()
 {
     show();
     running_ = true;
-    const std::string folder = buildFolder_.toLocal8Bit().toStdString();
-    const std::string image = imagePath_.toLocal8Bit().toStdString();
-    const std::string volume = volumeId_.toLocal8Bit().toStdString();
+    const std::string folder = HostPath::FromQString(buildFolder_);
+    const std::string image = HostPath::FromQString(imagePath_);
+    const std::string volume = HostPath::FromQString(volumeId_);
     worker_ = std::thread([this, folder, image, volume] {
         Progress progress(this);
         corvane::DiscImage writer;
         const bool written = writer.Write(folder, image, volume, &progress);
         const bool cancelled = writer.Cancelled();
-        QString reason = FromBytes(writer.Error()->Text()).trimmed();
+        QString reason = HostPath::ToQString(writer.Error()->Text()).trimmed();
         QMetaObject::invokeMethod(this, [this, written, cancelled, reason] { Finish(written, cancelled, reason); },
                                   Qt::QueuedConnection);
     });

@@ -1,4 +1,5 @@
 #include "build/project_build_status.h"
+#include "shell/qt_text.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -29,7 +30,7 @@ TfrmProjectBuildStatus::TfrmProjectBuildStatus(QWidget* parent)
 
 void TfrmProjectBuildStatus::SetStatus(const std::string& text)
 {
-    QString shown = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    QString shown = HostPath::ToQString(text);
     Edit1->setText(shown);
     emit statusChanged(shown);
     ProcessMessages();

@@ -407,7 +407,7 @@ void TfrmApplicationGrid::RefreshList()
     for (int i = 0; i < count; ++i) {
         const ApplicationRecord& r = store_.Record(i);
         const std::string_view title = r.TitleView();
-        rows.push_back({QString::fromLocal8Bit(title.data(), qsizetype(title.size())), r.GetIncludeInMenu()});
+        rows.push_back({DiscText::ToQString(std::string(title)), r.GetIncludeInMenu()});
     }
     model_->Reset(std::move(rows));
 
@@ -425,15 +425,15 @@ void TfrmApplicationGrid::LoadCurrentEntry()
     if (!r)
         return;
     Updating = true;
-    txtCDPath_->setText(FromBytes(r->GetCDPath()));
-    SetDescriptionText(FromBytes(r->GetDescription()));
-    txtFilePath_->setText(FromBytes(r->GetFilePath()));
+    txtCDPath_->setText(DiscText::ToQString(r->GetCDPath()));
+    SetDescriptionText(DiscText::ToQString(r->GetDescription()));
+    txtFilePath_->setText(HostPath::ToQString(r->GetFilePath()));
     chkInclude_->setChecked(r->GetIncludeInMenu());
-    txtTitle_->setText(FromBytes(r->GetTitle()));
-    txtPicture_->setText(FromBytes(r->GetPicture()));
+    txtTitle_->setText(DiscText::ToQString(r->GetTitle()));
+    txtPicture_->setText(HostPath::ToQString(r->GetPicture()));
     chkbxInstallViewer_->setChecked(r->GetInstallViewer());
-    txtViewerName_->setText(FromBytes(r->GetViewerName()));
-    txtViewerPath_->setText(FromBytes(r->GetViewerPath()));
+    txtViewerName_->setText(DiscText::ToQString(r->GetViewerName()));
+    txtViewerPath_->setText(HostPath::ToQString(r->GetViewerPath()));
 
     cbCategoryList_->setCurrentIndex(-1);
     const corvane::SortedTextList& categories = project_.Categories();
@@ -445,7 +445,7 @@ void TfrmApplicationGrid::LoadCurrentEntry()
         cbCategoryList_->setEnabled(true);
         lblCatagory_->setEnabled(true);
         for (const std::string& c : categories.Items())
-            cbCategoryList_->addItem(FromBytes(c));
+            cbCategoryList_->addItem(DiscText::ToQString(c));
         const std::string category = r->GetCategory();
         int found = -1;
         if (!category.empty())
@@ -509,20 +509,58 @@ bool TfrmApplicationGrid::BeginWriteBack(QLineEdit* edit)
 
 void TfrmApplicationGrid::FinishWriteBack() { store_.SetModified(); }
 
+// The disc shows these fields in its code page: a character it cannot hold
+// is refused at the field and named in the status line, never stored as "?".
+QString TfrmApplicationGrid::RefuseMissing(const QString& text, int* caret)
+{
+    const QString missing = DiscText::Missing(text);
+    if (missing.isEmpty())
+        return text;
+    QString kept;
+    int keptCaret = 0;
+    int at = 0; // UTF-16 position in text
+    for (const uint c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+        if (!missing.contains(one))
+            kept += one;
+        at += int(one.size());
+        if (caret && at <= *caret)
+            keptCaret = int(kept.size());
+    }
+    if (caret)
+        *caret = keptCaret;
+    main_.SetStatusText(QStringLiteral("The disc's code page (Windows-1252) cannot hold \"%1\"").arg(missing));
+    return kept;
+}
+
+bool TfrmApplicationGrid::BeginDiscTextWriteBack(QLineEdit* edit)
+{
+    int caret = edit->cursorPosition();
+    const QString kept = RefuseMissing(edit->text(), &caret);
+    if (kept != edit->text()) {
+        const bool was = Updating;
+        Updating = true;
+        edit->setText(kept);
+        edit->setCursorPosition(caret);
+        Updating = was;
+    }
+    return BeginWriteBack(edit);
+}
+
 void TfrmApplicationGrid::txtTitleChange()
 {
-    if (!BeginWriteBack(txtTitle_))
+    if (!BeginDiscTextWriteBack(txtTitle_))
         return;
-    Current()->SetTitle(ToBytes(txtTitle_->text()));
+    Current()->SetTitle(DiscText::FromQString(txtTitle_->text()));
     model_->SetTitle(CurrentRow(), txtTitle_->text());
     FinishWriteBack();
 }
 
 void TfrmApplicationGrid::txtCDPathChange()
 {
-    if (!BeginWriteBack(txtCDPath_))
+    if (!BeginDiscTextWriteBack(txtCDPath_))
         return;
-    Current()->SetCDPath(ToBytes(txtCDPath_->text()));
+    Current()->SetCDPath(DiscText::FromQString(txtCDPath_->text()));
     FinishWriteBack();
 }
 
@@ -536,16 +574,16 @@ void TfrmApplicationGrid::txtPictureChange()
     txtPicture_->setText(value);
     Updating = false;
     if (ApplicationRecord* r = Current()) {
-        r->SetPicture(ToBytes(value));
+        r->SetPicture(HostPath::FromQString(value));
         FinishWriteBack();
     }
 }
 
 void TfrmApplicationGrid::txtViewerNameChange()
 {
-    if (!BeginWriteBack(txtViewerName_))
+    if (!BeginDiscTextWriteBack(txtViewerName_))
         return;
-    Current()->SetViewerName(ToBytes(txtViewerName_->text()));
+    Current()->SetViewerName(DiscText::FromQString(txtViewerName_->text()));
     FinishWriteBack();
 }
 
@@ -553,14 +591,14 @@ void TfrmApplicationGrid::txtViewerPathChange()
 {
     if (!BeginWriteBack(txtViewerPath_))
         return;
-    Current()->SetViewerPath(ToBytes(txtViewerPath_->text()));
+    Current()->SetViewerPath(HostPath::FromQString(txtViewerPath_->text()));
     FinishWriteBack();
 }
 
 void TfrmApplicationGrid::txtDescriptionChange()
 {
-    const QString value = txtDescription_->toPlainText();
-    const int caret = txtDescription_->textCursor().position();
+    int caret = txtDescription_->textCursor().position();
+    const QString value = RefuseMissing(txtDescription_->toPlainText(), &caret);
     if (Updating)
         return;
     EnsureOneEntry();
@@ -572,7 +610,7 @@ void TfrmApplicationGrid::txtDescriptionChange()
     txtDescription_->setTextCursor(cursor);
     Updating = false;
     if (ApplicationRecord* r = Current()) {
-        r->SetDescription(ToBytes(DescriptionText()));
+        r->SetDescription(DiscText::FromQString(DescriptionText()));
         FinishWriteBack();
     }
 }
@@ -620,7 +658,7 @@ void TfrmApplicationGrid::cbCategoryListChange(int)
         cbCategoryList_->setCurrentIndex(index);
         Updating = was;
         if (ApplicationRecord* r = Current())
-            r->SetCategory(ToBytes(cbCategoryList_->itemText(index)));
+            r->SetCategory(DiscText::FromQString(cbCategoryList_->itemText(index)));
     }
     store_.SetModified();
 }
@@ -633,12 +671,12 @@ void TfrmApplicationGrid::txtFilePathChange()
     if (!BeginWriteBack(txtFilePath_))
         return;
     ApplicationRecord* r = Current();
-    r->SetFilePath(ToBytes(path));
+    r->SetFilePath(HostPath::FromQString(path));
 
     txtCDPath_->setText(CDPathOf(path));
     store_.SetModified();
 
-    const QString title = FromBytes(r->GetTitle());
+    const QString title = DiscText::ToQString(r->GetTitle());
     if (!title.isEmpty() && title != kNewItem)
         return; // the user's own title stays
     const QString name = FileNameOf(path);
@@ -648,9 +686,9 @@ void TfrmApplicationGrid::txtFilePathChange()
 
     if (extension == QLatin1String(".exe")) {
         corvane::TPemExeVersion version;
-        version.SetExeName(ToBytes(path));
-        const QString product = FromBytes(version.GetProductName());
-        const QString fileDescription = FromBytes(version.GetFileDescription());
+        version.SetExeName(HostPath::FromQString(path));
+        const QString product = DiscText::ToQString(version.GetProductName());
+        const QString fileDescription = DiscText::ToQString(version.GetFileDescription());
         txtTitle_->setText(bare);
         SetDescriptionText(bare);
         if (!product.isEmpty())
@@ -687,7 +725,7 @@ void TfrmApplicationGrid::bttnBrowseClick()
 {
     QString pairs = QStringLiteral("all files (*.*)|*.*|");
     for (const std::string& type : project_.FileTypes().Items()) {
-        const QString t = FromBytes(type);
+        const QString t = DiscText::ToQString(type);
         pairs += t + QStringLiteral(" files (*.") + t + QStringLiteral(")|*.") + t + QLatin1Char('|');
     }
     Browse(txtFilePath_, pairs);
@@ -704,7 +742,7 @@ void TfrmApplicationGrid::bttnClearClick() { txtPicture_->clear(); }
 void TfrmApplicationGrid::bttnAddClick()
 {
     lstApps_->clearSelection();
-    store_.AddRecord("", "", ToBytes(kNewItem), "", "", true, "", false, "", "");
+    store_.AddRecord("", "", DiscText::FromQString(kNewItem), "", "", true, "", false, "", "");
     Updating = true;
     model_->Append({kNewItem, true});
     Updating = false;

@@ -114,6 +114,8 @@ private:
     // Steps 1-4 of every field write-back: false when nothing is to be
     // stored (the page is filling its own controls).
     bool BeginWriteBack(QLineEdit* edit);
+    bool BeginDiscTextWriteBack(QLineEdit* edit);
+    QString RefuseMissing(const QString& text, int* caret);
     void FinishWriteBack();
     void Browse(QLineEdit* target, const QString& pairs);
     void SetDescriptionText(const QString& text);

@@ -4,6 +4,7 @@
 #include "catalogue/file_search_window.h"
 #include "catalogue/storage_window.h"
 #include "shell/main_window.h"
+#include "shell/prompt.h"
 #include "shell/qt_text.h"
 #include "util/progress.h"
 
@@ -21,12 +22,12 @@ public:
 
     void ShowProgress(const std::string& folder, int count) override
     {
-        owner_.Post({Update::Progress, FromBytes(folder), count});
+        owner_.Post({Update::Progress, HostPath::ToQString(folder), count});
     }
     void WalkEnded(bool cancelled) override { owner_.Post({Update::WalkEnded, {}, cancelled ? 1 : 0}); }
     void ProcessingEnded() override { owner_.Post({Update::ProcessingEnded}); }
 
-    void SetCaption(const std::string& caption) override { owner_.Post({Update::Caption, FromBytes(caption)}); }
+    void SetCaption(const std::string& caption) override { owner_.Post({Update::Caption, HostPath::ToQString(caption)}); }
     void SetRange(int minimum, int maximum) override { owner_.Post({Update::Range, {}, minimum, maximum}); }
     void SetPosition(int position) override { owner_.Post({Update::Position, {}, position}); }
     void Close() override { owner_.Post({Update::CloseProcessing}); }
@@ -92,7 +93,11 @@ void FileSearchThread::Execute()
     search.SetProcessing(&reporter);
     search.SetCancelFlag(&frmFileSearch_->Cancelled);
     search.Execute();
-    Post({Update::Done});
+    // The files the disc's code page cannot name, one per line.
+    QString leftOut;
+    for (const auto& file : search.LeftOut())
+        leftOut += HostPath::ToQString(file.path) + QLatin1Char('\n');
+    Post({Update::Done, leftOut, int(search.LeftOut().size())});
 }
 
 void FileSearchThread::Post(Update update)
@@ -143,7 +148,7 @@ void FileSearchThread::Apply(const Update& u)
         frmFileSearch_->hide();
         break;
     case Update::Caption:
-        frmStorage_->SetCaption(ToBytes(u.text));
+        frmStorage_->SetCaption(HostPath::FromQString(u.text));
         break;
     case Update::Range:
         frmStorage_->SetRange(u.a, u.b);
@@ -179,6 +184,13 @@ void FileSearchThread::Apply(const Update& u)
             if (processed_)
                 main_.ShowProjectName();
             main_.UpdateCommandStates();
+            if (u.a > 0) {
+                main_.SetStatusText(QStringLiteral("Search: %1 file(s) left out").arg(u.a));
+                Prompt::instance().message(&main_, Prompt::Kind::Notice,
+                                           QStringLiteral("These files were left out: their names hold characters "
+                                                          "the disc's code page (Windows-1252) cannot hold.\n\n") +
+                                               u.text.trimmed());
+            }
             if (completion_)
                 completion_();
         }

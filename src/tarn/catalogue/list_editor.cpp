@@ -52,7 +52,7 @@ void SortedListEditor::Fill(const corvane::SortedTextList& list)
 {
     List_->clear();
     for (const std::string& item : list.Items())
-        Insert(FromBytes(item));
+        Insert(DiscText::ToQString(item));
     UpdateButtons();
 }
 
@@ -70,7 +70,7 @@ corvane::SortedTextList SortedListEditor::ToList() const
 {
     corvane::SortedTextList list;
     for (const QString& item : Items())
-        list.Add(ToBytes(item));
+        list.Add(DiscText::FromQString(item));
     return list;
 }
 
@@ -78,9 +78,9 @@ void SortedListEditor::Insert(const QString& text)
 {
     // The list box keeps itself sorted without regard to case; an item goes
     // after those that compare equal to it.
-    const std::string bytes = ToBytes(text);
+    const std::string bytes = DiscText::FromQString(text);
     int row = 0;
-    while (row < List_->count() && corvane::CompareText(ToBytes(List_->item(row)->text()), bytes) <= 0)
+    while (row < List_->count() && corvane::CompareText(DiscText::FromQString(List_->item(row)->text()), bytes) <= 0)
         ++row;
     List_->insertItem(row, text);
 }

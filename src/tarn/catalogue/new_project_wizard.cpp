@@ -181,8 +181,8 @@ TfrmNewProject::TfrmNewProject(QWidget* owner, const WizardContext& context, Pro
 
 void TfrmNewProject::FormShow()
 {
-    const QString name = FromBytes(Project_.GetName());
-    const QString folder = FromBytes(Project_.GetProjectFolder());
+    const QString name = HostPath::ToQString(Project_.GetName());
+    const QString folder = HostPath::ToQString(Project_.GetProjectFolder());
     Updating_ = true;
     txtProjectName_->setText(name);
     txtLocation_->setText(folder);
@@ -194,7 +194,7 @@ void TfrmNewProject::FormShow()
     if (!name.isEmpty()) {
         for (QChar separator : {QChar('/'), QChar('\\')}) {
             if (folder.endsWith(name + separator) && folder.size() > name.size() + 1) {
-                Project_.SetProjectFolder(ToBytes(folder.left(folder.size() - name.size() - 1)));
+                Project_.SetProjectFolder(HostPath::FromQString(folder.left(folder.size() - name.size() - 1)));
                 break;
             }
         }
@@ -206,7 +206,7 @@ void TfrmNewProject::txtProjectNameChange()
     if (Updating_)
         return;
     const QString text = txtProjectName_->text();
-    const QString valid = FromBytes(corvane::StringValidation::ForNames().Validate(ToBytes(text)));
+    const QString valid = HostPath::ToQString(corvane::StringValidation::ForNames().Validate(HostPath::FromQString(text)));
     if (valid != text) {
         txtProjectName_->setText(valid); // runs this handler again with the valid name
         return;
@@ -219,7 +219,7 @@ void TfrmNewProject::txtProjectNameChange()
 void TfrmNewProject::ShowLocation()
 {
     const QString name = txtProjectName_->text();
-    const QString parent = FromBytes(Project_.GetProjectFolder());
+    const QString parent = HostPath::ToQString(Project_.GetProjectFolder());
     txtLocation_->setText(name.isEmpty() ? parent : WithTrailingSeparator(parent) + name + QDir::separator());
 }
 
@@ -231,7 +231,7 @@ void TfrmNewProject::bttnProjectDirBrowseClick()
         return;
     const QString folder = WithTrailingSeparator(QDir::toNativeSeparators(chosen));
     txtLocation_->setText(folder);
-    Project_.SetProjectFolder(ToBytes(folder));
+    Project_.SetProjectFolder(HostPath::FromQString(folder));
     txtProjectNameChange();
 }
 
@@ -247,8 +247,8 @@ void TfrmNewProject::bttnNextClick()
                                         .arg(name, folder),
                                     false, QString(), Prompt::Answer::No) != Prompt::Answer::Yes)
         return;
-    Project_.SetName(ToBytes(txtProjectName_->text()));
-    Project_.SetProjectFolder(ToBytes(txtLocation_->text()));
+    Project_.SetName(HostPath::FromQString(txtProjectName_->text()));
+    Project_.SetProjectFolder(HostPath::FromQString(txtLocation_->text()));
     TfrmMenuInfo next(parentWidget(), Context_, Project_);
     RunNext(next);
 }
@@ -310,9 +310,9 @@ void TfrmMenuInfo::FormShow()
     // The template is chosen afresh on every showing; the icon choice stays.
     cboMenuType_->clear();
     std::vector<std::string> names;
-    corvane::MenuList(ToBytes(Context_.programFolder)).ListTemplates(names);
+    corvane::MenuList(HostPath::FromQString(Context_.programFolder)).ListTemplates(names);
     for (const std::string& name : names)
-        cboMenuType_->addItem(FromBytes(name));
+        cboMenuType_->addItem(HostPath::ToQString(name));
     if (cboMenuType_->count() > 0)
         cboMenuType_->setCurrentIndex(0);
     const int list = cboMenuType_->findText(QStringLiteral("List"), Qt::MatchFixedString);
@@ -344,16 +344,16 @@ void TfrmMenuInfo::bttnPreviewClick()
     if (cboMenuType_->currentIndex() < 0 || !GetTemplatePreview())
         return;
     const std::string path =
-        corvane::MenuList(ToBytes(Context_.programFolder)).TemplatePath(ToBytes(cboMenuType_->currentText()));
-    GetTemplatePreview()(this, FromBytes(path));
+        corvane::MenuList(HostPath::FromQString(Context_.programFolder)).TemplatePath(HostPath::FromQString(cboMenuType_->currentText()));
+    GetTemplatePreview()(this, HostPath::ToQString(path));
 }
 
 void TfrmMenuInfo::bttnNextClick()
 {
     // With no template at all the menu type stays empty: the project then
     // gets its "Menu.cfg" when its menu is first designed.
-    Project_.SetMenuType(ToBytes(cboMenuType_->currentText()));
-    Project_.SetIconFile(optHasIcon_->isChecked() ? ToBytes(txtIconFile_->text()) : std::string());
+    Project_.SetMenuType(HostPath::FromQString(cboMenuType_->currentText()));
+    Project_.SetIconFile(optHasIcon_->isChecked() ? HostPath::FromQString(txtIconFile_->text()) : std::string());
     TfrmCategories next(parentWidget(), Context_, Project_);
     RunNext(next);
 }

@@ -117,12 +117,12 @@ TfrmProject::TfrmProject(TfrmMain& owner, ProjectConfig& project, const corvane:
 void TfrmProject::FormShow()
 {
     Updating_ = true;
-    txtProjectName_->setText(FromBytes(Project_.GetName()));
+    txtProjectName_->setText(HostPath::ToQString(Project_.GetName()));
     Updating_ = false;
-    const QString folder = FromBytes(Project_.GetProjectFolder());
+    const QString folder = HostPath::ToQString(Project_.GetProjectFolder());
     txtFolder_->setText(folder);
     txtFolder_->setCursorPosition(0);
-    const QString search = FromBytes(Project_.GetSearchDirectory());
+    const QString search = HostPath::ToQString(Project_.GetSearchDirectory());
     txtSearchFolder_->setText(search.isEmpty() ? QStringLiteral("(none chosen)") : search);
     txtSearchFolder_->setCursorPosition(0);
     int inMenu = 0;
@@ -131,7 +131,7 @@ void TfrmProject::FormShow()
             ++inMenu;
     lblEntries_->setText(QString::number(Store_.Count()));
     lblInMenu_->setText(QString::number(inMenu));
-    const QString menuType = FromBytes(Project_.GetMenuType());
+    const QString menuType = HostPath::ToQString(Project_.GetMenuType());
     lblTemplate_->setText(menuType.isEmpty() ? QStringLiteral("(none)") : menuType);
     const corvane::DateTime& built = Store_.GetBuildDate();
     if (built.IsZero()) {
@@ -152,12 +152,12 @@ void TfrmProject::txtProjectNameChange()
     // The name becomes file and folder names: cut it before anything those
     // cannot hold.
     const QString text = txtProjectName_->text();
-    const QString valid = FromBytes(corvane::StringValidation::ForNames().Validate(ToBytes(text)));
+    const QString valid = HostPath::ToQString(corvane::StringValidation::ForNames().Validate(HostPath::FromQString(text)));
     if (valid != text) {
         txtProjectName_->setText(valid); // runs this handler again with the valid name
         return;
     }
-    Project_.SetName(ToBytes(valid));
+    Project_.SetName(HostPath::FromQString(valid));
     if (auto* explorer = Owner_.findChild<QTreeWidget*>(QStringLiteral("tvProjectExplorer")))
         if (QTreeWidgetItem* top = explorer->topLevelItem(0))
             top->setText(0, valid + QStringLiteral("-->"));
@@ -204,7 +204,7 @@ TfrmAppearance::TfrmAppearance(TfrmMain& owner, ProjectConfig& project, corvane:
 void TfrmAppearance::FormShow()
 {
     Updating_ = true;
-    const QString icon = FromBytes(Project_.GetIconFile());
+    const QString icon = HostPath::ToQString(Project_.GetIconFile());
     if (!icon.isEmpty()) {
         optHasIcon_->setChecked(true);
         txtIconFile_->setText(icon);
@@ -230,7 +230,7 @@ void TfrmAppearance::optNoIconClick()
 void TfrmAppearance::txtIconFileChange()
 {
     if (!Updating_)
-        Project_.SetIconFile(ToBytes(txtIconFile_->text()));
+        Project_.SetIconFile(HostPath::FromQString(txtIconFile_->text()));
 }
 
 void TfrmAppearance::bttnIconFileClick()
@@ -334,7 +334,7 @@ TfrmRootDirForm::TfrmRootDirForm(ProjectConfig& project, QWidget* parent) : Proj
     FormShow();
 }
 
-void TfrmRootDirForm::FormShow() { Options_->Show(Project_, FromBytes(Project_.GetSearchDirectory())); }
+void TfrmRootDirForm::FormShow() { Options_->Show(Project_, HostPath::ToQString(Project_.GetSearchDirectory())); }
 
 void TfrmRootDirForm::FormClose() { Options_->Store(Project_); }
 

@@ -108,7 +108,7 @@ void SearchFolderOptions::Show(const corvane::ProjectConfig& project, const QStr
 
 void SearchFolderOptions::Store(corvane::ProjectConfig& project) const
 {
-    project.SetSearchDirectory(ToBytes(txtSearchDir->text()));
+    project.SetSearchDirectory(HostPath::FromQString(txtSearchDir->text()));
     project.SetHasZipSupport(chkBoxZipSupport->isChecked());
     project.SetHasRarSupport(chkBoxRARSupport->isChecked());
     project.SetAutoAssignPicture(chkBoxPicture->isChecked());

@@ -36,7 +36,7 @@ void TfrmStorage::CentreOnOwner()
     }
 }
 
-void TfrmStorage::SetCaption(const std::string& caption) { setWindowTitle(FromBytes(caption)); }
+void TfrmStorage::SetCaption(const std::string& caption) { setWindowTitle(HostPath::ToQString(caption)); }
 
 void TfrmStorage::SetRange(int minimum, int maximum)
 {

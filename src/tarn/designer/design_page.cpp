@@ -24,7 +24,7 @@ public:
     explicit PromptSink(QWidget* parent) : parent_(parent) {}
     void ShowMessage(const std::string& text) override
     {
-        Prompt::instance().message(parent_, Prompt::Kind::Notice, FromBytes(text));
+        Prompt::instance().message(parent_, Prompt::Kind::Notice, HostPath::ToQString(text));
     }
 
 private:
@@ -69,7 +69,7 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
     // the design down for good.
     const QString file = DesignFile();
     PromptSink sink(this);
-    corvane::UpgradeMenuForm(ToFsPath(file), sink);
+    corvane::UpgradeMenuForm(HostPath::ToFsPath(file), sink);
     corvane::CustomError error;
     ReadOnly_ = !Window_->LoadMenuForm(file, &error);
     Window_->RefreshDesign();
@@ -77,7 +77,7 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
     Window_->show();
     Window_->Properties().ClearProperties();
     if (ReadOnly_)
-        ShowLoadFailure(file, FromBytes(error.Text()).trimmed());
+        ShowLoadFailure(file, HostPath::ToQString(error.Text()).trimmed());
     else
         Window_->Properties().ShowProperties(nullptr);
     ControlPalette::Uncheck(Context_.main);
@@ -91,7 +91,7 @@ TfrmDesignPage::~TfrmDesignPage() = default;
 
 QString TfrmDesignPage::WorkingCopy() const
 {
-    return FromBytes(Context_.project.GetProjectFolder()) + QStringLiteral("Menutemp.cfg");
+    return HostPath::ToQString(Context_.project.GetProjectFolder()) + QStringLiteral("Menutemp.cfg");
 }
 
 QString TfrmDesignPage::DesignFile() const
@@ -99,7 +99,7 @@ QString TfrmDesignPage::DesignFile() const
     const QString temp = WorkingCopy();
     if (QFileInfo::exists(temp))
         return temp;
-    return FromBytes(Context_.project.GetProjectFolder()) + QStringLiteral("Menu.cfg");
+    return HostPath::ToQString(Context_.project.GetProjectFolder()) + QStringLiteral("Menu.cfg");
 }
 
 void TfrmDesignPage::ShowLoadFailure(const QString& file, const QString& reason)

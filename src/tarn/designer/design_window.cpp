@@ -30,7 +30,7 @@ public:
     explicit PromptSink(QWidget* parent) : parent_(parent) {}
     void ShowMessage(const std::string& text) override
     {
-        Prompt::instance().message(parent_, Prompt::Kind::Notice, FromBytes(text));
+        Prompt::instance().message(parent_, Prompt::Kind::Notice, HostPath::ToQString(text));
     }
 
 private:
@@ -235,7 +235,7 @@ bool TfrmDesignClassic::LoadMenuForm(const QString& path, CustomError* error)
     LastControl = nullptr;
     Painter_.ClearCache();
     PromptSink sink(this);
-    const bool ok = corvane::LoadMenuForm(Document_, ToFsPath(path), sink, error);
+    const bool ok = corvane::LoadMenuForm(Document_, HostPath::ToFsPath(path), sink, error);
     if (PreviewMode_) {
         // Centred over the main window; div truncates toward zero.
         if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
@@ -260,7 +260,7 @@ bool TfrmDesignClassic::SaveMenuForm(const QString& path)
     // The designer removes its selection before it writes.
     ClearSelection();
     PromptSink sink(this);
-    const bool ok = corvane::SaveMenuForm(Document_, ToFsPath(path), sink);
+    const bool ok = corvane::SaveMenuForm(Document_, HostPath::ToFsPath(path), sink);
     if (ok)
         UndoStack_->setClean();
     return ok;
@@ -450,7 +450,7 @@ bool TfrmDesignClassic::FormDesigner1Message(QPoint pt)
 bool TfrmDesignClassic::DrawControl(FormComponent& parent, int x, int y)
 {
     BeginEdit(QStringLiteral("Place ") + PendingControlKind());
-    FormComponent* c = Document_.CreateControl(ToBytes(PendingControlKind()), parent, x, y);
+    FormComponent* c = Document_.CreateControl(DiscText::FromQString(PendingControlKind()), parent, x, y);
     if (c)
         LastControl = c;
     EndEdit();
@@ -1050,7 +1050,7 @@ void TfrmDesignClassic::keyPressEvent(QKeyEvent* event)
 QString TfrmDesignClassic::CommandText(const QString& verb, const QList<FormComponent*>& controls)
 {
     if (controls.size() == 1)
-        return verb + QLatin1Char(' ') + FromBytes(controls.first()->Name());
+        return verb + QLatin1Char(' ') + DiscText::ToQString(controls.first()->Name());
     return verb + QStringLiteral(" %1 Controls").arg(controls.size());
 }
 
@@ -1146,7 +1146,7 @@ void TfrmDesignClassic::mnuCopyClick()
     if (top.isEmpty())
         return;
     const std::vector<const FormComponent*> controls(top.begin(), top.end());
-    QGuiApplication::clipboard()->setText(FromBytes(ComposeControls(controls)));
+    QGuiApplication::clipboard()->setText(DiscText::ToQString(ComposeControls(controls)));
 }
 
 void TfrmDesignClassic::mnuCutClick()
@@ -1191,7 +1191,7 @@ void TfrmDesignClassic::PasteText(const std::string& text, FormComponent& parent
 
 void TfrmDesignClassic::mnuPasteClick()
 {
-    const std::string text = ToBytes(QGuiApplication::clipboard()->text());
+    const std::string text = DiscText::FromQString(QGuiApplication::clipboard()->text());
     // Into the one selected panel, else onto the window.
     FormComponent& parent = Selection_.size() == 1 && Selection_.first()->IsContainer() ? *Selection_.first()
                                                                                         : Document_.Window();
@@ -1200,7 +1200,7 @@ void TfrmDesignClassic::mnuPasteClick()
 
 void TfrmDesignClassic::PasteAt(QPoint pt)
 {
-    const std::string text = ToBytes(QGuiApplication::clipboard()->text());
+    const std::string text = DiscText::FromQString(QGuiApplication::clipboard()->text());
     FormComponent* panel = PanelUnder(pt, {});
     FormComponent& parent = panel ? *panel : Document_.Window();
     PasteText(text, parent, pt - MenuPainter::ContainerOrigin(Document_, parent), true);
@@ -1464,7 +1464,7 @@ TfrmDesignClassic* ShowTemplatePreview(QWidget* mainWindow, const QString& cfgPa
     preview->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     preview->setAttribute(Qt::WA_DeleteOnClose, false);
     preview->LoadMenuForm(cfgPath);
-    const QString caption = FromBytes(preview->Document().Window().Caption());
+    const QString caption = DiscText::ToQString(preview->Document().Window().Caption());
     preview->setWindowTitle(QStringLiteral("Preview - ") +
                             (caption.isEmpty() ? QFileInfo(cfgPath).completeBaseName() : caption));
     preview->show();

@@ -78,7 +78,7 @@ std::optional<int> WholeNumber(const QString& text)
 {
     if (text.isEmpty())
         return std::nullopt;
-    return TryStrToInt(ToBytes(text));
+    return TryStrToInt(DiscText::FromQString(text));
 }
 
 bool Is(const FormComponent& c, const char* cls) { return c.ClassName() == cls; }
@@ -225,7 +225,7 @@ int32_t PickColor(QWidget* parent, int32_t current)
 
 QFont ToQFont(const FontInfo& f)
 {
-    QFont q(FromBytes(f.name));
+    QFont q(DiscText::ToQString(f.name));
     q.setPointSize(qMax(1, f.PointSize()));
     q.setBold(f.style & FontInfo::Bold);
     q.setItalic(f.style & FontInfo::Italic);
@@ -240,7 +240,7 @@ FontInfo PickFont(QWidget* parent, const FontInfo& current)
     QFont q = ToQFont(current);
     if (!Prompt::instance().font(parent, q))
         return result;
-    result.name = ToBytes(q.family());
+    result.name = DiscText::FromQString(q.family());
     if (q.pointSize() > 0)
         result.SetPointSize(q.pointSize());
     else if (q.pixelSize() > 0)
@@ -444,7 +444,7 @@ void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& value
         button->setObjectName(name + "bttn");
         if (caption.endsWith(QLatin1String("Color"))) {
             int32_t color = 0;
-            if (!ColorFromName(ToBytes(value), color))
+            if (!ColorFromName(DiscText::FromQString(value), color))
                 color = int32_t(value.toLongLong());
             SetEditColor(edit, color);
         } else if (caption == "Font") {
@@ -515,7 +515,7 @@ void TPropertyPanel::RunHandler(Handler handler, QWidget* editor)
 static QString ColorValue(int32_t color)
 {
     const std::string name = ColorName(color);
-    return name.empty() ? QString::number(color) : FromBytes(name);
+    return name.empty() ? QString::number(color) : DiscText::ToQString(name);
 }
 
 void TPropertyPanel::ShowProperties(FormComponent* control)
@@ -530,8 +530,8 @@ void TPropertyPanel::ShowProperties(FormComponent* control)
     }
     Targets_ << control;
     const ControlKind* kind = ControlKindOfClass(control->ClassName());
-    SetTitle(FromBytes(control->Name()) + QStringLiteral(": ")
-             + (kind ? QString::fromLatin1(kind->paletteHint) : FromBytes(control->ClassName())));
+    SetTitle(DiscText::ToQString(control->Name()) + QStringLiteral(": ")
+             + (kind ? QString::fromLatin1(kind->paletteHint) : DiscText::ToQString(control->ClassName())));
     AddControlRows(*control);
 }
 
@@ -591,7 +591,7 @@ void TPropertyPanel::AddWindowRows()
     const QStringList yesNo = PropertyChoices::Boolean();
     FormComponent& w = Window_.Document().Window();
     const std::string border = w.GetString("BorderStyle");
-    AddPropertyRow("Text", FromBytes(w.Caption()), K::Text, {}, Handler::ChangeDesignCaption);
+    AddPropertyRow("Text", DiscText::ToQString(w.Caption()), K::Text, {}, Handler::ChangeDesignCaption);
     AddPropertyRow("Show Text", BoolText(Window_.IsShowCaption()), K::DropDown, yesNo, h);
     AddPropertyRow("Background Image", Window_.IsBackGround() ? "(Picture)" : "(None)", K::Browse, {}, h);
     AddPropertyRow("Background Color", ColorValue(w.GetColor("Color")), K::Browse, {}, h);
@@ -600,7 +600,7 @@ void TPropertyPanel::AddWindowRows()
     AddPropertyRow("Border Style", border == "bsSizeable" ? "Sizable" : border == "bsNone" ? "None" : "", K::DropDown,
                    PropertyChoices::Border(), h);
     AddPropertyRow("Round Border", BoolText(!Window_.IsSquare()), K::DropDown, yesNo, h);
-    AddPropertyRow("Sound File", FromBytes(Window_.SoundFile()), K::Browse, {}, h);
+    AddPropertyRow("Sound File", HostPath::ToQString(Window_.SoundFile()), K::Browse, {}, h);
     AddPropertyRow("Show Grid", BoolText(Window_.ShowGrid), K::DropDown, yesNo, h);
     AddPropertyRow("Snap To Grid", BoolText(Window_.SnapToGrid), K::DropDown, yesNo, h);
     AddPropertyRow("Grid Size", QString::number(Window_.GridSize), K::Text, {}, h);
@@ -617,10 +617,10 @@ void TPropertyPanel::AddControlRows(FormComponent& c)
     const QStringList yesNo = PropertyChoices::Boolean();
     const auto option = [&c](const char* element) { return BoolText(c.HasElement("Options", element)); };
 
-    const auto text = [&] { AddPropertyRow("Text", FromBytes(c.Caption()), K::Text, {}, h); };
+    const auto text = [&] { AddPropertyRow("Text", DiscText::ToQString(c.Caption()), K::Text, {}, h); };
     const auto font = [&] {
         EditFont_ = c.EffectiveFont();
-        AddPropertyRow("Font", FromBytes(EditFont_.name), K::Browse, {}, h);
+        AddPropertyRow("Font", DiscText::ToQString(EditFont_.name), K::Browse, {}, h);
     };
     const auto alignment = [&] {
         AddPropertyRow("Text Alignment", AlignmentText(c), K::DropDown,
@@ -638,9 +638,9 @@ void TPropertyPanel::AddControlRows(FormComponent& c)
     };
     const auto round = [&] { AddPropertyRow("Round Border", option("ocRoundedForm"), K::DropDown, yesNo, h); };
     const auto flat = [&] { AddPropertyRow("Flat Border", option("ocFlatBorder"), K::DropDown, yesNo, h); };
-    const auto sound = [&] { AddPropertyRow("Sound File", FromBytes(c.GetString("SoundFile")), K::Browse, {}, h); };
+    const auto sound = [&] { AddPropertyRow("Sound File", HostPath::ToQString(c.GetString("SoundFile")), K::Browse, {}, h); };
     const auto showFile = [&] {
-        AddPropertyRow("Show File", FromBytes(c.GetString("ShowFileTitle")), K::DropDown, PropertyChoices::ShowFile(), h);
+        AddPropertyRow("Show File", DiscText::ToQString(c.GetString("ShowFileTitle")), K::DropDown, PropertyChoices::ShowFile(), h);
     };
     const auto bounds = [&] {
         AddPropertyRow("Left", QString::number(c.Left()), K::Text, {}, h);
@@ -675,7 +675,7 @@ void TPropertyPanel::AddControlRows(FormComponent& c)
         AddPropertyRow("Show Controls", BoolText(c.GetBool("ShowControls")), K::DropDown, yesNo, h);
         AddPropertyRow("Play On Start", BoolText(c.GetBool("AutoStart")), K::DropDown, yesNo, h);
         AddPropertyRow("Play Continious", BoolText(c.GetBool("Loop")), K::DropDown, yesNo, h);
-        AddPropertyRow("AVI File", FromBytes(c.GetString("FileName")), K::Browse, {}, h);
+        AddPropertyRow("AVI File", HostPath::ToQString(c.GetString("FileName")), K::Browse, {}, h);
         bounds(), tabOrder();
     }
 }
@@ -713,12 +713,23 @@ QWidget* TPropertyPanel::DialogOwner() const
     return Main_ ? static_cast<QWidget*>(Main_) : static_cast<QWidget*>(&Window_);
 }
 
+// Captions reach "Menu.exe" in the disc's code page: a character it cannot
+// hold is named in the status line instead of turning into "?" unseen.
+std::string TPropertyPanel::CaptionBytes(const QString& text) const
+{
+    const QString missing = DiscText::Missing(text);
+    if (!missing.isEmpty() && Main_)
+        Main_->SetStatusText(
+            QStringLiteral("The disc's code page (Windows-1252) cannot hold \"%1\": it shows as \"?\"").arg(missing));
+    return DiscText::FromQString(text);
+}
+
 // ------------------------------------------------------------- the window
 
 void TPropertyPanel::ChangeDesignCaption(QWidget* editor)
 {
     Window_.BeginEdit(QStringLiteral("Set Window Text"), {&Window_.Document().Window()});
-    Window_.Document().Window().SetString("Caption", ToBytes(EditorText(editor)));
+    Window_.Document().Window().SetString("Caption", CaptionBytes(EditorText(editor)));
     Window_.EndEdit(QStringLiteral("window Text"));
     Repaint();
 }
@@ -775,7 +786,7 @@ void TPropertyPanel::DesignFormPropertiesChange(QWidget* editor)
     } else if (name == "RoundBorder") {
         Window_.ShowSquare(!yes);
     } else if (name == "SoundFile") {
-        Window_.SetSoundFile(ToBytes(text));
+        Window_.SetSoundFile(HostPath::FromQString(text));
     } else if (name == "RepeatSound") {
         Window_.SetRepeatSoundFile(yes);
     } else if (name == "ShowGrid") {
@@ -787,7 +798,7 @@ void TPropertyPanel::DesignFormPropertiesChange(QWidget* editor)
             Window_.GridSize = *v;
     } else if (name == "Width" || name == "Height") {
         if (auto v = WholeNumber(text))
-            w.SetInt(ToBytes(name), *v);
+            w.SetInt(DiscText::FromQString(name), *v);
     }
     // Typing in a row makes one command of the value.
     auto* typed = qobject_cast<QLineEdit*>(editor);
@@ -870,7 +881,7 @@ void TPropertyPanel::ApplyControlChange(FormComponent& target, const QString& na
     FormComponent* c = &target;
     const bool yes = text == True;
     if (name == "Text") {
-        c->SetString("Caption", ToBytes(text));
+        c->SetString("Caption", CaptionBytes(text));
     } else if (name == "Font") {
         c->SetFont(EditFont_);
     } else if (name == "TextAlignment") {
@@ -878,9 +889,9 @@ void TPropertyPanel::ApplyControlChange(FormComponent& target, const QString& na
     } else if (name == "BackgroundColor") {
         c->SetColor("Color", EditColor(Editor(QStringLiteral("BackgroundColor"))));
     } else if (name == "SoundFile") {
-        c->SetString("SoundFile", ToBytes(text));
+        c->SetString("SoundFile", HostPath::FromQString(text));
     } else if (name == "ShowFile") {
-        c->SetString("ShowFileTitle", ToBytes(text));
+        c->SetString("ShowFileTitle", DiscText::FromQString(text));
     } else if (name == "RoundBorder") {
         c->SetElement("Options", "ocRoundedForm", yes);
     } else if (name == "FlatBorder") {
@@ -897,10 +908,10 @@ void TPropertyPanel::ApplyControlChange(FormComponent& target, const QString& na
     } else if (name == "PlayContinious") {
         c->SetBool("Loop", yes);
     } else if (name == "AVIFile") {
-        c->SetString("FileName", ToBytes(text));
+        c->SetString("FileName", HostPath::FromQString(text));
     } else if (name == "Left" || name == "Top" || name == "Width" || name == "Height") {
         if (auto v = WholeNumber(text))
-            c->SetInt(ToBytes(name), *v);
+            c->SetInt(DiscText::FromQString(name), *v);
     }
 }
 
@@ -922,7 +933,7 @@ void TPropertyPanel::DesignFormControlBrowseClick(QWidget* button)
     } else if (name == "Fontbttn") {
         EditFont_ = PickFont(DialogOwner(), EditFont_);
         edit->setFont(ToQFont(EditFont_));
-        edit->setText(FromBytes(EditFont_.name));
+        edit->setText(DiscText::ToQString(EditFont_.name));
         DesignFormControlPropertiesChange(edit);
     }
 }
@@ -934,17 +945,17 @@ void TPropertyPanel::ActionRow(FormComponent& c)
         const DataStore& store = Main_->Store();
         for (int i = 0; i < store.Count(); ++i)
             if (store.Record(i).GetIncludeInMenu())
-                titles << FromBytes(store.Record(i).GetTitle());
+                titles << DiscText::ToQString(store.Record(i).GetTitle());
     }
     const bool acts = IsAnyOf(c, {"TKyLink", "TKyButton"});
     TfrmAction dialog(DialogOwner(), titles);
     dialog.SetActionCode(acts ? c.GetInt("DoAction") : 0);
     dialog.SelectSpecificFile(acts ? c.GetInt("SpecificFile") : 0);
-    dialog.SetUrlText(acts ? FromBytes(c.GetString("URL")) : QString());
+    dialog.SetUrlText(acts ? DiscText::ToQString(c.GetString("URL")) : QString());
     if (dialog.exec() == QDialog::Accepted && acts) {
         const int code = dialog.ChosenActionCode();
         const int file = dialog.ChosenSpecificFile();
-        const std::string url = ToBytes(dialog.ChosenUrl());
+        const std::string url = DiscText::FromQString(dialog.ChosenUrl());
         const QList<FormComponent*> targets = Targets_.isEmpty() ? QList<FormComponent*>{&c} : Targets_;
         for (FormComponent* t : targets) {
             if (!IsAnyOf(*t, {"TKyLink", "TKyButton"}))

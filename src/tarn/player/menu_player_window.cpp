@@ -36,7 +36,7 @@ using namespace corvane;
 
 class TfrmMenuPlayer::Host : public PlayerHost {
 public:
-    bool FileExists(const std::string& path) const override { return QFileInfo(FromBytes(path)).isFile(); }
+    bool FileExists(const std::string& path) const override { return QFileInfo(HostPath::ToQString(path)).isFile(); }
     // The desktop opens any file it has a program for; asking it is not
     // possible without opening the file, so every type counts as handled.
     bool HasProgramFor(const std::string&) const override { return true; }
@@ -51,7 +51,7 @@ TfrmMenuPlayer::TfrmMenuPlayer(std::unique_ptr<MenuDocument> doc, std::unique_pt
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     Session_ = std::make_unique<MenuSession>(*Document_, *Store_, std::move(files), *Host_, Measure_);
-    const QString caption = FromBytes(Document_->Window().Caption());
+    const QString caption = DiscText::ToQString(Document_->Window().Caption());
     setWindowTitle(caption.isEmpty() ? QStringLiteral("Test Menu") : caption);
     Rebuild();
     setFixedSize(Scene_.window.client.w, Scene_.window.client.h);
@@ -67,7 +67,7 @@ void TfrmMenuPlayer::Rebuild()
 
 QRect TfrmMenuPlayer::ControlRect(const QString& name) const
 {
-    const int i = Scene_.FindControl(ToBytes(name));
+    const int i = Scene_.FindControl(DiscText::FromQString(name));
     return i < 0 ? QRect() : ToQRect(Scene_.controls[size_t(i)].rect);
 }
 
@@ -193,7 +193,7 @@ void TfrmMenuPlayer::Queue(PlayerEffects effects)
         return;
     QTimer::singleShot(0, this, [this, effects = std::move(effects)] {
         for (const PlayerEffect& e : effects) {
-            EffectLog_ << FromBytes(Describe(e));
+            EffectLog_ << HostPath::ToQString(Describe(e));
             Perform(e);
             if (e.kind == PlayerEffect::Exit)
                 break;
@@ -246,21 +246,21 @@ void TfrmMenuPlayer::Extract(const QString& archive)
     std::vector<std::string> names;
     for (const player::ZipEntry& entry : zip.Entries())
         if (!entry.folder)
-            names.push_back(ToBytes(QString::fromStdU16String(entry.name)));
-    const std::string path = ToBytes(folder->path() + QLatin1Char('/'));
+            names.push_back(HostPath::FromQString(QString::fromStdU16String(entry.name)));
+    const std::string path = HostPath::FromQString(folder->path() + QLatin1Char('/'));
     Extracted_.push_back(std::move(folder));
     Queue(Session_->AfterExtract(path, names));
 }
 
 void TfrmMenuPlayer::Perform(const PlayerEffect& e)
 {
-    const QString target = FromBytes(e.target);
+    const QString target = HostPath::ToQString(e.target);
     switch (e.kind) {
     case PlayerEffect::RunFile:
         RunFile(target);
         break;
     case PlayerEffect::RunViewer:
-        if (Prompt::instance().question(this, FromBytes(e.text)) == Prompt::Answer::Yes)
+        if (Prompt::instance().question(this, DiscText::ToQString(e.text)) == Prompt::Answer::Yes)
             RunFile(target);
         break;
     case PlayerEffect::Browse:
@@ -279,7 +279,7 @@ void TfrmMenuPlayer::Perform(const PlayerEffect& e)
         close();
         break;
     case PlayerEffect::ShowMessage:
-        Prompt::instance().message(this, Prompt::Kind::Notice, FromBytes(e.text));
+        Prompt::instance().message(this, Prompt::Kind::Notice, DiscText::ToQString(e.text));
         break;
     }
 }
@@ -299,7 +299,7 @@ std::unique_ptr<DataStore> CopyCatalogue(const DataStore& store)
     return copy;
 }
 
-QString Folder(const std::string& folder) { return QDir::fromNativeSeparators(FromBytes(IncludeTrailingSeparator(folder))); }
+QString Folder(const std::string& folder) { return QDir::fromNativeSeparators(HostPath::ToQString(IncludeTrailingSeparator(folder))); }
 
 } // namespace
 
@@ -318,7 +318,7 @@ TfrmMenuPlayer* OpenTestMenu(TfrmMain& main)
         file = folder + QStringLiteral("Menutemp.cfg");
         if (!QFileInfo::exists(file))
             file = folder + QStringLiteral("Menu.cfg");
-        if (!ReadFileBytes(ToFsPath(file), text)) {
+        if (!ReadFileBytes(HostPath::ToFsPath(file), text)) {
             Prompt::instance().message(&main, Prompt::Kind::Error,
                                        QStringLiteral("Unable to read the menu: ") + QDir::toNativeSeparators(file));
             return nullptr;
@@ -326,12 +326,12 @@ TfrmMenuPlayer* OpenTestMenu(TfrmMain& main)
     }
     if (!ReadMenuForm(*doc, text, error)) {
         Prompt::instance().message(&main, Prompt::Kind::Error,
-                                   QStringLiteral("Unable to read the menu: ") + FromBytes(error.Text()).trimmed());
+                                   QStringLiteral("Unable to read the menu: ") + HostPath::ToQString(error.Text()).trimmed());
         return nullptr;
     }
     PlayerFiles files;
     files.disc = false;
-    files.discFolder = files.dataFolder = ToBytes(Folder(main.Project().GetProjectFolder()));
+    files.discFolder = files.dataFolder = HostPath::FromQString(Folder(main.Project().GetProjectFolder()));
     files.escapeCloses = true;
     auto* window = new TfrmMenuPlayer(std::move(doc), CopyCatalogue(main.Store()), std::move(files), &main);
     window->setWindowModality(Qt::ApplicationModal);
@@ -363,8 +363,8 @@ TfrmMenuPlayer* OpenBuiltDisc(TfrmMain& main, bool (*runs32Bit)())
     const QString build = BuildFolder(main);
     const QString exe = build + QStringLiteral("Menu.exe");
     const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
-    bool useWine = !wine.isEmpty() && IsMenuPlayerExe(ToBytes(exe));
-    if (useWine && corvane::ReadExeMachine(ToBytes(exe)) == corvane::ExeMachine::X86 && !runs32Bit()) {
+    bool useWine = !wine.isEmpty() && IsMenuPlayerExe(HostPath::FromQString(exe));
+    if (useWine && corvane::ReadExeMachine(HostPath::FromQString(exe)) == corvane::ExeMachine::X86 && !runs32Bit()) {
         // The shipped player is 32-bit: where such programs cannot run, the
         // disc's menu plays in our own window instead.
         useWine = false;
@@ -386,14 +386,14 @@ TfrmMenuPlayer* OpenBuiltDisc(TfrmMain& main, bool (*runs32Bit)())
     auto doc = std::make_unique<MenuDocument>();
     auto store = std::make_unique<DataStore>();
     std::string message;
-    if (!LoadDiscMenu(ToFsPath(build + QStringLiteral("Data")), *doc, *store, message)) {
-        Prompt::instance().message(&main, Prompt::Kind::Error, FromBytes(message));
+    if (!LoadDiscMenu(HostPath::ToFsPath(build + QStringLiteral("Data")), *doc, *store, message)) {
+        Prompt::instance().message(&main, Prompt::Kind::Error, HostPath::ToQString(message));
         return nullptr;
     }
     PlayerFiles files;
     files.disc = true;
-    files.discFolder = ToBytes(build);
-    files.dataFolder = ToBytes(build + QStringLiteral("Data/"));
+    files.discFolder = HostPath::FromQString(build);
+    files.dataFolder = HostPath::FromQString(build + QStringLiteral("Data/"));
     files.escapeCloses = true;
     auto* window = new TfrmMenuPlayer(std::move(doc), std::move(store), std::move(files), &main);
     window->setWindowModality(Qt::ApplicationModal);

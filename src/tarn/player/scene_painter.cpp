@@ -78,7 +78,7 @@ int TextFlags(const SceneItem& t)
 
 QFont ToQFont(const SceneFont& font)
 {
-    QFont f(FromBytes(font.name));
+    QFont f(DiscText::ToQString(font.name));
     f.setPixelSize(font.pixelSize);
     f.setBold(font.bold);
     f.setItalic(font.italic);
@@ -103,7 +103,7 @@ int QtTextMeasure::Height(const SceneFont& font) const { return Metrics(font).he
 
 int QtTextMeasure::Width(const SceneFont& font, std::string_view text) const
 {
-    return Metrics(font).horizontalAdvance(FromBytes(std::string(text)));
+    return Metrics(font).horizontalAdvance(DiscText::ToQString(std::string(text)));
 }
 
 void ScenePainter::ClearCache()
@@ -128,7 +128,7 @@ const QImage* ScenePainter::Image(const SceneImage& image)
     if (!image.path.empty()) {
         auto it = files_.find(image.path);
         if (it == files_.end())
-            it = files_.emplace(image.path, QImage(FromBytes(image.path))).first;
+            it = files_.emplace(image.path, QImage(HostPath::ToQString(image.path))).first;
         return it->second.isNull() ? nullptr : &it->second;
     }
     for (CachedBitmap& c : bitmaps_)
@@ -212,7 +212,7 @@ void ScenePainter::Paint(QPainter& p, const MenuScene& scene, const QRect& dirty
         case SceneItem::Text: {
             p.setFont(Font(item.font));
             p.setPen(Rgb(item.color));
-            const QString text = FromBytes(item.text);
+            const QString text = DiscText::ToQString(item.text);
             if (item.rotation == 0) {
                 p.drawText(r, TextFlags(item), text);
                 break;

@@ -722,7 +722,7 @@ void TfrmMain::UpdateCommandStates()
 
 void TfrmMain::ShowProjectName()
 {
-    tvProjectExplorer_->topLevelItem(0)->setText(0, FromBytes(ProjectConfig_->GetName()));
+    tvProjectExplorer_->topLevelItem(0)->setText(0, HostPath::ToQString(ProjectConfig_->GetName()));
 }
 
 void TfrmMain::SelectFileList()
@@ -818,7 +818,7 @@ void TfrmMain::tvProjectExplorerChange(QTreeWidgetItem* node)
 {
     if (!ExplorerChangeEnabled_ || !node)
         return;
-    SetStatusText(QStringLiteral("Modifying: ") + FromBytes(ProjectConfig_->GetName()) + QStringLiteral(" Project"));
+    SetStatusText(QStringLiteral("Modifying: ") + HostPath::ToQString(ProjectConfig_->GetName()) + QStringLiteral(" Project"));
     PageKind kind = PageKind::Project;
     if (node->childCount() == 0 && node->parent())
         kind = PageKind(node->parent()->indexOfChild(node));

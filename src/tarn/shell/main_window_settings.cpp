@@ -23,8 +23,8 @@ void TfrmMain::ApplyEditorSettings()
 
 void TfrmMain::StoreEditorSettings()
 {
-    const QString folder = FromBytes(ProjectConfig_->GetProjectFolder());
-    const QString entry = folder.isEmpty() ? QString() : folder + FromBytes(ProjectConfig_->GetName());
+    const QString folder = HostPath::ToQString(ProjectConfig_->GetProjectFolder());
+    const QString entry = folder.isEmpty() ? QString() : folder + HostPath::ToQString(ProjectConfig_->GetName());
     StoreEditorSettingsAtHide(this, ProgramFolder_, entry, mnuPopUpLock_->isChecked());
 }
 

@@ -85,8 +85,8 @@ void TfrmMain::mnuNewProjectClick()
 
     ReplaceProject();
     UpdateCommandStates();
-    ProjectConfig_->SetProjectFolder(ToBytes(settings.GetDefaultProjectPath()));
-    ProjectConfig_->SetLanguage(ToBytes(settings.GetDefaultLanguage()));
+    ProjectConfig_->SetProjectFolder(HostPath::FromQString(settings.GetDefaultProjectPath()));
+    ProjectConfig_->SetLanguage(DiscText::FromQString(settings.GetDefaultLanguage()));
 
     TfrmNewProject wizard(this, context, *ProjectConfig_);
     const bool created = wizard.Execute() == mrOk;
@@ -94,7 +94,7 @@ void TfrmMain::mnuNewProjectClick()
         // Saved before the search starts, so the save reads the catalogue
         // while it is still empty and never while the search adds to it. The
         // Save command shows its own failure.
-        corvane::CreateProjectFiles(*ProjectConfig_, *DataStore_, ToBytes(ProgramFolder_), [this] {
+        corvane::CreateProjectFiles(*ProjectConfig_, *DataStore_, HostPath::FromQString(ProgramFolder_), [this] {
             AnnounceSave_ = false;
             const bool saved = mnuSaveProjectClick();
             AnnounceSave_ = true;

@@ -33,13 +33,13 @@ ProgramIdentity ProgramIdentity::Read()
     id.LegalCopyright = QStringLiteral(CORVANE_COPYRIGHT);
 
     corvane::TPemExeVersion own;
-    own.SetExeName(ToBytes(QCoreApplication::applicationFilePath()));
+    own.SetExeName(HostPath::FromQString(QCoreApplication::applicationFilePath()));
     if (own.GetProductName().empty())
         return id;
-    id.ProductName = FromBytes(own.GetProductName());
-    id.ProductVersion = FromBytes(own.GetProductVersion());
-    id.Build = FromBytes(own.GetBuild());
-    id.MajorVersion = FromBytes(own.GetMajorVersion());
-    id.LegalCopyright = FromBytes(own.GetLegalCopyright());
+    id.ProductName = DiscText::ToQString(own.GetProductName());
+    id.ProductVersion = DiscText::ToQString(own.GetProductVersion());
+    id.Build = DiscText::ToQString(own.GetBuild());
+    id.MajorVersion = DiscText::ToQString(own.GetMajorVersion());
+    id.LegalCopyright = DiscText::ToQString(own.GetLegalCopyright());
     return id;
 }

@@ -32,7 +32,7 @@ QString FolderOf(const QString& path)
 
 QString ErrorText(const corvane::CustomError* error)
 {
-    return error ? FromBytes(error->Text()).trimmed() : QString();
+    return error ? HostPath::ToQString(error->Text()).trimmed() : QString();
 }
 
 } // namespace
@@ -59,11 +59,11 @@ void TfrmMain::ReplaceProject()
 bool TfrmMain::LoadProjectFiles(const QString& projectFile)
 {
     LongWork busy(*this);
-    if (!ProjectConfig_->Load(ToFsPath(projectFile)))
+    if (!ProjectConfig_->Load(HostPath::ToFsPath(projectFile)))
         return false;
     QCoreApplication::processEvents();
     TfrmStorage progress(this);
-    return DataStore_->Load(ToFsPath(CataloguePath(projectFile)), &progress);
+    return DataStore_->Load(HostPath::ToFsPath(CataloguePath(projectFile)), &progress);
 }
 
 void TfrmMain::CheckDesignFiles(const QString& folder)
@@ -78,7 +78,7 @@ void TfrmMain::CheckDesignFiles(const QString& folder)
             QStringLiteral("Do to major changes in the Menu Designer, the design layout of the menu doesn't upgrade to "
                            "version 5, but all of the rest of the menu information does upgrade. So you will have to "
                            "change the menu design."));
-        corvane::MenuList(ToBytes(ProgramFolder_)).ApplyTemplate(*ProjectConfig_);
+        corvane::MenuList(HostPath::FromQString(ProgramFolder_)).ApplyTemplate(*ProjectConfig_);
     }
 }
 
@@ -178,8 +178,8 @@ bool TfrmMain::mnuSaveProjectClick()
     CloseAllPages();
     QCoreApplication::processEvents();
 
-    const QString folder = FromBytes(ProjectConfig_->GetProjectFolder());
-    const QString name = FromBytes(ProjectConfig_->GetName());
+    const QString folder = HostPath::ToQString(ProjectConfig_->GetProjectFolder());
+    const QString name = HostPath::ToQString(ProjectConfig_->GetName());
     SetStatusText(QStringLiteral("Saving Project"));
 
     // The folder, the two files and the working copy's promotion to

@@ -1,25 +1,91 @@
 #pragma once
-// The one place where core bytes (8-bit text in the local code page) become
-// QStrings and back.
+// The one place where the core's byte strings become QStrings and back, by
+// what they carry (text/code_page.h, text/field_text.h):
+//   DiscText  - what the disc shows: the catalogue's titles, categories,
+//               descriptions, viewer names and CD paths, and the menu's
+//               strings; bytes in the disc's code page (Windows-1252).
+//   HostPath  - the author's own files and folders as the file system names
+//               them (UTF-8 on Linux; the core's Windows-1252 bytes on
+//               Windows), and the core's messages, which name such files.
+// Nothing here depends on the machine's locale.
+#include "text/code_page.h"
+
+#include <QList>
 #include <QString>
 
 #include <filesystem>
 #include <string>
 
-inline QString FromBytes(const std::string& bytes) { return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size())); }
+namespace DiscText {
 
-inline std::string ToBytes(const QString& text)
+inline QString ToQString(const std::string& bytes, int codePage = corvane::DefaultDiscCodePage)
 {
-    const QByteArray local = text.toLocal8Bit();
-    return std::string(local.constData(), size_t(local.size()));
+    std::string utf8;
+    if (!corvane::DiscTextToUtf8(bytes, codePage, utf8))
+        utf8 = corvane::Cp1252ToUtf8(bytes);
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-// A QString path as the core wants it.
+// The characters the code page cannot hold; empty when it holds them all.
+inline QString Missing(const QString& text, int codePage = corvane::DefaultDiscCodePage)
+{
+    QString missing;
+    std::string bytes;
+    for (const uint c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+        const QByteArray utf8 = one.toUtf8();
+        if (!corvane::Utf8ToDiscText(std::string_view(utf8.constData(), size_t(utf8.size())), codePage, bytes) &&
+            !missing.contains(one))
+            missing += one;
+    }
+    return missing;
+}
+
+// A character the code page cannot hold becomes "?": callers that take
+// typed text refuse such characters first (Missing).
+inline std::string FromQString(const QString& text, int codePage = corvane::DefaultDiscCodePage)
+{
+    std::string out;
+    for (const uint c : text.toUcs4()) {
+        std::string utf8;
+        corvane::AppendUtf8(utf8, c);
+        std::string bytes;
+        out += corvane::Utf8ToDiscText(utf8, codePage, bytes) ? bytes : std::string("?");
+    }
+    return out;
+}
+
+} // namespace DiscText
+
+namespace HostPath {
+
+inline QString ToQString(const std::string& bytes)
+{
+#ifdef _WIN32
+    return DiscText::ToQString(bytes);
+#else
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+#endif
+}
+
+inline std::string FromQString(const QString& text)
+{
+#ifdef _WIN32
+    return DiscText::FromQString(text);
+#else
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), size_t(utf8.size()));
+#endif
+}
+
+// A QString path as the core's file functions take it.
 inline std::filesystem::path ToFsPath(const QString& path)
 {
 #ifdef _WIN32
     return std::filesystem::path(path.toStdWString());
 #else
-    return std::filesystem::path(ToBytes(path));
+    return std::filesystem::path(FromQString(path));
 #endif
 }
+
+} // namespace HostPath

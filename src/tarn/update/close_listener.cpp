@@ -1,4 +1,5 @@
 #include "update/close_listener.h"
+#include "shell/qt_text.h"
 
 #include "update/close_request.h"
 
@@ -13,7 +14,7 @@
 TarnCloseListener::TarnCloseListener(const QString& title, std::function<bool()> requestClose, QObject* parent)
     : QObject(parent),
       SocketPath_(QString::fromStdString(
-          corvane::CloseRequestSocket(title.toLocal8Bit().toStdString(), QCoreApplication::applicationPid()).string())),
+          corvane::CloseRequestSocket(HostPath::FromQString(title), QCoreApplication::applicationPid()).string())),
       RequestClose_(std::move(requestClose))
 {
     connect(&Server_, &QLocalServer::newConnection, this, [this] {

@@ -1,4 +1,5 @@
 #include "update/links_settings.h"
+#include "shell/qt_text.h"
 
 #include "update/app_config.h"
 
@@ -11,8 +12,8 @@
 LinksCipher ReadLinksCipher(const QSettings& settings)
 {
     LinksCipher cipher;
-    cipher.Key = settings.value("Links/Key", QString::fromStdString(cipher.Key)).toString().toLocal8Bit().toStdString();
-    cipher.IV = settings.value("Links/IV", QString::fromStdString(cipher.IV)).toString().toLocal8Bit().toStdString();
+    cipher.Key = settings.value("Links/Key", QString::fromStdString(cipher.Key)).toString().toStdString();
+    cipher.IV = settings.value("Links/IV", QString::fromStdString(cipher.IV)).toString().toStdString();
     return cipher;
 }
 
@@ -30,6 +31,6 @@ bool OpenWebLink(const QString& programFolder, WebLink link, const LinksCipher& 
     case WebLink::BetaSupportOnLine: address = &config.GetBetaSupportOnLine(); break;
     case WebLink::Homepage: address = &config.GetHomepage(); break;
     }
-    QDesktopServices::openUrl(QUrl(QString::fromLocal8Bit(address->c_str())));
+    QDesktopServices::openUrl(QUrl(HostPath::ToQString(*address)));
     return true;
 }

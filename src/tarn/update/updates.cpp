@@ -1,4 +1,5 @@
 #include "update/updates.h"
+#include "shell/qt_text.h"
 
 #include "shell/prompt.h"
 #include "update/app_config.h"
@@ -24,8 +25,6 @@ namespace {
 const char* const CheckCaption = "Check";
 const char* const UpdateCaption = "Update";
 
-QString fromBytes(const std::string& bytes) { return QString::fromLocal8Bit(bytes.c_str(), static_cast<qsizetype>(bytes.size())); }
-std::string toBytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 QLineEdit* readOnlyEdit(QWidget* parent, const char* name)
 {
@@ -45,7 +44,7 @@ bool StartUpdater(const QString& folder, const QString& name, const QString& url
 {
     corvane::CustomError error;
     if (!corvane::WriteUpdateCfg(QFile::encodeName(QDir(folder).filePath("update.cfg")).toStdString(),
-                                 {toBytes(name), toBytes(url), silent}, error))
+                                 {DiscText::FromQString(name), HostPath::FromQString(url), silent}, error))
         return false;
 #if defined(Q_OS_WIN)
     const QString updater = QDir(folder).filePath("Update.exe");
@@ -107,8 +106,8 @@ TfrmUpdates::TfrmUpdates(QWidget* owner, const ProgramIdentity& identity, const 
     setMinimumWidth(340);
 
     // Creation: the running version text.
-    Running_ = corvane::MakeRunningVersion(toBytes(Identity_.ProductVersion), toBytes(Identity_.Build));
-    txtCurrentVersion->setText(fromBytes(Running_.Text));
+    Running_ = corvane::MakeRunningVersion(DiscText::FromQString(Identity_.ProductVersion), DiscText::FromQString(Identity_.Build));
+    txtCurrentVersion->setText(DiscText::ToQString(Running_.Text));
 }
 
 void TfrmUpdates::showEvent(QShowEvent* event)
@@ -143,13 +142,13 @@ bool TfrmUpdates::CheckForUpdate()
     }
     // The dialog keeps repainting and answering while the request runs.
     QByteArray document;
-    bool ok = Client_->Get(fromBytes(config.GetUpdateFile()), document) == corvane::net::HttpClient::Outcome::Done;
+    bool ok = Client_->Get(HostPath::ToQString(config.GetUpdateFile()), document) == corvane::net::HttpClient::Outcome::Done;
     unsetCursor();
     if (Closed_)
         return false;
     corvane::CustomError error;
     if (ok) {
-        std::string target = toBytes(Identity_.ProductName + " " + Identity_.MajorVersion);
+        std::string target = DiscText::FromQString(Identity_.ProductName + " " + Identity_.MajorVersion);
         ok = corvane::FindAvailableRelease(document.toStdString(), target, Available_, error);
     }
     if (!ok) {
@@ -158,7 +157,7 @@ bool TfrmUpdates::CheckForUpdate()
         return false;
     }
     if (Available_.Found)
-        txtAvailVersion->setText(fromBytes(Available_.Version));
+        txtAvailVersion->setText(DiscText::ToQString(Available_.Version));
     return true;
 }
 
@@ -181,7 +180,7 @@ void TfrmUpdates::bttnUpdateClick()
         bool enabled = false;
         corvane::CustomError error;
         if (!corvane::DecideUpdateEnabled(Running_, Available_, enabled, error)) {
-            QString text = fromBytes(error.Text()).trimmed();
+            QString text = HostPath::ToQString(error.Text()).trimmed();
             Prompt::instance().message(this, Prompt::Kind::Error, text);
         }
         bttnUpdate->setEnabled(enabled);

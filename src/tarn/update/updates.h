@@ -3,6 +3,7 @@
 // whether a newer version exists and hands over to the updater.
 #include "shell/program_identity.h"
 #include "update/links_settings.h"
+#include "shell/qt_text.h"
 
 #include "update/version_document.h"
 
@@ -44,7 +45,7 @@ public:
 
     bool RunningBeta() const { return Running_.Beta; }
     bool AvailableBeta() const { return Available_.Beta; }
-    QString DownloadLocation() const { return QString::fromLocal8Bit(Available_.Location.c_str()); }
+    QString DownloadLocation() const { return HostPath::ToQString(Available_.Location); }
 
 public slots:
     void bttnUpdateClick();

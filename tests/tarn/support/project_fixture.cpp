@@ -14,15 +14,15 @@ QString MakeProject(const QString& folder, const QString& name, bool withMenu)
     QDir().mkpath(folder);
     const QString dir = QDir::toNativeSeparators(folder) + QDir::separator();
     corvane::ProjectConfig project;
-    project.SetName(ToBytes(name));
-    project.SetProjectFolder(ToBytes(dir));
+    project.SetName(HostPath::FromQString(name));
+    project.SetProjectFolder(HostPath::FromQString(dir));
     project.SetMenuType("List");
     const QString file = dir + name + ".cdprj";
-    if (!project.Save(ToFsPath(file)))
+    if (!project.Save(HostPath::ToFsPath(file)))
         qFatal("cannot write the fixture project %s", qPrintable(file));
     corvane::DataStore store;
     store.AddRecord("C:\\Setup.exe", "Setup.exe", "Setup", "Installs it", "Tools", true, "", false, "", "");
-    if (!store.Save(ToFsPath(dir + name + ".cdc")))
+    if (!store.Save(HostPath::ToFsPath(dir + name + ".cdc")))
         qFatal("cannot write the fixture catalogue");
     if (withMenu)
         WriteAll(dir + "Menu.cfg", "object frmDesign: TfrmDesignClassic\r\nend\r\n");
@@ -65,7 +65,7 @@ QString KindName(PageKind kind)
 }
 
 RecordingPage::RecordingPage(PageKind kind, const PageContext& context, QWidget* parent)
-    : ProjectPage(parent), Kind(kind), Folder(FromBytes(context.project.GetProjectFolder()))
+    : ProjectPage(parent), Kind(kind), Folder(HostPath::ToQString(context.project.GetProjectFolder()))
 {
     setObjectName("page" + KindName(kind));
     PageLog() << "open " + KindName(kind);
