@@ -158,6 +158,7 @@ fs::path BuildTemplateDisc(const fs::path& folder, const std::string& templateNa
     std::error_code ec;
     fs::create_directories(source, ec);
     for (const std::string& p : programs) {
+        fs::create_directories((source / p).parent_path(), ec);
         fs::copy_file(TheBuild().Record(), source / p, fs::copy_options::overwrite_existing, ec);
         if (ec) {
             reason = "cannot copy the recording program: " + ec.message();

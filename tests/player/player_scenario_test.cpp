@@ -653,5 +653,27 @@ TEST_F(PlayerScenario, ClassicTemplateBuiltByTheBuildRunsItsEntry)
     ExitWith("Button2");
 }
 
+// An author's file with accented letters in its folder and name: the search
+// finds it, the build copies it, and the disc's menu runs it by that name.
+TEST_F(PlayerScenario, AccentedFileNameRunsFromTheBuiltDisc)
+{
+    const std::string folder = "\xC3\x9C" "berblick";                              // Überblick
+    const std::string name = "Caf\xC3\xA9 \xE2\x80\x93 na\xC3\xAFve.exe";          // Café – naïve.exe
+    std::string reason;
+    const fs::path disc = BuildTemplateDisc(scratch_.Path(), "Classic", {folder + "/" + name}, reason);
+    ASSERT_FALSE(disc.empty()) << reason;
+    ASSERT_TRUE(fs::exists(disc / folder / name)) << "the build did not copy it under its own name";
+    ASSERT_TRUE(Start(disc));
+    ClickControl("Button0");
+    const auto run = Next("run");
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(EndsWith(run->Field(0), folder + "\\" + name)) << run->Line();
+    EXPECT_EQ(run->Field(1), "ok") << run->Line();
+    const std::vector<std::string> record = WaitForRecord();
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(HostPath(record[0]).lexically_normal(), (disc / folder / name).lexically_normal());
+    ExitWith("Button2");
+}
+
 } // namespace
 } // namespace corvane::playertest

@@ -381,7 +381,7 @@ private slots:
         QVERIFY(QDir().mkpath(Path("Demo/Build/Data")));
         QVERIFY(QFile::copy(QStringLiteral(CORVANE_PLAYER32), Path("Demo/Build/Menu.exe")));
         WriteAll(Path("Demo/Build/Data/Menu.cfg"), QByteArray::fromStdString(Design()));
-        QVERIFY(corvane::DataStore().Save(ToFsPath(Path("Demo/Build/Data/data.cdc"))));
+        QVERIFY(corvane::DataStore().Save(HostPath::ToFsPath(Path("Demo/Build/Data/data.cdc"))));
         QVERIFY(QDir().mkpath(Path("bin")));
         WriteAll(Path("bin/wine"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/ran.txt\"\n");
         QFile::setPermissions(Path("bin/wine"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
