@@ -51,3 +51,26 @@ TEST(CaseFold, NamesDifferingOnlyInCaseFoldAlike)
     EXPECT_EQ(NameBytesToUtf16("\xf0\x9f\x98\x80"), u"\U0001F600");
     EXPECT_EQ(NameBytesToUtf16("\x80\xff"), u"\u20ac\u00ff");
 }
+
+// The message's list: groups in the order their names first came, a name
+// given twice listed once, names without a twin left out.
+TEST(CaseFold, CollisionsAreListedByGroup)
+{
+    using Names = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* name;
+        Names names;
+        std::string listed;
+    } cases[] = {
+        {"none", {{"a.txt", "a.txt"}, {"b.txt", "b.txt"}}, ""},
+        {"same name twice", {{"a.txt", "a.txt"}, {"a.txt", "a.txt"}}, ""},
+        {"one group", {{"Setup.exe", "Setup.exe"}, {"x", "x"}, {"SETUP.EXE", "SETUP.EXE"}}, "Setup.exe, SETUP.EXE"},
+        {"two groups in order",
+         {{"b", "/d/b"}, {"a", "/d/a"}, {"A", "/d/A"}, {"B", "/d/B"}, {"\xC3\xA9t\xC3\xA9", "/d/\xC3\xA9t\xC3\xA9"},
+          {"\xC3\x89T\xC3\x89", "/d/\xC3\x89T\xC3\x89"}},
+         "/d/b, /d/B; /d/a, /d/A; /d/\xC3\xA9t\xC3\xA9, /d/\xC3\x89T\xC3\x89"},
+        {"Windows-1252 bytes", {{"caf\xE9", "caf\xE9"}, {"CAF\xC9", "CAF\xC9"}}, "caf\xE9, CAF\xC9"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(corvane::CaseCollisions(c.names), c.listed) << c.name;
+}

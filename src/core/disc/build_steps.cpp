@@ -392,8 +392,7 @@ bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder
         const fs::path base = Resolved(ToPath(buildFolder));
         // Windows opens one file for names that differ only in case: such
         // names are refused, all of them listed, before anything is copied.
-        std::map<std::u16string, std::vector<std::string>> byFolded;
-        std::vector<std::u16string> order;
+        std::vector<std::pair<std::string, std::string>> onDisc;
         for (const auto& record : ctx.Store.Records()) {
             const std::string& cdPath = record->GetCDPath();
             if (cdPath.empty())
@@ -401,24 +400,11 @@ bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder
             std::string below = cdPath.size() > 3 ? cdPath.substr(3) : std::string();
             std::replace(below.begin(), below.end(), '/', '\\');
             const size_t slash = below.find_last_of('\\');
-            const std::string onDisc =
-                (slash == std::string::npos ? std::string() : below.substr(0, slash + 1)) + ExtractFileName(record->GetFilePath());
-            auto& names = byFolded[FoldNameBytes(onDisc)];
-            if (names.empty())
-                order.push_back(FoldNameBytes(onDisc));
-            if (std::find(names.begin(), names.end(), onDisc) == names.end())
-                names.push_back(onDisc);
+            const std::string name = (slash == std::string::npos ? std::string() : below.substr(0, slash + 1)) +
+                                     ExtractFileName(record->GetFilePath());
+            onDisc.emplace_back(name, name);
         }
-        std::string colliding;
-        for (const auto& key : order) {
-            const auto& names = byFolded[key];
-            if (names.size() < 2)
-                continue;
-            std::string group;
-            for (const std::string& name : names)
-                group += (group.empty() ? "" : ", ") + name;
-            colliding += (colliding.empty() ? "" : "; ") + group;
-        }
+        const std::string colliding = CaseCollisions(onDisc);
         if (!colliding.empty()) {
             ctx.Messages.ShowMessage(MessageKind::Error,
                                      "These files would differ only in the case of their names, which Windows does "

@@ -285,20 +285,10 @@ public:
 
         // Windows opens one of two names that differ only in case: the
         // disc is refused with every such name listed.
-        std::map<std::u16string, std::vector<std::string>> byFolded;
+        std::vector<std::pair<std::string, std::string>> names;
         for (const auto& entry : entries)
-            byFolded[FoldNameBytes(FromPath(entry.path().filename()))].push_back(FromPath(entry.path()));
-        std::string colliding;
-        for (const auto& entry : entries) {
-            auto& names = byFolded[FoldNameBytes(FromPath(entry.path().filename()))];
-            if (names.size() < 2)
-                continue;
-            std::string group;
-            for (const std::string& name : names)
-                group += (group.empty() ? "" : ", ") + name;
-            colliding += (colliding.empty() ? "" : "; ") + group;
-            names.clear();
-        }
+            names.emplace_back(FromPath(entry.path().filename()), FromPath(entry.path()));
+        const std::string colliding = CaseCollisions(names);
         if (!colliding.empty())
             return Fail("These names differ only in case, which Windows does not tell apart: " + colliding);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <map>
 
 namespace corvane {
 
@@ -302,6 +303,31 @@ std::u16string NameBytesToUtf16(std::string_view bytes)
 std::u16string FoldNameBytes(std::string_view bytes)
 {
     return FoldName(NameBytesToUtf16(bytes));
+}
+
+std::string CaseCollisions(const std::vector<std::pair<std::string, std::string>>& names)
+{
+    std::map<std::u16string, std::vector<std::string>> byFolded;
+    std::vector<std::u16string> order;
+    for (const auto& [compared, listed] : names) {
+        const std::u16string key = FoldNameBytes(compared);
+        auto& group = byFolded[key];
+        if (group.empty())
+            order.push_back(key);
+        if (std::find(group.begin(), group.end(), listed) == group.end())
+            group.push_back(listed);
+    }
+    std::string text;
+    for (const auto& key : order) {
+        const auto& group = byFolded[key];
+        if (group.size() < 2)
+            continue;
+        std::string line;
+        for (const std::string& name : group)
+            line += (line.empty() ? "" : ", ") + name;
+        text += (text.empty() ? "" : "; ") + line;
+    }
+    return text;
 }
 
 } // namespace corvane

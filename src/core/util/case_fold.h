@@ -7,6 +7,8 @@
 // file alone, without the rest of the core).
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace corvane {
 
@@ -20,5 +22,11 @@ std::u16string FoldName(std::u16string_view name);
 // program's 8-bit text (Windows-1252), the rule of the disc image.
 std::u16string NameBytesToUtf16(std::string_view bytes);
 std::u16string FoldNameBytes(std::string_view bytes);
+
+// The names that differ only in case, for a message: each group "a, A" in the
+// order its names first came, groups joined by "; "; "" when there are none.
+// Each name is {the bytes compared (FoldNameBytes), the text listed}; a listed
+// text given twice counts once.
+std::string CaseCollisions(const std::vector<std::pair<std::string, std::string>>& names);
 
 } // namespace corvane
