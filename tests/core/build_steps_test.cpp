@@ -434,9 +434,16 @@ TEST(CopyFileListToBuild, NamesDifferingOnlyInCaseAreRefusedAndListed)
     EXPECT_FALSE(CopyFileListToBuild(f.ctx, f.build));
     ASSERT_EQ(f.messages.shown.size(), 1u);
     EXPECT_EQ(f.messages.shown[0].kind, MessageKind::Error);
+#ifdef _WIN32
+    // The names come from the files' own paths, which the fixture makes as
+    // UTF-8 there.
+    const std::string accented = "\xC3\xA9t\xC3\xA9.txt, \xC3\x89T\xC3\x89.txt";
+#else
+    const std::string accented = "\xe9t\xe9.txt, \xc9T\xc9.txt";
+#endif
     EXPECT_EQ(f.messages.shown[0].text,
               "These files would differ only in the case of their names, which Windows does not tell apart:\r\n"
-              "Tools\\Setup.exe, tools\\SETUP.EXE, Tools\\setup.exe; \xe9t\xe9.txt, \xc9T\xc9.txt");
+              "Tools\\Setup.exe, tools\\SETUP.EXE, Tools\\setup.exe; " + accented);
     EXPECT_EQ(Tree(f.tmp.path() / "Build"), std::set<std::string>{});
 }
 

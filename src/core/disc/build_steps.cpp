@@ -384,12 +384,6 @@ bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder
 {
     std::string source;
     try {
-        std::vector<FileListEntry> plan;
-        std::vector<std::string> badFolders, badSources;
-        PlanFileList(ctx, buildFolder, plan, badFolders, badSources);
-        if (!ReportFileListFaults(ctx, badFolders, badSources))
-            return false;
-        const fs::path base = Resolved(ToPath(buildFolder));
         // Windows opens one file for names that differ only in case: such
         // names are refused, all of them listed, before anything is copied.
         std::vector<std::pair<std::string, std::string>> onDisc;
@@ -411,6 +405,12 @@ bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder
                                      "not tell apart:\r\n" + colliding);
             return false;
         }
+        std::vector<FileListEntry> plan;
+        std::vector<std::string> badFolders, badSources;
+        PlanFileList(ctx, buildFolder, plan, badFolders, badSources);
+        if (!ReportFileListFaults(ctx, badFolders, badSources))
+            return false;
+        const fs::path base = Resolved(ToPath(buildFolder));
         // Many files share a folder: each is checked again and made once.
         std::set<std::string> ready;
         for (const auto& entry : plan) {

@@ -42,24 +42,26 @@ std::wstring WideOfUtf8Codes(const std::vector<uint32_t>& codes)
 bool SystemToUtf8(std::string_view bytes, int codePage, std::string& utf8)
 {
     utf8.clear();
-    if (bytes.empty())
-        return IsValidCodePage(static_cast<UINT>(codePage)) != 0;
-    const int n = MultiByteToWideChar(static_cast<UINT>(codePage), 0, bytes.data(), static_cast<int>(bytes.size()),
-                                      nullptr, 0);
-    if (n <= 0)
+    const UINT cp = static_cast<UINT>(codePage);
+    if (!IsValidCodePage(cp))
         return false;
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(static_cast<UINT>(codePage), 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
-    for (size_t i = 0; i < wide.size(); ++i) {
-        uint32_t c = static_cast<uint16_t>(wide[i]);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size()) {
-            const uint32_t low = static_cast<uint16_t>(wide[i + 1]);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
+    // One character at a time: a byte the code page leaves undefined (Windows
+    // gives its own default character, or a C1 control for a single byte) and
+    // a lead byte without its trail become U+FFFD, as on every other system.
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t length = IsDBCSLeadByteEx(cp, static_cast<BYTE>(bytes[i])) ? 2 : 1;
+        wchar_t wide[2] = {};
+        const int n = i + length <= bytes.size()
+                          ? MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, bytes.data() + i, static_cast<int>(length),
+                                                wide, 2)
+                          : 0;
+        uint32_t c = n > 0 ? static_cast<uint16_t>(wide[0]) : Replacement;
+        if (n == 2 && c >= 0xD800 && c <= 0xDBFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint16_t>(wide[1]) - 0xDC00);
+        if (length == 1 && static_cast<unsigned char>(bytes[i]) >= 0x80 && c >= 0x80 && c <= 0x9F)
+            c = Replacement;
         AppendUtf8(utf8, c);
+        i += n > 0 ? length : 1;
     }
     return true;
 }
