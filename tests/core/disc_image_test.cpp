@@ -361,13 +361,17 @@ TEST(DiscImage, AFileThatChangesSizeWhileWrittenFailsTheImage)
         std::function<void(const fs::path&)> change;
         const char* message;
     };
+    // The image's writer reads ahead into its 32 MiB buffer as soon as the
+    // layout is made: the files are larger, so their ends are still unread
+    // when they change.
+    constexpr size_t Big = size_t(48) << 20;
     const std::vector<Case> cases = {
-        {"grew", Random(100000, 7),
+        {"grew", Random(Big + 1000, 7),
          [](const fs::path& file) { std::ofstream(file, std::ios::binary | std::ios::app) << "more bytes"; }, " grew "},
-        {"grew by a whole sector", Random(4096, 8),
+        {"grew by a whole sector", Random(Big, 8),
          [](const fs::path& file) { std::ofstream(file, std::ios::binary | std::ios::app) << Random(2048, 9); },
          " grew "},
-        {"shrank", Random(100000, 10), [](const fs::path& file) { fs::resize_file(file, 50000); }, " shrank "},
+        {"shrank", Random(Big + 1000, 10), [](const fs::path& file) { fs::resize_file(file, 16 << 20); }, " shrank "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
