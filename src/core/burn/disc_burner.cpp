@@ -243,6 +243,19 @@ void Describe(const GrabbedDrive& grabbed, const std::string& address, BurnDrive
     std::sort(out.speeds.rbegin(), out.speeds.rend());
 }
 
+// Starts the library and takes the drive: "" when the drive is ours, else
+// the sentence for the user. Called with the library's lock held.
+std::string OpenDrive(const std::string& address, GrabbedDrive& grabbed)
+{
+    if (!StartLibrary())
+        return "The disc burning library could not be started.";
+    LastMessage(); // what an earlier call left is not this one's reason
+    if (grabbed.Grab(address))
+        return {};
+    const std::string why = LastMessage();
+    return "Corvane cannot open the drive " + address + (why.empty() ? "." : ": " + why);
+}
+
 std::uint64_t BlocksOf(std::uint64_t bytes)
 {
     return (bytes + DiscBurner::BlockSize - 1) / DiscBurner::BlockSize;
@@ -317,13 +330,9 @@ bool DiscBurner::ScanDrives(std::vector<BurnDrive>& drives)
 bool DiscBurner::InspectDrive(const std::string& address, BurnDrive& drive)
 {
     std::lock_guard<std::mutex> lock(LibraryMutex());
-    if (!StartLibrary())
-        return Fail("The disc burning library could not be started.");
     GrabbedDrive grabbed;
-    if (!grabbed.Grab(address)) {
-        const std::string why = LastMessage();
-        return Fail("Corvane cannot open the drive " + address + (why.empty() ? "." : ": " + why));
-    }
+    if (const std::string failure = OpenDrive(address, grabbed); !failure.empty())
+        return Fail(failure);
     Describe(grabbed, address, drive);
     LastMessage();
     return true;
@@ -386,14 +395,9 @@ bool DiscBurner::Burn(const std::string& imagePath, const std::string& address, 
 
     {
         std::unique_lock<std::mutex> lock(LibraryMutex());
-        if (!StartLibrary())
-            return Fail("The disc burning library could not be started.");
-        LastMessage();
         GrabbedDrive grabbed;
-        if (!grabbed.Grab(address)) {
-            const std::string why = LastMessage();
-            return Fail("Corvane cannot open the drive " + address + (why.empty() ? "." : ": " + why));
-        }
+        if (const std::string failure = OpenDrive(address, grabbed); !failure.empty())
+            return Fail(failure);
         BurnDrive described;
         Describe(grabbed, address, described);
         const std::string refusal = RefusalFor(described, imageBytes);
@@ -524,14 +528,9 @@ bool DiscBurner::Verify(const std::string& imagePath, const std::string& address
     image.seekg(0);
 
     std::lock_guard<std::mutex> lock(LibraryMutex());
-    if (!StartLibrary())
-        return Fail("The disc burning library could not be started.");
-    LastMessage();
     GrabbedDrive grabbed;
-    if (!grabbed.Grab(address)) {
-        const std::string why = LastMessage();
-        return Fail("Corvane cannot open the drive " + address + (why.empty() ? "." : ": " + why));
-    }
+    if (const std::string failure = OpenDrive(address, grabbed); !failure.empty())
+        return Fail(failure);
     const std::uint64_t blocks = BlocksOf(imageBytes);
     if (progress) {
         progress->SetCaption("Verifying");
