@@ -315,22 +315,6 @@ std::optional<long long> jsonInteger(const Json& obj, const std::string& key)
     throw std::runtime_error("\"" + key + "\" must be a whole number");
 }
 
-std::optional<std::vector<std::string>> jsonStringArray(const Json& obj, const std::string& key)
-{
-    auto v = obj.find(key);
-    if (v == obj.end())
-        return std::nullopt;
-    if (!v->is_array())
-        throw std::runtime_error("\"" + key + "\" must be an array of strings");
-    std::vector<std::string> out;
-    for (const auto& item : *v) {
-        if (!item.is_string())
-            throw std::runtime_error("\"" + key + "\" must be an array of strings");
-        out.push_back(BytesOfText(item.get_ref<const std::string&>()));
-    }
-    return out;
-}
-
 std::string readAll(std::istream& in)
 {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -75,7 +75,6 @@ std::optional<Json> ParseJson(const std::string& text, std::string& error);
 std::optional<std::string> jsonString(const Json& obj, const std::string& key);
 std::optional<bool> jsonBool(const Json& obj, const std::string& key);
 std::optional<long long> jsonInteger(const Json& obj, const std::string& key);
-std::optional<std::vector<std::string>> jsonStringArray(const Json& obj, const std::string& key);
 
 // Reads the whole stream.
 std::string readAll(std::istream& in);
