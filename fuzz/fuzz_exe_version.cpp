@@ -1,6 +1,6 @@
 // Fuzzes the version reader: a whole file image (PE or ELF) in, every
 // property out.
-#include "update/exe_version.h"
+#include "exe/exe_version.h"
 
 #include <cstdint>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include "json.h"
 
 #include "disc/authenticode_info.h"
-#include "update/exe_version.h"
+#include "exe/exe_version.h"
 #include "util/file_util.h"
 
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "update/exe_version.h"
+#include "exe/exe_version.h"
 
 #include "util/file_util.h"
 

@@ -186,6 +186,19 @@ TEST_F(FileSearchTest, CDPathsAreBelowTheSearchFolderWithBackslashesInPathOrder)
     EXPECT_EQ(r->GetFilePath(), (disc_ / "Tools" / "setup.exe").string());
 }
 
+TEST(FileSearchPaths, CDPathOfAHandPickedFileIsThePathBelowTheDriveRoot)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Tools\\setup.exe", "..\\Tools\\setup.exe"},
+        {"D:\\SETUP.EXE", "..\\SETUP.EXE"},
+        {"D:SETUP.EXE", "..\\SETUP.EXE"},
+        {"/home/ann/Disc/setup.exe", "..\\home\\ann\\Disc\\setup.exe"},
+        {"/home/ann/\xC3\x9C" "berblick/Caf\xC3\xA9.txt", "..\\home\\ann\\\xC3\x9C" "berblick\\Caf\xC3\xA9.txt"},
+    };
+    for (const auto& [path, cdPath] : cases)
+        EXPECT_EQ(FileSearch::CDPathBelowRoot(path), cdPath) << path;
+}
+
 TEST(FileSearchPaths, CDPathAndParentFolderName)
 {
     EXPECT_EQ(FileSearch::CDPath("C:\\Disc\\", "C:\\Disc\\Tools\\setup.exe"), "..\\Tools\\setup.exe");

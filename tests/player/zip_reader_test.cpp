@@ -1,4 +1,4 @@
-#include "zip_reader.h"
+#include "zip/zip_reader.h"
 #include "zip_writer.h"
 
 #include <gtest/gtest.h>

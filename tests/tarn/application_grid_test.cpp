@@ -311,21 +311,6 @@ private slots:
         QCOMPARE(Edit("txtIncludeFileCount")->text(), QString("1"));
     }
 
-    void cdPathIsThePathBelowTheDriveRoot_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("cdPath");
-        QTest::newRow("windows") << "C:\\Tools\\setup.exe" << "..\\Tools\\setup.exe";
-        QTest::newRow("root file") << "D:\\SETUP.EXE" << "..\\SETUP.EXE";
-        QTest::newRow("linux") << "/home/ann/Disc/setup.exe" << "..\\home\\ann\\Disc\\setup.exe";
-    }
-    void cdPathIsThePathBelowTheDriveRoot()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, cdPath);
-        QCOMPARE(TfrmApplicationGrid::CDPathOf(path), cdPath);
-    }
-
     void browsingToAFileDerivesTitleAndDescription_data()
     {
         QTest::addColumn<QString>("title");      // of the entry before browsing
@@ -365,7 +350,7 @@ private slots:
         const auto& r = Store().Record(0);
         QCOMPARE(HostPath::ToQString(r.GetFilePath()), file);
         QCOMPARE(Edit("txtFilePath")->text(), file);
-        QCOMPARE(DiscText::ToQString(r.GetCDPath()), TfrmApplicationGrid::CDPathOf(file));
+        QCOMPARE(DiscText::ToQString(r.GetCDPath()), QStringLiteral("..") + QString(file).replace(QLatin1Char('/'), QLatin1Char('\\')));
         QCOMPARE(DiscText::ToQString(r.GetTitle()), newTitle);
         QCOMPARE(Page()->Model()->Title(0), newTitle);
         QCOMPARE(DiscText::ToQString(r.GetDescription()), newDescription);
@@ -553,7 +538,7 @@ private slots:
         QCOMPARE(page->CurrentRow(), 1);
         const auto& r = Store().Record(1);
         QCOMPARE(HostPath::ToQString(r.GetFilePath()), file);
-        QCOMPARE(DiscText::ToQString(r.GetCDPath()), TfrmApplicationGrid::CDPathOf(file));
+        QCOMPARE(DiscText::ToQString(r.GetCDPath()), QStringLiteral("..") + QString(file).replace(QLatin1Char('/'), QLatin1Char('\\')));
         QCOMPARE(r.GetTitle(), std::string("readme"));
         QCOMPARE(r.GetDescription(), std::string("readme"));
     }

@@ -2,7 +2,7 @@
 
 #include "project/data_store.h"
 #include "project/project_config.h"
-#include "update/exe_version.h"
+#include "exe/exe_version.h"
 #include "util/file_util.h"
 #include "util/progress.h"
 #include "util/text.h"
@@ -214,6 +214,15 @@ std::string FileSearch::CDPath(const std::string& searchFolder, const std::strin
     size_t from = searchFolder.empty() ? 0 : searchFolder.size() - 1;
     std::string below = fullPath.size() > from ? fullPath.substr(from) : std::string();
     std::replace(below.begin(), below.end(), '/', '\\');
+    return ".." + below;
+}
+
+std::string FileSearch::CDPathBelowRoot(std::string_view fullPath)
+{
+    std::string below(fullPath.size() >= 2 && fullPath[1] == ':' ? fullPath.substr(2) : fullPath);
+    std::replace(below.begin(), below.end(), '/', '\\');
+    if (below.empty() || below.front() != '\\')
+        below.insert(below.begin(), '\\');
     return ".." + below;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
@@ -70,6 +71,10 @@ public:
 
     // ".." followed by the path below the search folder, with backslashes.
     static std::string CDPath(const std::string& searchFolder, const std::string& fullPath);
+    // ".." followed by the path below the drive root (a drive letter and its
+    // colon dropped) or the file system's root, with backslashes: the CD path
+    // of a file the author picks by hand.
+    static std::string CDPathBelowRoot(std::string_view fullPath);
     // Sorts the (full path, CD path) pairs by CD path, ignoring case; the
     // separator sorts before every other character so a folder's own files
     // stay together.

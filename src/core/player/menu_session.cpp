@@ -2,42 +2,16 @@
 
 #include "designer/menu_controls.h"
 #include "designer/menu_form_file.h"
-#include "update/exe_version.h"
+#include "exe/exe_version.h"
 #include "util/file_util.h"
+#include "util/text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_map>
 
 namespace corvane {
 
 namespace {
-
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& ch : out)
-        ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    return out;
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view tail)
-{
-    return text.size() >= tail.size() && Lower(text.substr(text.size() - tail.size())) == tail;
-}
-
-std::string FileNameOf(std::string_view path)
-{
-    const size_t slash = path.find_last_of("\\/");
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-// The folder part with its trailing separator.
-std::string FolderOf(std::string_view path)
-{
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
-}
 
 char SeparatorOf(const std::string& folder) { return !folder.empty() && folder.back() == '/' ? '/' : '\\'; }
 
@@ -375,7 +349,7 @@ PlayerEffects MenuSession::Action(const FormComponent& control) const
     case ActionBrowse: {
         if (const ApplicationRecord* r = SelectedRecord())
             if (std::optional<std::string> file = EntryFile(*r))
-                return {{PlayerEffect::Browse, FolderOf(*file), {}, false}};
+                return {{PlayerEffect::Browse, ExtractFilePath(*file), {}, false}};
         return {{PlayerEffect::Browse, files_.disc ? files_.discFolder : files_.dataFolder, {}, false}};
     }
     case ActionExit:
@@ -388,9 +362,8 @@ PlayerEffects MenuSession::Action(const FormComponent& control) const
     }
     case ActionLaunchBrowser: {
         const std::string url = control.GetString("URL");
-        const std::string lower = Lower(url);
-        for (const char* scheme : {"http://", "https://", "mailto:", "ftp://"})
-            if (lower.rfind(scheme, 0) == 0 && lower.size() > std::string_view(scheme).size())
+        for (std::string_view scheme : {"http://", "https://", "mailto:", "ftp://"})
+            if (url.size() > scheme.size() && SameText(std::string_view(url).substr(0, scheme.size()), scheme))
                 return {{PlayerEffect::OpenUrl, url, {}, false}};
         return {{PlayerEffect::ShowMessage, {}, MessageRefusedUrl + url, false}};
     }
@@ -439,7 +412,7 @@ std::string MenuSession::ResolveFile(const std::string& path) const
 {
     if (!files_.disc || path.empty())
         return path;
-    return files_.dataFolder + FileNameOf(path);
+    return files_.dataFolder + ExtractFileName(path);
 }
 
 PlayerEffects MenuSession::RunEntry(int included) const
@@ -452,13 +425,13 @@ PlayerEffects MenuSession::RunEntry(int included) const
         return {{PlayerEffect::ShowMessage, {}, MessageNotOnDisc + r.GetCDPath(), false}};
     if (!host_.FileExists(*file))
         return {{PlayerEffect::ShowMessage, {}, MessageNotOnDisc + *file, false}};
-    if ((EndsWithNoCase(*file, ".zip") && store_.GetHasZipSupport()) ||
-        (EndsWithNoCase(*file, ".rar") && store_.GetHasRarSupport()))
+    if ((EndsWithText(*file, ".zip") && store_.GetHasZipSupport()) ||
+        (EndsWithText(*file, ".rar") && store_.GetHasRarSupport()))
         return {{PlayerEffect::ExtractAndRun, *file, {}, false}};
     if (r.GetInstallViewer() && !host_.HasProgramFor(*file)) {
         std::string installer = r.GetViewerPath();
         if (files_.disc)
-            installer = files_.dataFolder + "Viewers" + SeparatorOf(files_.dataFolder) + FileNameOf(installer);
+            installer = files_.dataFolder + "Viewers" + SeparatorOf(files_.dataFolder) + ExtractFileName(installer);
         return {{PlayerEffect::RunViewer, installer, "This file needs " + r.GetViewerName() + ". Install it now?",
                  false}};
     }
@@ -469,11 +442,11 @@ std::string MenuSession::ChooseSetup(const std::vector<std::string>& fileNames)
 {
     for (const char* wanted : {"setup.exe", "install.exe"})
         for (const std::string& name : fileNames)
-            if (Lower(FileNameOf(name)) == wanted)
+            if (SameText(ExtractFileName(name), wanted))
                 return name;
     std::string only;
     for (const std::string& name : fileNames)
-        if (EndsWithNoCase(name, ".exe")) {
+        if (EndsWithText(name, ".exe")) {
             if (!only.empty())
                 return {};
             only = name;

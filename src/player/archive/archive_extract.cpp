@@ -1,8 +1,8 @@
 #include "archive_extract.h"
 
-#include "entry_name.h"
+#include "zip/entry_name.h"
 #include "unrar_api.h"
-#include "unzdll.h"
+#include "unzip/unzdll.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 #define UNZDLL_BUILD
 #include "unzdll.h"
 
-#include "zip_reader.h"
+#include "zip/zip_reader.h"
 
 #include <cstdlib>
 #include <new>

@@ -2,11 +2,12 @@
 
 #include "project/data_store.h"
 #include "project/project_config.h"
+#include "catalogue/file_search.h"
 #include "catalogue/file_search_thread.h"
 #include "shell/main_window.h"
 #include "shell/prompt.h"
 #include "shell/qt_text.h"
-#include "update/exe_version.h"
+#include "exe/exe_version.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -370,17 +371,6 @@ QString TfrmApplicationGrid::DialogFilter(const QString& pairs)
     return entries.join(QStringLiteral(";;"));
 }
 
-QString TfrmApplicationGrid::CDPathOf(const QString& path)
-{
-    QString below = path;
-    if (below.size() >= 2 && below[1] == QLatin1Char(':'))
-        below = below.mid(2); // the drive letter and colon
-    below.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    if (!below.startsWith(QLatin1Char('\\')))
-        below.prepend(QLatin1Char('\\'));
-    return QStringLiteral("..") + below;
-}
-
 void TfrmApplicationGrid::SetDescriptionText(const QString& text)
 {
     // The catalogue keeps Windows line ends; the editor works with its own.
@@ -673,7 +663,7 @@ void TfrmApplicationGrid::txtFilePathChange()
     ApplicationRecord* r = Current();
     r->SetFilePath(HostPath::FromQString(path));
 
-    txtCDPath_->setText(CDPathOf(path));
+    txtCDPath_->setText(HostPath::ToQString(corvane::FileSearch::CDPathBelowRoot(HostPath::FromQString(path))));
     store_.SetModified();
 
     const QString title = DiscText::ToQString(r->GetTitle());

@@ -79,9 +79,6 @@ public:
     // "all files (*.*)|*.*|..." as the browse dialogs get them: a file
     // dialog filter list.
     static QString DialogFilter(const QString& pairs);
-    // ".." and the path below the drive root, with backslashes (on Linux the
-    // path below "/").
-    static QString CDPathOf(const QString& path);
 
 public slots:
     void lstAppsChange(int row);

@@ -8,9 +8,9 @@
 #include "shell/main_window.h"
 #include "shell/prompt.h"
 #include "shell/qt_text.h"
-#include "update/exe_version.h"
+#include "exe/exe_version.h"
 #include "util/file_util.h"
-#include "zip_reader.h"
+#include "zip/zip_reader.h"
 
 #include <QAction>
 #include <QDesktopServices>

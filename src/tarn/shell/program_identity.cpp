@@ -1,7 +1,7 @@
 #include "shell/program_identity.h"
 
 #include "shell/qt_text.h"
-#include "update/exe_version.h"
+#include "exe/exe_version.h"
 
 #include <QCoreApplication>
 

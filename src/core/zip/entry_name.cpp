@@ -1,4 +1,4 @@
-#include "entry_name.h"
+#include "zip/entry_name.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "zip_reader.h"
+#include "zip/zip_reader.h"
 
 #include "util/case_fold.h"
 
