@@ -51,6 +51,8 @@ bool Inside(const FormComponent* c, const FormComponent* ancestor)
 
 constexpr int GuideReach = 4; // guide lines snap within this many pixels
 
+corvane::DesignRect ToDesignRect(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
+
 // A small drawn glyph for each alignment: the boxes and the line they meet.
 QIcon AlignIcon(int how)
 {
@@ -616,10 +618,7 @@ void TfrmDesignClassic::mnuDeleteClick()
 
 int TfrmDesignClassic::Snap(int v) const
 {
-    if (!SnapToGrid || GridSize <= 1)
-        return v;
-    const int half = GridSize / 2;
-    return (v >= 0 ? (v + half) / GridSize : -((-v + half) / GridSize)) * GridSize;
+    return corvane::SnapToGrid(v, SnapToGrid ? GridSize : 0);
 }
 
 void TfrmDesignClassic::mousePressEvent(QMouseEvent* event)
@@ -710,63 +709,25 @@ void TfrmDesignClassic::SetBoundsTracked(FormComponent& c, int left, int top, in
     Moved_ = true;
 }
 
-QPoint TfrmDesignClassic::GuideSnap(const QRect& moving, int dx, int dy)
+QPoint TfrmDesignClassic::GuideSnap(const QPoint& rawDelta, int dx, int dy)
 {
-    // The rectangle where the grid put it; edges and centres of the other
-    // controls within reach of the raw position pull it onto their lines.
     for (const QLine& l : Guides_)
         update(QRect(l.p1(), l.p2()).normalized().adjusted(-1, -1, 1, 1));
     Guides_.clear();
-    const QRect raw = moving;
-    int bestX = GuideReach + 1, bestY = GuideReach + 1, snapX = 0, snapY = 0;
-    QList<QRect> others;
+    std::vector<corvane::DesignRect> others;
     Document_.ForEachControl([&](FormComponent& c) {
         for (FormComponent* s : Selection_)
             if (Inside(&c, s))
                 return;
-        others << ControlRect(c);
+        others.push_back(ToDesignRect(ControlRect(c)));
     });
-    const int xs[3] = {raw.left(), raw.left() + raw.width() / 2, raw.left() + raw.width()};
-    const int ys[3] = {raw.top(), raw.top() + raw.height() / 2, raw.top() + raw.height()};
-    for (const QRect& o : others) {
-        const int oxs[3] = {o.left(), o.left() + o.width() / 2, o.left() + o.width()};
-        const int oys[3] = {o.top(), o.top() + o.height() / 2, o.top() + o.height()};
-        for (int a = 0; a < 3; ++a)
-            for (int b = 0; b < 3; ++b) {
-                if (std::abs(oxs[b] - xs[a]) < bestX) {
-                    bestX = std::abs(oxs[b] - xs[a]);
-                    snapX = oxs[b] - xs[a];
-                }
-                if (std::abs(oys[b] - ys[a]) < bestY) {
-                    bestY = std::abs(oys[b] - ys[a]);
-                    snapY = oys[b] - ys[a];
-                }
-            }
-    }
-    QPoint result(dx, dy);
-    const QRect placed = raw.translated(bestX <= GuideReach ? snapX : 0, bestY <= GuideReach ? snapY : 0);
-    if (bestX <= GuideReach)
-        result.setX(placed.left() - DragScreen_.left());
-    if (bestY <= GuideReach)
-        result.setY(placed.top() - DragScreen_.top());
-    // A line for every edge or centre that now meets another control's.
-    const QRect at = DragScreen_.translated(result);
-    const int axs[3] = {at.left(), at.left() + at.width() / 2, at.left() + at.width()};
-    const int ays[3] = {at.top(), at.top() + at.height() / 2, at.top() + at.height()};
-    for (const QRect& o : others) {
-        const int oxs[3] = {o.left(), o.left() + o.width() / 2, o.left() + o.width()};
-        const int oys[3] = {o.top(), o.top() + o.height() / 2, o.top() + o.height()};
-        for (int a = 0; a < 3; ++a)
-            for (int b = 0; b < 3; ++b) {
-                if (bestX <= GuideReach && axs[a] == oxs[b])
-                    Guides_ << QLine(axs[a], qMin(at.top(), o.top()), axs[a], qMax(at.bottom(), o.bottom()));
-                if (bestY <= GuideReach && ays[a] == oys[b])
-                    Guides_ << QLine(qMin(at.left(), o.left()), ays[a], qMax(at.right(), o.right()), ays[a]);
-            }
-    }
+    const corvane::GuideSnapResult snapped =
+        corvane::GuideSnap(ToDesignRect(DragScreen_), rawDelta.x(), rawDelta.y(), dx, dy, others, GuideReach);
+    for (const corvane::GuideLine& l : snapped.lines)
+        Guides_ << QLine(l.x1, l.y1, l.x2, l.y2);
     for (const QLine& l : Guides_)
         update(QRect(l.p1(), l.p2()).normalized().adjusted(-1, -1, 1, 1));
-    return result;
+    return QPoint(snapped.dx, snapped.dy);
 }
 
 void TfrmDesignClassic::mouseMoveEvent(QMouseEvent* event)
@@ -844,7 +805,7 @@ void TfrmDesignClassic::mouseMoveEvent(QMouseEvent* event)
         const QRect& first = DragOrigins_.first();
         int dx = Snap(first.left() + delta.x()) - first.left();
         int dy = Snap(first.top() + delta.y()) - first.top();
-        const QPoint guided = GuideSnap(DragScreen_.translated(delta), dx, dy);
+        const QPoint guided = GuideSnap(delta, dx, dy);
         dx = guided.x();
         dy = guided.y();
         for (int i = 0; i < Selection_.size(); ++i) {
@@ -1246,117 +1207,24 @@ void TfrmDesignClassic::mnuSelectAllClick()
 
 // -------------------------------------------------------------- alignment
 
-int TfrmDesignClassic::AlignMinimum(Align how)
-{
-    switch (how) {
-    case Align::SpaceAcross:
-    case Align::SpaceDown: return 3;
-    case Align::CentreInWindow: return 1;
-    default: return 2;
-    }
-}
-
 void TfrmDesignClassic::AlignSelection(Align how)
 {
-    if (Selection_.size() < AlignMinimum(how))
+    if (Selection_.size() < corvane::AlignMinimum(how))
         return;
-    static const char* const Texts[] = {"Align Left Edges",  "Align Right Edges", "Align Tops",
-                                        "Align Bottoms",     "Align Horizontal Centres", "Align Vertical Centres",
-                                        "Make Same Width",   "Make Same Height",  "Make Same Size",
-                                        "Space Evenly Across", "Space Evenly Down", "Centre In Window"};
-    BeginEdit(CommandText(QLatin1String(Texts[int(how)]), Selection_), Selection_);
-    QList<QRect> rects;
+    BeginEdit(CommandText(QLatin1String(corvane::AlignToolText(how)), Selection_), Selection_);
+    std::vector<corvane::DesignRect> rects;
     for (FormComponent* c : Selection_)
-        rects << ControlRect(*c);
-    const QRect first = rects.first();
-    switch (how) {
-    case Align::Lefts:
-        for (QRect& r : rects)
-            r.moveLeft(first.left());
-        break;
-    case Align::Rights:
-        for (QRect& r : rects)
-            r.moveLeft(first.left() + first.width() - r.width());
-        break;
-    case Align::Tops:
-        for (QRect& r : rects)
-            r.moveTop(first.top());
-        break;
-    case Align::Bottoms:
-        for (QRect& r : rects)
-            r.moveTop(first.top() + first.height() - r.height());
-        break;
-    case Align::HorizontalCentres:
-        for (QRect& r : rects)
-            r.moveLeft(first.left() + (first.width() - r.width()) / 2);
-        break;
-    case Align::VerticalCentres:
-        for (QRect& r : rects)
-            r.moveTop(first.top() + (first.height() - r.height()) / 2);
-        break;
-    case Align::SameWidth:
-        for (QRect& r : rects)
-            r.setWidth(first.width());
-        break;
-    case Align::SameHeight:
-        for (QRect& r : rects)
-            r.setHeight(first.height());
-        break;
-    case Align::SameSize:
-        for (QRect& r : rects)
-            r.setSize(first.size());
-        break;
-    case Align::SpaceAcross:
-    case Align::SpaceDown: {
-        // The outermost two stay; the others get equal gaps between them.
-        const bool across = how == Align::SpaceAcross;
-        QList<int> order;
-        for (int i = 0; i < rects.size(); ++i)
-            order << i;
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return across ? rects[a].left() < rects[b].left() : rects[a].top() < rects[b].top();
-        });
-        const QRect& lo = rects[order.first()];
-        const QRect& hi = rects[order.last()];
-        const int start = across ? lo.left() : lo.top();
-        const int span = across ? hi.left() + hi.width() - start : hi.top() + hi.height() - start;
-        int sizes = 0;
-        for (const QRect& r : rects)
-            sizes += across ? r.width() : r.height();
-        const int n = int(rects.size());
-        int pos = start;
-        for (int k = 0; k < n; ++k) {
-            QRect& r = rects[order[k]];
-            const int gapBefore = k == 0 ? 0 : int(std::lround(double(span - sizes) * k / (n - 1))) -
-                                                   int(std::lround(double(span - sizes) * (k - 1) / (n - 1)));
-            pos += gapBefore;
-            if (across)
-                r.moveLeft(pos);
-            else
-                r.moveTop(pos);
-            pos += across ? r.width() : r.height();
-        }
-        break;
-    }
-    case Align::CentreInWindow: {
-        QRect box;
-        for (const QRect& r : rects)
-            box = box.isNull() ? r : box.united(r);
-        const FormComponent& w = Document_.Window();
-        const MenuWindowMetrics m = MenuWindowMetrics::Of(Document_);
-        const QRect client(m.ClientOrigin(), QSize(w.Width() - 2 * m.border, w.Height() - 2 * m.border - m.caption));
-        const QPoint shift((client.left() + (client.width() - box.width()) / 2) - box.left(),
-                           (client.top() + (client.height() - box.height()) / 2) - box.top());
-        for (QRect& r : rects)
-            r.translate(shift);
-        break;
-    }
-    }
+        rects.push_back(ToDesignRect(ControlRect(*c)));
+    const FormComponent& w = Document_.Window();
+    const MenuWindowMetrics m = MenuWindowMetrics::Of(Document_);
+    const QPoint origin = m.ClientOrigin();
+    corvane::AlignRects(how, rects,
+                        {origin.x(), origin.y(), w.Width() - 2 * m.border, w.Height() - 2 * m.border - m.caption});
     for (int i = 0; i < Selection_.size(); ++i) {
         FormComponent& c = *Selection_[i];
         const QRect now = ControlRect(c);
-        SetBoundsTracked(c, c.Left() + rects[i].left() - now.left(), c.Top() + rects[i].top() - now.top(),
-                         rects[i].width(), rects[i].height());
+        const corvane::DesignRect& r = rects[size_t(i)];
+        SetBoundsTracked(c, c.Left() + r.left - now.left(), c.Top() + r.top - now.top(), r.width, r.height);
     }
     EndEdit();
     update();
@@ -1401,27 +1269,27 @@ void TfrmDesignClassic::CreateEditActions()
 
     struct AlignItem {
         const char* name;
-        const char* text;
         Align how;
     };
     static const AlignItem items[] = {
-        {"actAlignLefts", "Align Left Edges", Align::Lefts},
-        {"actAlignRights", "Align Right Edges", Align::Rights},
-        {"actAlignTops", "Align Tops", Align::Tops},
-        {"actAlignBottoms", "Align Bottoms", Align::Bottoms},
-        {"actAlignHorizontalCentres", "Align Horizontal Centres", Align::HorizontalCentres},
-        {"actAlignVerticalCentres", "Align Vertical Centres", Align::VerticalCentres},
-        {"actSameWidth", "Make Same Width", Align::SameWidth},
-        {"actSameHeight", "Make Same Height", Align::SameHeight},
-        {"actSameSize", "Make Same Size", Align::SameSize},
-        {"actSpaceAcross", "Space Evenly Across", Align::SpaceAcross},
-        {"actSpaceDown", "Space Evenly Down", Align::SpaceDown},
-        {"actCentreInWindow", "Centre In Window", Align::CentreInWindow},
+        {"actAlignLefts", Align::Lefts},
+        {"actAlignRights", Align::Rights},
+        {"actAlignTops", Align::Tops},
+        {"actAlignBottoms", Align::Bottoms},
+        {"actAlignHorizontalCentres", Align::HorizontalCentres},
+        {"actAlignVerticalCentres", Align::VerticalCentres},
+        {"actSameWidth", Align::SameWidth},
+        {"actSameHeight", Align::SameHeight},
+        {"actSameSize", Align::SameSize},
+        {"actSpaceAcross", Align::SpaceAcross},
+        {"actSpaceDown", Align::SpaceDown},
+        {"actCentreInWindow", Align::CentreInWindow},
     };
     for (const AlignItem& item : items) {
-        auto* a = new QAction(AlignIcon(int(item.how)), QLatin1String(item.text), this);
+        const QString text = QLatin1String(corvane::AlignToolText(item.how));
+        auto* a = new QAction(AlignIcon(int(item.how)), text, this);
         a->setObjectName(QLatin1String(item.name));
-        a->setToolTip(QLatin1String(item.text));
+        a->setToolTip(text);
         a->setData(int(item.how));
         const Align how = item.how;
         connect(a, &QAction::triggered, this, [this, how] { AlignSelection(how); });
@@ -1451,7 +1319,7 @@ void TfrmDesignClassic::UpdateEditActions()
         if (QAction* a = findChild<QAction*>(QLatin1String(name)))
             a->setEnabled(any);
     for (QAction* a : AlignActions_)
-        a->setEnabled(Selection_.size() >= AlignMinimum(Align(a->data().toInt())));
+        a->setEnabled(Selection_.size() >= corvane::AlignMinimum(Align(a->data().toInt())));
 }
 
 // ---------------------------------------------------------------- preview

@@ -3,6 +3,7 @@
 // MenuDocument, with our run-time form designer on top (selection handles,
 // moving and sizing with mouse and keys, rubber band, grid, the popup
 // commands) and the palette protocol that places new controls.
+#include "designer/layout_tools.h"
 #include "designer/menu_document.h"
 #include "designer/menu_painter.h"
 #include "designer/property_panel_link.h"
@@ -147,13 +148,8 @@ public:
     void mnuSelectAllClick();
 
     // ---- alignment ---------------------------------------------------------
-    enum class Align {
-        Lefts, Rights, Tops, Bottoms, HorizontalCentres, VerticalCentres,
-        SameWidth, SameHeight, SameSize, SpaceAcross, SpaceDown, CentreInWindow
-    };
+    using Align = corvane::AlignTool;
     void AlignSelection(Align how);
-    // How many selected controls the alignment needs.
-    static int AlignMinimum(Align how);
     // The designer's actions by objectName ("actUndo", "actAlignLefts"...).
     QList<QAction*> EditActions() const { return EditActions_; }
     QList<QAction*> AlignActions() const { return AlignActions_; }
@@ -207,7 +203,9 @@ private:
     void PasteText(const std::string& text, corvane::FormComponent& parent, QPoint offset, bool atPoint);
     corvane::FormComponent* PanelUnder(QPoint windowPoint, const QList<corvane::FormComponent*>& excluded) const;
     void Reparent(const QPoint& dropPoint);
-    QPoint GuideSnap(const QRect& moving, int dx, int dy);
+    // The offset to move the selection by: the grid's (dx, dy), or the guide
+    // lines' within reach of the raw drag offset.
+    QPoint GuideSnap(const QPoint& rawDelta, int dx, int dy);
 
     QUndoStack* UndoStack_ = nullptr;
     int EditDepth_ = 0;
