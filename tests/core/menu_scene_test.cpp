@@ -386,4 +386,59 @@ TEST(MenuScene, FontHeightsAsTheWindowsFontsTakeThem)
     EXPECT_TRUE(s.bold && s.strikeOut && !s.italic && !s.underline);
 }
 
+TEST(MenuScene, BevelColoursForEveryFrontEnd)
+{
+    const BevelColors raised = BevelColors::Of(true), sunken = BevelColors::Of(false);
+    EXPECT_EQ(raised.outerTopLeft, SceneColors::Light);
+    EXPECT_EQ(raised.outerBottomRight, SceneColors::DarkShadow);
+    EXPECT_EQ(raised.innerTopLeft, 0xD3D3D3u); // the face a tenth lighter
+    EXPECT_EQ(raised.innerBottomRight, SceneColors::Shadow);
+    EXPECT_EQ(sunken.outerTopLeft, SceneColors::Shadow);
+    EXPECT_EQ(sunken.outerBottomRight, SceneColors::Light);
+    EXPECT_EQ(sunken.innerTopLeft, SceneColors::DarkShadow);
+    EXPECT_EQ(sunken.innerBottomRight, SceneColors::Face);
+    // Each channel on its own, held at 255.
+    EXPECT_EQ(ScaledRgb(0x102030, 110), 0x112334u);
+    EXPECT_EQ(ScaledRgb(0xF0FF00, 110), 0xFFFF00u);
+    EXPECT_EQ(ScaledRgb(0x808080, 50), 0x404040u);
+}
+
+TEST(MenuScene, FocusFrameLiesTwoPixelsInside)
+{
+    EXPECT_EQ(FocusFrame({10, 20, 75, 25}).x, 12);
+    EXPECT_EQ(FocusFrame({10, 20, 75, 25}).y, 22);
+    EXPECT_EQ(FocusFrame({10, 20, 75, 25}).w, 71);
+    EXPECT_EQ(FocusFrame({10, 20, 75, 25}).h, 21);
+    EXPECT_TRUE(FocusFrame({0, 0, 4, 4}).Empty());
+}
+
+TEST(MenuScene, OnlyTheTilesThatCanShowAreDrawnFromTheItemsCorner)
+{
+    struct Case {
+        const char* what;
+        SceneRect item, visible;
+        int tileW, tileH;
+        TileRange want;
+    } const cases[] = {
+        {"all shows", {10, 10, 100, 50}, {0, 0, 640, 480}, 32, 32, {10, 10, 110, 60}},
+        // The first tile that reaches the visible part keeps the pattern's place.
+        {"scrolled", {10, 10, 1000, 1000}, {100, 200, 50, 50}, 32, 32, {74, 170, 150, 250}},
+        {"item before the corner", {-40, -40, 100, 100}, {0, 0, 30, 30}, 16, 16, {-8, -8, 30, 30}},
+        {"nothing shows", {10, 10, 20, 20}, {100, 100, 10, 10}, 8, 8, {}},
+        {"empty picture", {0, 0, 20, 20}, {0, 0, 20, 20}, 0, 8, {}},
+        // Far sides: no overflow however large the item.
+        {"huge item", {-2000000000, 0, 2000000005, 10}, {0, 0, 10, 10}, 3, 3, {-2, 0, 5, 10}},
+    };
+    for (const Case& c : cases) {
+        const TileRange got = VisibleTiles(c.item, c.visible, c.tileW, c.tileH);
+        EXPECT_EQ(got.Empty(), c.want.Empty()) << c.what;
+        if (!c.want.Empty()) {
+            EXPECT_EQ(got.firstX, c.want.firstX) << c.what;
+            EXPECT_EQ(got.firstY, c.want.firstY) << c.what;
+            EXPECT_EQ(got.endX, c.want.endX) << c.what;
+            EXPECT_EQ(got.endY, c.want.endY) << c.what;
+        }
+    }
+}
+
 } // namespace

@@ -129,6 +129,58 @@ TEST(MenuSession, ClickInAListSelectsTheRowThere)
     EXPECT_EQ(s.RowAt(*m.list, 10, 2 + 10 * h), -1);
 }
 
+TEST(MenuSession, APressChoosesARowAtOnceAndAButtonActsOnTheReleaseOverIt)
+{
+    Menu m;
+    MenuSession s = m.Session();
+    const int h = s.RowHeight(*m.list);
+    // The list's row is chosen by the press; its release clicks nothing.
+    s.Press(m.list, 10, 2 + h + 1);
+    EXPECT_EQ(s.Selected(), 1);
+    EXPECT_EQ(s.Focus(), m.list);
+    EXPECT_EQ(s.Release(m.list), nullptr);
+    // A button takes the focus on the press, acts only when released over it.
+    EXPECT_TRUE(s.Press(m.button, 3, 3).empty());
+    EXPECT_EQ(s.Focus(), m.button);
+    EXPECT_EQ(s.Pressed(), m.button);
+    EXPECT_EQ(s.Release(m.button), m.button);
+    EXPECT_EQ(s.Pressed(), nullptr);
+    // Slid off onto another control, or onto nothing: no click.
+    s.Press(m.button, 3, 3);
+    EXPECT_EQ(s.Release(m.link), nullptr);
+    s.Press(m.button, 3, 3);
+    EXPECT_EQ(s.Release(nullptr), nullptr);
+    // A release without a press (the press was elsewhere) clicks nothing.
+    s.Press(nullptr, 0, 0);
+    EXPECT_EQ(s.Release(m.button), nullptr);
+}
+
+TEST(MenuSession, AltAndTheUnderlinedLetterFindsTheButtonOrLink)
+{
+    Menu m;
+    m.button->SetString("Caption", "&Run");
+    m.link->SetString("Caption", "Tom && Jerry &Games");
+    FormComponent* label = m.doc.CreateControl("Label", m.doc.Window(), 300, 200);
+    label->SetString("Caption", "&Label");
+    FormComponent* second = m.doc.CreateControl("Button", m.doc.Window(), 300, 250);
+    second->SetString("Caption", "R&un &again");
+    const MenuSession s = m.Session();
+    struct Case {
+        char32_t key;
+        const FormComponent* want;
+    } const cases[] = {
+        {U'R', m.button}, {U'r', m.button}, // either case
+        {U'G', m.link},                     // "&&" is an ampersand, not an underline
+        {U'J', nullptr},
+        {U'L', nullptr},                    // labels do not click
+        {U'U', second},                     // the first single "&" underlines
+        {U'A', nullptr},
+        {U'&', nullptr},  {U' ', nullptr}, {U'É', nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(s.MnemonicControl(c.key), c.want) << char(c.key);
+}
+
 struct ActionCase {
     const char* name;
     int action;

@@ -3,7 +3,7 @@
 #include "project_fixture.h"
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
-#include "zip_reader.h"
+#include "zip/zip_reader.h"
 #include "zip_writer.h"
 
 #include "designer/menu_controls.h"
@@ -62,7 +62,7 @@ class MenuPlayerTest : public QObject {
         exit->SetString("Caption", "Exit");
         exit->SetInt("DoAction", corvane::ActionExit);
         auto* web = doc.CreateControl("Button", doc.Window(), 70, 100);
-        web->SetString("Caption", "Web");
+        web->SetString("Caption", "&Web");
         web->SetInt("DoAction", corvane::ActionLaunchBrowser);
         web->SetString("URL", "https://corvane.example/news");
         auto* run = doc.CreateControl("HyperLink", doc.Window(), 130, 100);
@@ -296,6 +296,37 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(again));
         ClickOn(again, "Link0");
         QTRY_COMPARE(prompt.messages(), QStringList{"This file is not on the disc: " + Path("gone.exe")});
+    }
+
+    void altAndTheUnderlinedLetterClicksTheButton()
+    {
+        auto w = StartWithProject();
+        QVERIFY(OpenTestMenu(*w));
+        TfrmMenuPlayer* player = Player(*w);
+        // A letter no caption underlines does nothing.
+        QTest::keyClick(player, Qt::Key_X, Qt::AltModifier);
+        QTest::keyClick(player, Qt::Key_W); // without Alt, no click
+        QVERIFY(catcher_.opened.isEmpty());
+        QTest::keyClick(player, Qt::Key_W, Qt::AltModifier);
+        QTRY_COMPARE(catcher_.opened, QList<QUrl>{QUrl("https://corvane.example/news")});
+        QCOMPARE(player->Session().Focus()->Name(), "Button1");
+    }
+
+    void aPressThatSlidesOffTheButtonDoesNotClick()
+    {
+        auto w = StartWithProject();
+        QVERIFY(OpenTestMenu(*w));
+        QPointer<TfrmMenuPlayer> player(Player(*w));
+        const QRect exit = player->ControlRect("Button0");
+        QTest::mousePress(player, Qt::LeftButton, {}, exit.center());
+        QCOMPARE(player->Session().Focus()->Name(), "Button0");
+        QTest::mouseRelease(player, Qt::LeftButton, {}, player->ControlRect("Button1").center());
+        QVERIFY(catcher_.opened.isEmpty());
+        // The web button's click runs after anything the release queued: the
+        // menu is still open when its address arrives.
+        ClickOn(player, "Button1");
+        QTRY_COMPARE(catcher_.opened, QList<QUrl>{QUrl("https://corvane.example/news")});
+        QVERIFY(player && player->isVisible());
     }
 
     void keysMoveTheFocusAndRunTheButton()

@@ -521,6 +521,34 @@ int FixedTextMeasure::Width(const SceneFont& font, std::string_view text) const
     return int(std::min<long long>((long long)text.size() * (font.pixelSize / 2 + 1), Far));
 }
 
+uint32_t ScaledRgb(uint32_t rgb, int percent)
+{
+    const auto channel = [percent](uint32_t c) { return std::min<uint32_t>(255, c * uint32_t(percent) / 100); };
+    return (channel((rgb >> 16) & 0xFF) << 16) | (channel((rgb >> 8) & 0xFF) << 8) | channel(rgb & 0xFF);
+}
+
+BevelColors BevelColors::Of(bool raised)
+{
+    if (raised)
+        return {Light, DarkShadow, ScaledRgb(Face, 110), Shadow};
+    return {Shadow, Light, DarkShadow, Face};
+}
+
+SceneRect FocusFrame(const SceneRect& control) { return control.Adjusted(2, 2, -2, -2); }
+
+TileRange VisibleTiles(const SceneRect& item, const SceneRect& visible, int tileWidth, int tileHeight)
+{
+    if (tileWidth <= 0 || tileHeight <= 0 || item.Empty() || visible.Empty())
+        return {};
+    const long long left = std::max<long long>(item.x, visible.x), top = std::max<long long>(item.y, visible.y);
+    const long long right = std::min<long long>((long long)item.x + item.w, (long long)visible.x + visible.w);
+    const long long bottom = std::min<long long>((long long)item.y + item.h, (long long)visible.y + visible.h);
+    if (left >= right || top >= bottom)
+        return {};
+    return {item.x + (left - item.x) / tileWidth * tileWidth, item.y + (top - item.y) / tileHeight * tileHeight, right,
+            bottom};
+}
+
 MenuFrame MenuFrame::Of(const MenuDocument& doc)
 {
     MenuFrame m;

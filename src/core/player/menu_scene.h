@@ -197,6 +197,28 @@ inline constexpr uint32_t Highlight = 0x000080;
 inline constexpr uint32_t HighlightText = 0xFFFFFF;
 } // namespace SceneColors
 
+// The four colours of a Bevel item, two pixels wide: the outer ring's top and
+// left sides, its bottom and right sides, then the inner ring's.
+struct BevelColors {
+    uint32_t outerTopLeft, outerBottomRight, innerTopLeft, innerBottomRight;
+    static BevelColors Of(bool raised);
+};
+// Each channel of a 0xRRGGBB colour times percent / 100, at most 255.
+uint32_t ScaledRgb(uint32_t rgb, int percent);
+
+// The dotted frame of the focused button or link: inside its edge.
+SceneRect FocusFrame(const SceneRect& control);
+
+// The tiles of a TiledImage item that can show: the pattern starts at the
+// item's corner; only tiles over the part of it inside `visible` are drawn.
+// The first tile's corner, and where drawing ends (exclusive); none when
+// nothing shows or the picture is empty.
+struct TileRange {
+    long long firstX = 0, firstY = 0, endX = 0, endY = 0;
+    bool Empty() const { return firstX >= endX || firstY >= endY; }
+};
+TileRange VisibleTiles(const SceneRect& item, const SceneRect& visible, int tileWidth, int tileHeight);
+
 // Where the client area lies inside the designed window.
 struct MenuFrame {
     int border = 0;

@@ -278,6 +278,66 @@ PlayerEffects MenuSession::DoubleClick(const FormComponent& control, int x, int 
     return effects;
 }
 
+PlayerEffects MenuSession::Press(const FormComponent* control, int x, int y)
+{
+    pressed_ = control;
+    if (!control)
+        return {};
+    if (IsClickable(*control)) {
+        SetFocus(*control);
+        return {};
+    }
+    return Click(*control, x, y);
+}
+
+const FormComponent* MenuSession::Release(const FormComponent* control)
+{
+    const FormComponent* pressed = pressed_;
+    pressed_ = nullptr;
+    return control && control == pressed && IsClickable(*control) ? control : nullptr;
+}
+
+namespace {
+
+char32_t AsciiUpper(char32_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+// The underlined character of a caption: the one after the first single
+// "&"; 0 for none, or when it is not ASCII.
+char32_t UnderlinedKey(const std::string& caption)
+{
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&')
+            continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(caption[i + 1]);
+        return c < 0x80 ? AsciiUpper(c) : 0;
+    }
+    return 0;
+}
+
+const FormComponent* FindMnemonic(const FormComponent& container, char32_t wanted)
+{
+    for (const FormComponent* c : container.Controls()) {
+        if (MenuSession::IsClickable(*c) && UnderlinedKey(c->Caption()) == wanted)
+            return c;
+        if (const FormComponent* inside = FindMnemonic(*c, wanted))
+            return inside;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const FormComponent* MenuSession::MnemonicControl(char32_t key) const
+{
+    const char32_t wanted = AsciiUpper(key);
+    const bool letterOrDigit = (wanted >= 'A' && wanted <= 'Z') || (wanted >= '0' && wanted <= '9');
+    return letterOrDigit ? FindMnemonic(doc_.Window(), wanted) : nullptr;
+}
+
 PlayerEffects MenuSession::Key(PlayerKey key)
 {
     switch (key) {

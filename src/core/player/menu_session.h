@@ -126,6 +126,21 @@ public:
     PlayerEffects DoubleClick(const FormComponent& control, int x, int y);
     PlayerEffects Key(PlayerKey key);
 
+    // The pointer's rule for every front end: a press on a list or a tree
+    // chooses its row at once; a button or a link takes the focus on the
+    // press and acts on the release, only when the release is over the
+    // control that was pressed (sliding off it cancels the click).
+    PlayerEffects Press(const FormComponent* control, int x, int y);
+    // The control whose click is due (the front end then calls Click), or
+    // nullptr; control is the one under the release.
+    const FormComponent* Release(const FormComponent* control);
+    const FormComponent* Pressed() const { return pressed_; }
+
+    // Alt and a letter or digit: the first button or link whose caption
+    // underlines it ("&Run"; "&&" is an ampersand), case-insensitively;
+    // nullptr for none. The front end acts on it as a click.
+    const FormComponent* MnemonicControl(char32_t key) const;
+
     // Whether the control reacts to clicks (the front end shows a pointing hand).
     static bool IsClickable(const FormComponent& control);
 
@@ -168,6 +183,7 @@ private:
     std::map<const FormComponent*, int> top_;
     std::vector<const FormComponent*> tabOrder_;
     const FormComponent* focus_ = nullptr;
+    const FormComponent* pressed_ = nullptr;
 };
 
 // The product name in the version information of our own "Menu.exe".

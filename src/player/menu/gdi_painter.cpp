@@ -26,24 +26,18 @@ void FillRgb(HDC dc, const SceneRect& r, uint32_t rgb)
 void HLine(HDC dc, int x1, int x2, int y, uint32_t rgb) { FillRgb(dc, {x1, y, x2 - x1 + 1, 1}, rgb); }
 void VLine(HDC dc, int x, int y1, int y2, uint32_t rgb) { FillRgb(dc, {x, y1, 1, y2 - y1 + 1}, rgb); }
 
-uint32_t Lighter(uint32_t rgb)
-{
-    auto up = [](uint32_t c) { return std::min<uint32_t>(255, c * 110 / 100); };
-    return (up((rgb >> 16) & 0xFF) << 16) | (up((rgb >> 8) & 0xFF) << 8) | up(rgb & 0xFF);
-}
-
 // The classic 3D edge, two pixels wide, as the other painters draw it.
 void Bevel(HDC dc, const SceneRect& r, bool raised)
 {
-    using namespace SceneColors;
-    const uint32_t outerTL = raised ? Light : Shadow, outerBR = raised ? DarkShadow : Light;
-    const uint32_t innerTL = raised ? Lighter(Face) : DarkShadow, innerBR = raised ? Shadow : Face;
+    const BevelColors colors = BevelColors::Of(raised);
     int l = r.x, t = r.y, rr = r.Right(), b = r.Bottom();
     for (int i = 0; i < 2 && l <= rr && t <= b; ++i) {
-        HLine(dc, l, rr, t, i == 0 ? outerTL : innerTL);
-        VLine(dc, l, t, b, i == 0 ? outerTL : innerTL);
-        HLine(dc, l, rr, b, i == 0 ? outerBR : innerBR);
-        VLine(dc, rr, t, b, i == 0 ? outerBR : innerBR);
+        const uint32_t topLeft = i == 0 ? colors.outerTopLeft : colors.innerTopLeft;
+        const uint32_t bottomRight = i == 0 ? colors.outerBottomRight : colors.innerBottomRight;
+        HLine(dc, l, rr, t, topLeft);
+        VLine(dc, l, t, b, topLeft);
+        HLine(dc, l, rr, b, bottomRight);
+        VLine(dc, rr, t, b, bottomRight);
         ++l, ++t, --rr, --b;
     }
 }
@@ -391,19 +385,16 @@ void GdiPainter::Paint(HDC dc, const MenuScene& scene, const RECT& dirty,
             if (item.kind == SceneItem::Image) {
                 BitBlt(dc, r.x, r.y, std::min(r.w, picture->width), std::min(r.h, picture->height), mem, 0, 0, SRCCOPY);
             } else if (item.kind == SceneItem::TiledImage) {
-                // Only the tiles over the part that can show, in the places
-                // the pattern gives them from the rectangle's corner.
                 RECT box{};
                 if (GetClipBox(dc, &box) != NULLREGION) {
                     const long long w = picture->width, h = picture->height;
-                    const long long left = std::max<long long>(r.x, box.left), top = std::max<long long>(r.y, box.top);
-                    const long long right = std::min<long long>((long long)r.x + r.w, box.right);
-                    const long long bottom = std::min<long long>((long long)r.y + r.h, box.bottom);
-                    const long long x0 = r.x + (left - r.x) / w * w, y0 = r.y + (top - r.y) / h * h;
-                    for (long long y = y0; y < bottom; y += h)
-                        for (long long x = x0; x < right; x += w)
-                            BitBlt(dc, int(x), int(y), int(std::min(w, right - x)), int(std::min(h, bottom - y)), mem, 0,
-                                   0, SRCCOPY);
+                    const TileRange tiles = VisibleTiles(
+                        r, {box.left, box.top, box.right - box.left, box.bottom - box.top}, picture->width,
+                        picture->height);
+                    for (long long y = tiles.firstY; y < tiles.endY; y += h)
+                        for (long long x = tiles.firstX; x < tiles.endX; x += w)
+                            BitBlt(dc, int(x), int(y), int(std::min(w, tiles.endX - x)),
+                                   int(std::min(h, tiles.endY - y)), mem, 0, 0, SRCCOPY);
                 }
             } else {
                 SetStretchBltMode(dc, HALFTONE);

@@ -613,7 +613,7 @@ void PlayerWindow::Paint()
     if (GetFocus() == hwnd_)
         if (const FormComponent* focus = session_->Focus(); focus && !IsNative(focus->ClassName()))
             if (int i = scene_.FindControl(*focus); i >= 0) {
-                const SceneRect r = scene_.controls[size_t(i)].rect.Adjusted(2, 2, -2, -2);
+                const SceneRect r = FocusFrame(scene_.controls[size_t(i)].rect);
                 if (!r.Empty()) {
                     const RECT rc{r.x, r.y, r.x + r.w, r.y + r.h};
                     SetTextColor(mem, RGB(0, 0, 0));
@@ -658,35 +658,13 @@ void PlayerWindow::PerformPending()
     }
 }
 
-const FormComponent* PlayerWindow::MnemonicControl(wchar_t key) const
-{
-    const wchar_t wanted = wchar_t(towupper(key));
-    for (const SceneControl& sc : scene_.controls) {
-        if (!MenuSession::IsClickable(*sc.component))
-            continue;
-        const std::wstring caption = Widen(sc.component->Caption());
-        for (size_t i = 0; i + 1 < caption.size(); ++i) {
-            if (caption[i] != L'&')
-                continue;
-            if (caption[i + 1] == L'&') {
-                ++i; // "&&" is an ampersand
-                continue;
-            }
-            if (towupper(caption[i + 1]) == wanted)
-                return sc.component;
-            break;
-        }
-    }
-    return nullptr;
-}
-
 bool PlayerWindow::PreTranslate(const MSG& msg)
 {
     if (!(msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd)))
         return false;
     // Alt and the underlined letter of a button or a link act as its click.
     if (msg.message == WM_SYSKEYDOWN && ((msg.wParam >= 'A' && msg.wParam <= 'Z') || (msg.wParam >= '0' && msg.wParam <= '9')))
-        if (const FormComponent* c = MnemonicControl(wchar_t(msg.wParam))) {
+        if (const FormComponent* c = session_->MnemonicControl(char32_t(msg.wParam))) {
             session_->SetFocus(*c);
             ApplyFocus();
             LogAction(*c);
@@ -802,10 +780,11 @@ LRESULT PlayerWindow::Handle(UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONDBLCLK: {
         const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
         const int i = scene_.ControlAt(x, y);
-        pressed_ = i >= 0 ? scene_.controls[size_t(i)].component : nullptr;
+        const FormComponent* c = i >= 0 ? scene_.controls[size_t(i)].component : nullptr;
         SetCapture(hwnd_);
-        if (pressed_ && MenuSession::IsClickable(*pressed_)) {
-            session_->SetFocus(*pressed_);
+        const SceneRect at = i >= 0 ? scene_.controls[size_t(i)].rect : SceneRect{};
+        Input(session_->Press(c, x - at.x, y - at.y));
+        if (c && MenuSession::IsClickable(*c)) {
             SetFocus(hwnd_);
             InvalidateRect(hwnd_, nullptr, FALSE);
         }
@@ -815,12 +794,9 @@ LRESULT PlayerWindow::Handle(UINT msg, WPARAM wp, LPARAM lp)
         ReleaseCapture();
         const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
         const int i = scene_.ControlAt(x, y);
-        const FormComponent* c = i >= 0 ? scene_.controls[size_t(i)].component : nullptr;
-        const FormComponent* pressed = pressed_;
-        pressed_ = nullptr;
-        if (c && c == pressed && MenuSession::IsClickable(*c)) {
-            LogAction(*c);
-            Input(session_->Click(*c));
+        if (const FormComponent* due = session_->Release(i >= 0 ? scene_.controls[size_t(i)].component : nullptr)) {
+            LogAction(*due);
+            Input(session_->Click(*due));
         }
         return 0;
     }

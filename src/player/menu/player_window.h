@@ -49,8 +49,6 @@ private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
     bool PreTranslate(const MSG& msg);
-    // The button or link whose caption underlines this letter.
-    const FormComponent* MnemonicControl(wchar_t key) const;
 
     void Rebuild();
     void CreateChildren();
@@ -97,7 +95,6 @@ private:
     HINSTANCE instance_ = nullptr;
     std::vector<Child> children_;
     std::vector<HWND> movies_;
-    const FormComponent* pressed_ = nullptr;
     int lastSelected_ = -1;
     bool syncing_ = false;
     bool closing_ = false;

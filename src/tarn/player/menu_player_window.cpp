@@ -93,7 +93,7 @@ void TfrmMenuPlayer::paintEvent(QPaintEvent* event)
             if (i >= 0) {
                 p.setPen(QPen(Qt::black, 1, Qt::DotLine));
                 p.setBrush(Qt::NoBrush);
-                p.drawRect(ToQRect(Scene_.controls[size_t(i)].rect).adjusted(2, 2, -3, -3));
+                p.drawRect(ToQRect(FocusFrame(Scene_.controls[size_t(i)].rect)).adjusted(0, 0, -1, -1));
             }
         }
 }
@@ -104,23 +104,16 @@ void TfrmMenuPlayer::mousePressEvent(QMouseEvent* event)
         return;
     QPoint local;
     const FormComponent* c = ControlAt(event->position().toPoint(), &local);
-    Pressed_ = c;
-    // Lists and trees choose on the press; buttons and links act on the release.
-    if (c && !MenuSession::IsClickable(*c)) {
-        Queue(Session_->Click(*c, local.x(), local.y()));
-        Rebuild();
-    }
+    Queue(Session_->Press(c, local.x(), local.y()));
+    Rebuild();
 }
 
 void TfrmMenuPlayer::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const FormComponent* c = ControlAt(event->position().toPoint());
-    const FormComponent* pressed = Pressed_;
-    Pressed_ = nullptr;
-    if (c && c == pressed && MenuSession::IsClickable(*c)) {
-        Queue(Session_->Click(*c));
+    if (const FormComponent* due = Session_->Release(ControlAt(event->position().toPoint()))) {
+        Queue(Session_->Click(*due));
         Rebuild();
     }
 }
@@ -155,6 +148,17 @@ void TfrmMenuPlayer::wheelEvent(QWheelEvent* event)
 
 void TfrmMenuPlayer::keyPressEvent(QKeyEvent* event)
 {
+    // Alt and the underlined letter of a button or a link act as its click.
+    if (event->modifiers() & Qt::AltModifier) {
+        const int key = event->key();
+        const bool letterOrDigit = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+        if (const FormComponent* c = letterOrDigit ? Session_->MnemonicControl(char32_t(key)) : nullptr) {
+            Session_->SetFocus(*c);
+            Queue(Session_->Click(*c));
+            Rebuild();
+            return;
+        }
+    }
     static const std::pair<int, PlayerKey> keys[] = {
         {Qt::Key_Tab, PlayerKey::Tab},         {Qt::Key_Backtab, PlayerKey::BackTab}, {Qt::Key_Up, PlayerKey::Up},
         {Qt::Key_Down, PlayerKey::Down},       {Qt::Key_PageUp, PlayerKey::PageUp},   {Qt::Key_PageDown, PlayerKey::PageDown},

@@ -65,7 +65,6 @@ private:
     std::unique_ptr<corvane::MenuSession> Session_;
     corvane::MenuScene Scene_;
     ScenePainter Painter_;
-    const corvane::FormComponent* Pressed_ = nullptr;
     bool Started_ = false;
     QStringList EffectLog_;
     // Folders zip entries were extracted into, removed with the window.

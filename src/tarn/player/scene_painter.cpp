@@ -24,18 +24,13 @@ Qt::PenStyle QtPen(PenStyle pen)
 // A raised or sunken 3D edge of the classic look, two pixels wide.
 void Bevel(QPainter& p, const QRect& r, bool raised)
 {
-    const QColor face = Rgb(SceneColors::Face), shadow = Rgb(SceneColors::Shadow);
-    const QColor dark = Rgb(SceneColors::DarkShadow), light = Rgb(SceneColors::Light);
-    const QColor outerTL = raised ? light : shadow;
-    const QColor outerBR = raised ? dark : light;
-    const QColor innerTL = raised ? face.lighter(110) : dark;
-    const QColor innerBR = raised ? shadow : face;
+    const BevelColors colors = BevelColors::Of(raised);
     QRect o = r.adjusted(0, 0, -1, -1);
     for (int i = 0; i < 2; ++i) {
-        p.setPen(i == 0 ? outerTL : innerTL);
+        p.setPen(Rgb(i == 0 ? colors.outerTopLeft : colors.innerTopLeft));
         p.drawLine(o.topLeft(), o.topRight());
         p.drawLine(o.topLeft(), o.bottomLeft());
-        p.setPen(i == 0 ? outerBR : innerBR);
+        p.setPen(Rgb(i == 0 ? colors.outerBottomRight : colors.innerBottomRight));
         p.drawLine(o.bottomLeft(), o.bottomRight());
         p.drawLine(o.topRight(), o.bottomRight());
         o.adjust(1, 1, -1, -1);
@@ -44,21 +39,21 @@ void Bevel(QPainter& p, const QRect& r, bool raised)
 
 void Tile(QPainter& p, const QRect& r, const QImage& image)
 {
-    // Only the tiles over the part that can show are drawn, in the places
-    // the pattern gives them from the rectangle's corner.
-    QRect shown = r & p.transform().inverted().mapRect(QRect(0, 0, p.device()->width(), p.device()->height()));
+    QRect visible = p.transform().inverted().mapRect(QRect(0, 0, p.device()->width(), p.device()->height()));
     if (p.hasClipping())
-        shown &= p.clipBoundingRect().toAlignedRect();
-    if (shown.isEmpty() || image.width() <= 0 || image.height() <= 0)
+        visible &= p.clipBoundingRect().toAlignedRect();
+    const TileRange tiles = VisibleTiles({r.x(), r.y(), r.width(), r.height()},
+                                         {visible.x(), visible.y(), visible.width(), visible.height()}, image.width(),
+                                         image.height());
+    if (tiles.Empty())
         return;
-    const long long w = image.width(), h = image.height();
-    const int x0 = int(r.left() + (shown.left() - (long long)r.left()) / w * w);
-    const int y0 = int(r.top() + (shown.top() - (long long)r.top()) / h * h);
     p.save();
-    p.setClipRect(shown, Qt::IntersectClip);
-    for (int y = y0; y <= shown.bottom(); y += image.height())
-        for (int x = x0; x <= shown.right(); x += image.width())
-            p.drawImage(QPoint(x, y), image);
+    p.setClipRect(QRect(QPoint(int(tiles.firstX), int(tiles.firstY)), QPoint(int(tiles.endX) - 1, int(tiles.endY) - 1))
+                      .intersected(r),
+                  Qt::IntersectClip);
+    for (long long y = tiles.firstY; y < tiles.endY; y += image.height())
+        for (long long x = tiles.firstX; x < tiles.endX; x += image.width())
+            p.drawImage(QPoint(int(x), int(y)), image);
     p.restore();
 }
 
