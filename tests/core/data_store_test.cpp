@@ -2,6 +2,7 @@
 #include "util/file_util.h"
 #include "util/progress.h"
 
+#include "support/full_disk.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -230,9 +231,7 @@ TEST_F(DataStoreTest, FailedWriteKeepsTheOldFile)
     std::string before = readFile(dir / "k.cdc");
     d.AddRecord("x", "y", "z", "", "", true, "", false, "", "");
     d.SetModified();
-    SetWriteLimitForTesting(10);
-    EXPECT_FALSE(d.Save(dir / "k.cdc"));
-    SetWriteLimitForTesting(std::nullopt);
+    EXPECT_FALSE(d.Save(dir / "k.cdc", nullptr, test::FullDisk(10)));
     EXPECT_EQ(d.Error()->Text(), "Unable to create the new File List File\r\n");
     EXPECT_TRUE(d.IsModified());
     EXPECT_EQ(readFile(dir / "k.cdc"), before);

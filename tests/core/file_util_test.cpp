@@ -6,8 +6,9 @@
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "support/fifo_trap.h"
+#include "support/full_disk.h"
 #include "support/temp_folder.h"
-#include "update/exe_version.h"
+#include "exe/exe_version.h"
 #include "update/update_cfg.h"
 
 #include <gtest/gtest.h>
@@ -140,9 +141,7 @@ TEST(WriteFileReplacing, AFailedWriteLeavesNothingBeside)
 {
     TempFolder tmp;
     tmp.write("t.cfg", "old");
-    SetWriteLimitForTesting(2);
-    EXPECT_FALSE(WriteFileReplacing(tmp / "t.cfg", "new content"));
-    SetWriteLimitForTesting(std::nullopt);
+    EXPECT_FALSE(test::FullDisk(2).Replace(tmp / "t.cfg", "new content"));
     EXPECT_EQ(tmp.read("t.cfg"), "old");
     EXPECT_EQ(EntriesIn(tmp.path()), 1u);
     // An unwritable folder: nothing is created, the result is false.

@@ -1,6 +1,7 @@
 #include "project/project_config.h"
 #include "util/file_util.h"
 
+#include "support/full_disk.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -346,9 +347,7 @@ TEST_F(ProjectConfigTest, FailedWriteKeepsTheOldFile)
     p.SetName("Demo");
     ASSERT_TRUE(p.Save(dir / "Demo.cdprj"));
     p.SetName("Changed");
-    corvane::SetWriteLimitForTesting(100);
-    EXPECT_FALSE(p.Save(dir / "Demo.cdprj"));
-    corvane::SetWriteLimitForTesting(std::nullopt);
+    EXPECT_FALSE(p.Save(dir / "Demo.cdprj", corvane::test::FullDisk(100)));
     EXPECT_EQ(p.Error()->Text(), "Unable to create the new Project File\r\n");
     EXPECT_TRUE(p.IsModified());
     EXPECT_EQ(readFile(dir / "Demo.cdprj"), kNewDemoFile);

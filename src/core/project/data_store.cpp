@@ -277,7 +277,7 @@ std::string DataStore::Compose(ProgressSink* progress)
     return all;
 }
 
-bool DataStore::Save(const std::filesystem::path& path, ProgressSink* progress)
+bool DataStore::Save(const std::filesystem::path& path, ProgressSink* progress, const FileWriter& files)
 {
     ProgressScope scope(progress, "Saving");
     scope.position(0);
@@ -287,7 +287,7 @@ bool DataStore::Save(const std::filesystem::path& path, ProgressSink* progress)
     try {
         // Written beside the old file and renamed over it: a failed write
         // keeps the old catalogue.
-        bool written = WriteFileReplacing(path, [&](const std::function<bool(std::string_view)>& write) {
+        bool written = files.Replace(path, [&](const std::function<bool(std::string_view)>& write) {
             bool ok = true;
             ComposeTo([&](std::string& piece) { ok = ok && write(piece); }, progress);
             return ok;

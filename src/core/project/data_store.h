@@ -14,6 +14,9 @@
 
 namespace corvane {
 
+class FileWriter;
+const FileWriter& DiskFiles();
+
 class ProgressSink;
 
 class ApplicationRecord {
@@ -97,7 +100,8 @@ public:
 
     // progress may be null. Load is called on a newly constructed store.
     bool Load(const std::filesystem::path& path, ProgressSink* progress = nullptr);
-    bool Save(const std::filesystem::path& path, ProgressSink* progress = nullptr);
+    bool Save(const std::filesystem::path& path, ProgressSink* progress = nullptr,
+              const FileWriter& files = DiskFiles());
     std::string Compose(ProgressSink* progress = nullptr);
     // Composes the file in pieces, handing each to the sink (Save streams
     // them to disk instead of holding the whole file in memory).

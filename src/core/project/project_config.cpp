@@ -169,7 +169,7 @@ std::string ProjectConfig::Compose() const
     return t;
 }
 
-bool ProjectConfig::Save(const std::filesystem::path& path)
+bool ProjectConfig::Save(const std::filesystem::path& path, const FileWriter& files)
 {
     Error_ = std::make_unique<CustomError>();
     if (path.empty())
@@ -182,7 +182,7 @@ bool ProjectConfig::Save(const std::filesystem::path& path)
             std::filesystem::create_directory(ToPath(ProjectFolder_), ec);
         // The new file is written beside the old one and renamed over it, so
         // a failed write keeps the old project file.
-        if (!WriteFileReplacing(path, text)) {
+        if (!files.Replace(path, text)) {
             Error_->SetError("Unable to create the new Project File");
             return false;
         }

@@ -9,6 +9,9 @@
 
 namespace corvane {
 
+class FileWriter;
+const FileWriter& DiskFiles();
+
 class ProjectConfig {
 public:
     static constexpr const char* CurrentVersion = "5.03";
@@ -61,7 +64,7 @@ public:
     // Load is called on a newly constructed object. Both return false and keep
     // the reason in Error() on failure; neither shows anything.
     bool Load(const std::filesystem::path& path);
-    bool Save(const std::filesystem::path& path);
+    bool Save(const std::filesystem::path& path, const FileWriter& files = DiskFiles());
     // The text Save writes (for the current version).
     std::string Compose() const;
 

@@ -388,10 +388,6 @@ static std::FILE* createTemporary(const fs::path& folder, const std::string& tag
     return nullptr;
 }
 
-static std::optional<size_t> g_writeLimit;
-
-void SetWriteLimitForTesting(std::optional<size_t> limit) { g_writeLimit = limit; }
-
 bool WriteFileReplacing(const fs::path& path,
                         const std::function<bool(const std::function<bool(std::string_view)>& write)>& produce,
                         std::string* reason)
@@ -408,15 +404,10 @@ bool WriteFileReplacing(const fs::path& path,
     std::FILE* f = createTemporary(target.parent_path(), tag, temp);
     if (!f)
         return failed(errno);
-    size_t total = 0;
     int error = 0;
     auto write = [&](std::string_view piece) {
-        size_t n = piece.size();
-        if (g_writeLimit && total + n > *g_writeLimit)
-            n = *g_writeLimit > total ? *g_writeLimit - total : 0;
-        total += n;
         errno = 0;
-        if (std::fwrite(piece.data(), 1, n, f) == piece.size())
+        if (std::fwrite(piece.data(), 1, piece.size(), f) == piece.size())
             return true;
         if (!error)
             error = errno ? errno : ENOSPC;
@@ -462,6 +453,30 @@ bool WriteFileReplacing(const fs::path& path,
 bool WriteFileReplacing(const fs::path& path, std::string_view bytes)
 {
     return WriteFileReplacing(path, [bytes](const std::function<bool(std::string_view)>& write) { return write(bytes); });
+}
+
+bool FileWriter::Replace(const fs::path& path, std::string_view bytes) const
+{
+    return Replace(path, [bytes](const std::function<bool(std::string_view)>& write) { return write(bytes); });
+}
+
+namespace {
+
+class Disk : public FileWriter {
+public:
+    bool Replace(const fs::path& path, const Produce& produce, std::string* reason) const override
+    {
+        return WriteFileReplacing(path, produce, reason);
+    }
+    using FileWriter::Replace;
+};
+
+} // namespace
+
+const FileWriter& DiskFiles()
+{
+    static const Disk disk;
+    return disk;
 }
 
 bool CopyFileOverwrite(const fs::path& from, const fs::path& to)

@@ -81,9 +81,18 @@ bool WriteFileReplacing(const fs::path& path,
                         const std::function<bool(const std::function<bool(std::string_view)>& write)>& produce,
                         std::string* reason = nullptr);
 
-// Test seam: with a limit set, WriteFileReplacing writes at most that many
-// bytes and then fails, as a full disk would. Tests reset it to nullopt.
-void SetWriteLimitForTesting(std::optional<size_t> limit);
+// Where a save writes its file whole: the disk (WriteFileReplacing) for the
+// program; tests hand a writer that fails part-way, as a full disk does, to
+// the code that saves.
+class FileWriter {
+public:
+    using Produce = std::function<bool(const std::function<bool(std::string_view)>& write)>;
+    virtual ~FileWriter() = default;
+    // As WriteFileReplacing.
+    virtual bool Replace(const fs::path& path, const Produce& produce, std::string* reason = nullptr) const = 0;
+    bool Replace(const fs::path& path, std::string_view bytes) const;
+};
+const FileWriter& DiskFiles();
 
 // Copies a file, replacing the target. False on any failure.
 bool CopyFileOverwrite(const fs::path& from, const fs::path& to);
