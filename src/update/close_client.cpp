@@ -9,6 +9,8 @@
 #include <QLocalSocket>
 #include <QTimer>
 
+namespace corvane::updater {
+
 namespace {
 
 // Runs the event loop in short slices until done() or cancelled() or the
@@ -91,3 +93,5 @@ bool CloseRunningPrograms(const QString& title, const std::function<bool()>& can
         pause.exec();
     }
 }
+
+} // namespace corvane::updater

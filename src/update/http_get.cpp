@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+namespace corvane::updater {
+
 using corvane::net::HttpClient;
 
 HTTPGet::HTTPGet(QObject* parent) : QObject(parent)
@@ -74,3 +76,5 @@ bool HTTPGet::GetBytes(const QString& url, QByteArray& bytes, qint64 limit)
 }
 
 void HTTPGet::Abort() { Client_.Abort(); }
+
+} // namespace corvane::updater

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+namespace corvane::updater {
+
 class HTTPGet : public QObject {
     Q_OBJECT
 public:
@@ -53,3 +55,5 @@ private:
     bool Downloading_ = false;
     QString ErrorText_;
 };
+
+} // namespace corvane::updater

@@ -8,7 +8,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName("Ky Update");
     QString folder = QApplication::applicationDirPath();
-    TfrmMain form(folder, ReadPublisherKey(folder));
+    corvane::updater::TfrmMain form(folder, corvane::updater::ReadPublisherKey(folder));
     form.Run();
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+namespace corvane::updater {
+
 namespace {
 
 class QtUpdatePrompt : public UpdatePrompt {
@@ -24,3 +26,5 @@ UpdatePrompt& UpdatePrompt::instance()
 }
 
 void UpdatePrompt::install(UpdatePrompt* prompt) { installed = prompt; }
+
+} // namespace corvane::updater

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace corvane::updater {
+
 class UpdatePrompt {
 public:
     virtual ~UpdatePrompt() = default;
@@ -14,3 +16,5 @@ public:
     static UpdatePrompt& instance();
     static void install(UpdatePrompt* prompt);
 };
+
+} // namespace corvane::updater

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace corvane::updater {
+
 TfrmUpdateStatus::TfrmUpdateStatus(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmUpdateStatus");
@@ -38,3 +40,5 @@ TfrmUpdateStatus::TfrmUpdateStatus(QWidget* parent) : QDialog(parent)
 }
 
 void TfrmUpdateStatus::bttnCancelClick() { Cancelled_ = true; }
+
+} // namespace corvane::updater

@@ -6,6 +6,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace corvane::updater {
+
 class TfrmUpdateStatus : public QDialog {
     Q_OBJECT
 public:
@@ -27,3 +29,5 @@ protected:
 private:
     bool Cancelled_ = false;
 };
+
+} // namespace corvane::updater

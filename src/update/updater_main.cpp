@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace corvane::updater {
+
 QString ReadPublisherKey(const QString& folder)
 {
     QSettings settings(QSettings::UserScope, "Halvern", "Corvane");
@@ -209,3 +211,5 @@ void TfrmMain::HTTPGet1DoneFile(const QString& fileName, qint64 fileSize)
     if (QProcess::startDetached(Target_, arguments, Folder_))
         emit SetupStarted(Target_, arguments);
 }
+
+} // namespace corvane::updater

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace corvane::updater {
+
 class HTTPGet;
 class TfrmUpdateStatus;
 
@@ -57,3 +59,5 @@ private:
     bool MoveFailed_ = false;
     qint64 AnnouncedSize_ = 100;
 };
+
+} // namespace corvane::updater

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace corvane::updater;
+
 namespace {
 
 // The "setup program": writes its arguments into the folder it was started

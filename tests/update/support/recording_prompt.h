@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-class RecordingPrompt : public UpdatePrompt {
+class RecordingPrompt : public corvane::updater::UpdatePrompt {
 public:
     RecordingPrompt() { UpdatePrompt::install(this); }
     ~RecordingPrompt() override { UpdatePrompt::install(nullptr); }
