@@ -72,14 +72,15 @@ bool FormTextToHostPath(std::string_view text, std::string& host, uint32_t* firs
 #ifdef _WIN32
     return Utf8ToDiscText(utf8, DefaultDiscCodePage, host, firstMissing);
 #else
-    // A lone surrogate names no file.
-    if (!IsValidUtf8(utf8)) {
-        for (size_t i = 0; i < utf8.size(); ++i)
-            if (Utf8SequenceLength(utf8, i) == 0) {
-                if (firstMissing)
-                    *firstMissing = Utf16OfFormText(utf8.substr(i, 3))[0];
-                return false;
-            }
+    // Half a surrogate pair names no file.
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t n = Utf8SequenceLength(utf8, i);
+        if (n == 0) {
+            if (firstMissing)
+                *firstMissing = Utf16OfFormText(utf8.substr(i, 3))[0];
+            return false;
+        }
+        i += n;
     }
     host = utf8;
     return true;
