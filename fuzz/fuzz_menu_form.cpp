@@ -1,7 +1,9 @@
 // Fuzzes the menu form reader. Beyond not crashing, what the reader keeps must
 // be stable: writing it, reading that back and writing again gives the same
-// bytes.
+// bytes; the writer puts every character outside printable ASCII as a code;
+// and form text goes to UTF-16 and back without loss, whatever its bytes.
 #include "designer/menu_form_file.h"
+#include "text/form_string.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!corvane::ReadMenuForm(again, first, error))
         std::abort();
     if (corvane::ComposeMenuForm(again) != first)
+        std::abort();
+    for (const char c : first)
+        if (static_cast<unsigned char>(c) >= 128)
+            std::abort();
+    const std::u16string units = corvane::Utf16OfFormText(text);
+    if (corvane::Utf16OfFormText(corvane::FormTextOfUtf16(units)) != units)
         std::abort();
     std::string upgraded;
     bool changed = false;

@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"doubled quote", "  Caption = 'It''s here'\r\n", "It's here"},
         CaptionCase{"8-bit", "  Caption = 'Caf\xe9'\r\n", "Caf\xe9"},
         CaptionCase{"wide code", "  Caption = 'Price '#8364\r\n", "Price \x80"},
+        // The archive program's file holds the disc's 8-bit text: what its
+        // code page lacks is a question mark there.
+        CaptionCase{"cyrillic", "  Caption = 'Disc '#1044#1080#1089#1082' '#8211\r\n", "Disc ???? \x96"},
         CaptionCase{"long title",
                     "object frmDesignClassic: TfrmDesignClassic\r\n  Caption = \r\n"
                     "    'Programs, documents and tools of the nineteen ninety-nine distr' +\r\n"

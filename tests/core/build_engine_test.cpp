@@ -120,6 +120,26 @@ TEST_F(BuildFixture, BuildsTheWholeFolderWithEveryStatusInOrder)
     EXPECT_EQ(ReadBytes(Project("Menu.cfg")), menuText);
 }
 
+#ifndef _WIN32
+// The menu file holds the author's file names as Unicode: an AVI whose name
+// is Cyrillic, written as the designer writes it, is copied under that name.
+TEST_F(BuildFixture, AnAviNamedInCyrillicIsCopiedUnderItsName)
+{
+    const std::string film = "\xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC.avi"; // Фильм.avi
+    WriteBytes(Media(film), "RIFF-film");
+    const std::string folder = Media("");
+    ASSERT_EQ(folder.find_first_of("'#"), std::string::npos);
+    std::string menu = menuText;
+    menu.replace(menu.find("  object BitmapFormSkin1"), 0,
+                 "  object ActiveMovie1: TActiveMovie\r\n    FileName = '" + folder +
+                     "'#1060#1080#1083#1100#1084'.avi'\r\n  end\r\n");
+    WriteBytes(Project("Menu.cfg"), menu);
+    EXPECT_EQ(Run(), BuildOutcome::Built);
+    EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+    EXPECT_EQ(ReadBytes(Build("Data/" + film)), "RIFF-film");
+}
+#endif
+
 TEST_F(BuildFixture, EmptiesAnOldBuildFolderWithNestedFoldersAndReadOnlyFiles)
 {
     WriteBytes(Build("Old.exe"), "old");

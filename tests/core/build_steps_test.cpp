@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         StringValueCase{"quote", {"  SoundFile = 'C:\\Bob'#39's\\a.wav'"}, "C:\\Bob's\\a.wav"},
         StringValueCase{"doubled quote", {"  SoundFile = 'it''s.wav'"}, "it's.wav"},
         StringValueCase{"leading escape", {"  SoundFile = #39'x.wav'"}, "'x.wav"},
-        StringValueCase{"wide char", {"  SoundFile = 'caf'#233'.wav'"}, "caf\xE9.wav"},
+        StringValueCase{"wide char", {"  SoundFile = 'caf'#233'.wav'"}, "caf\xC3\xA9.wav"},
         StringValueCase{"long value on the next lines",
                         {"  SoundFile = ", "    'C:\\Documents and Settings\\Someone\\My Documents\\Sounds\\Lon' +",
                          "    'g\\intro.wav'", "  PixelsPerInch = 96"},
@@ -190,11 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
         StringValueCase{"empty", {"  SoundFile = ''"}, ""},
         StringValueCase{"unterminated", {"  SoundFile = 'C:\\a.wav"}, std::nullopt},
         StringValueCase{"dangling plus", {"  SoundFile = 'a' +"}, std::nullopt},
-        // Codes above 255 are characters of a wide string: back to their
-        // Windows-1252 bytes, as the menu form reader reads them.
-        StringValueCase{"wide code", {"  SoundFile = 'C:\\Sounds\\'#8218'.wav'"}, "C:\\Sounds\\\x82.wav"},
-        StringValueCase{"wide codes of 8-bit bytes", {"  SoundFile = 'C:\\'#208#8221#208#176'.wav'"},
-                        "C:\\\xD0\x94\xD0\xB0.wav"},
+        // The file's strings are Unicode: codes are UTF-16 units, read as
+        // UTF-8 as the menu form reader reads them, and so are the
+        // Windows-1252 bytes of an older file.
+        StringValueCase{"wide code", {"  SoundFile = 'C:\\Sounds\\'#8218'.wav'"}, "C:\\Sounds\\\xE2\x80\x9A.wav"},
+        StringValueCase{"cyrillic codes", {"  SoundFile = 'C:\\'#1044#1072'.wav'"}, "C:\\\xD0\x94\xD0\xB0.wav"},
+        StringValueCase{"8-bit byte", {"  SoundFile = 'C:\\\x82.wav'"}, "C:\\\xE2\x80\x9A.wav"},
+        StringValueCase{"surrogate pair", {"  SoundFile = 'G'#55348#56606'.wav'"}, "G\xF0\x9D\x84\x9E.wav"},
         StringValueCase{"hexadecimal code", {"  SoundFile = #$41'.wav'"}, "A.wav"}),
     [](const auto& info) {
         std::string n = info.param.name;
@@ -330,30 +332,49 @@ TEST(PrepareMenuConfig, RewritesInPlaceAndCopiesTheNamedFilesByName)
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST(PrepareMenuConfig, FindsFilesWhoseNamesAreWrittenAsWideCodes)
+TEST(PrepareMenuConfig, FindsFilesWhoseNamesAreWrittenAsCharacterCodes)
 {
     TempFolder tmp;
-    // Non-ASCII names as the designer writes them into the wide AVI file
-    // name: every byte from 128 up as "#" and its Windows-1252 code.
-    // The names are the program's bytes (Windows-1252 text on Windows).
+    // The menu file holds the author's file names as Unicode, every
+    // character outside printable ASCII as "#" and its UTF-16 code: a
+    // Cyrillic AVI name, a sound whose name holds a Windows-1252 quote and
+    // one whose name lies outside the Basic Multilingual Plane.
     const std::string folder = FromPath(tmp.path()) + PathSeparator();
-    const std::string video = folder + "\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE.avi";
-    const std::string sound = folder + "\x82quote.wav";
-    WriteBytes(ToPath(video), "RIFF-video");
-    WriteBytes(ToPath(sound), "RIFF-sound");
-    std::string text = "object F: TfrmDesignClassic\r\n  SoundFile = ";
-    AppendFormWideString(text, sound, 1);
-    text += "\r\n  object ActiveMovie1: TActiveMovie\r\n    FileName = ";
-    AppendFormWideString(text, video, 2);
-    text += "\r\n  end\r\nend\r\n";
-    ASSERT_NE(text.find("#8218"), std::string::npos);
+    struct Case {
+        const char* property;
+        std::string written; // the name as the file writes it
+        std::string host;    // the name on the author's disk
+    };
+    const std::vector<Case> cases = {
+        {"FileName", "#1060#1080#1083#1100#1084'.avi'", "\xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC.avi"},
+        {"SoundFile", "#8218'quote.wav'", "\xE2\x80\x9Aquote.wav"},
+        {"SoundFile", "'clef'#55348#56606'.wav'", "clef\xF0\x9D\x84\x9E.wav"},
+    };
     const std::string build = folder + "Build" + PathSeparator();
-    WriteBytes(ToPath(build + "Menu.cfg"), text);
-    CollectMessages messages;
-    EXPECT_TRUE(PrepareMenuConfig(build + "Menu.cfg", nullptr, messages));
-    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text;
-    EXPECT_EQ(ReadBytes(ToPath(build + "\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE.avi")), "RIFF-video");
-    EXPECT_EQ(ReadBytes(ToPath(build + "\x82quote.wav")), "RIFF-sound");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+#ifdef _WIN32
+        // The core's Windows paths are Windows-1252 text.
+        if (c.written.find("#8218") == std::string::npos)
+            continue;
+        const std::string host = "\x82quote.wav";
+#else
+        const std::string& host = c.host;
+#endif
+        WriteBytes(ToPath(folder + host), "RIFF-" + host);
+        std::string name;
+        AppendFormString(name, c.host, 2);
+        EXPECT_EQ(name, c.written);
+        std::string text = "object F: TfrmDesignClassic\r\n  object ActiveMovie1: TActiveMovie\r\n    ";
+        text += std::string(c.property) + " = ";
+        AppendFormString(text, folder + c.host, 2);
+        text += "\r\n  end\r\nend\r\n";
+        WriteBytes(ToPath(build + "Menu.cfg"), text);
+        CollectMessages messages;
+        EXPECT_TRUE(PrepareMenuConfig(build + "Menu.cfg", nullptr, messages));
+        EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+        EXPECT_EQ(ReadBytes(ToPath(build + host)), "RIFF-" + host);
+    }
 }
 
 TEST(PrepareMenuConfig, AMissingSoundStopsWithItsMessageAndLeavesTheCopy)

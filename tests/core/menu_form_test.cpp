@@ -185,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"Quote", "Halvern's CD", "'Halvern'#39's CD'"},
         StringCase{"LineBreak", "One\r\nTwo", "'One'#13#10'Two'"},
         StringCase{"LeadingControl", "\tTab", "#9'Tab'"},
-        StringCase{"EightBit", "Caf\xE9 \xA9", "'Caf\xE9 \xA9'"},
+        // Every character outside printable ASCII is written as its code.
+        StringCase{"EightBit", "Caf\xC3\xA9 \xC2\xA9", "'Caf'#233' '#169"},
         StringCase{"Exactly64", std::string(64, 'x'), "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'"},
         StringCase{"Of65", std::string(65, 'y'),
                    "\n    'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy' +\n    'y'"},
@@ -220,13 +221,116 @@ TEST(MenuFormWriter, WideFileNameWritesCharactersAbove127AsCodes)
 {
     MenuDocument doc;
     FormComponent* avi = doc.CreateControl("AVIPlayer", doc.Window(), 0, 0);
-    avi->SetString("FileName", "C:\\Vid\xE9os\\intro \x80.avi");
+    avi->SetString("FileName", "C:\\Vid\xC3\xA9os\\intro \xE2\x82\xAC.avi");
     std::string file = ComposeMenuForm(doc);
     EXPECT_NE(file.find(Crlf("    FileName = 'C:\\Vid'#233'os\\intro '#8364'.avi'\n")), std::string::npos) << file;
     MenuDocument back;
     Read(back, file);
-    EXPECT_EQ(back.FindComponent("AVIPlayer0")->GetString("FileName"), "C:\\Vid\xE9os\\intro \x80.avi");
+    EXPECT_EQ(back.FindComponent("AVIPlayer0")->GetString("FileName"), "C:\\Vid\xC3\xA9os\\intro \xE2\x82\xAC.avi");
 }
+
+// The menu window file is Unicode: every string property holds any
+// character, kept as UTF-8 and written as "#" and its UTF-16 codes.
+struct FormUnicodeCase {
+    const char* name;
+    std::string value;   // in memory, UTF-8
+    const char* written; // after "Caption = "
+};
+
+class MenuFormUnicode : public ::testing::TestWithParam<FormUnicodeCase> {};
+
+TEST_P(MenuFormUnicode, EveryStringPropertyRoundTrips)
+{
+    const FormUnicodeCase& c = GetParam();
+    MenuDocument doc;
+    doc.Window().SetString("Caption", c.value);
+    doc.Window().SetString("SoundFile", c.value);
+    FormComponent* avi = doc.CreateControl("AVIPlayer", doc.Window(), 0, 0);
+    avi->SetString("FileName", c.value);
+    FormComponent* button = doc.CreateControl("Button", doc.Window(), 0, 0);
+    button->SetString("Caption", c.value);
+    button->SetString("URL", c.value);
+    button->SetString("Font.Name", c.value);
+    button->SetBool("ParentFont", false);
+    FormComponent* memo = doc.CreateControl("Memo", doc.Window(), 0, 0);
+    memo->SetLines("Lines.Strings", {c.value, "plain"});
+    const std::string file = ComposeMenuForm(doc);
+    for (unsigned char b : file)
+        ASSERT_LT(b, 128) << "a byte outside ASCII in\n" << file;
+    const std::string written = c.written;
+    EXPECT_NE(file.find("  Caption = " + written + "\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("  SoundFile = " + written + "\r\n"), std::string::npos);
+    EXPECT_NE(file.find("    FileName = " + written + "\r\n"), std::string::npos);
+    EXPECT_NE(file.find("    Caption = " + written + "\r\n"), std::string::npos);
+    EXPECT_NE(file.find("    URL = " + written + "\r\n"), std::string::npos);
+    EXPECT_NE(file.find("    Font.Name = " + written + "\r\n"), std::string::npos);
+    EXPECT_NE(file.find("    Lines.Strings = (\r\n      " + written + "\r\n"), std::string::npos);
+    MenuDocument back;
+    EXPECT_EQ(Read(back, file), file);
+    EXPECT_EQ(back.Window().Caption(), c.value);
+    EXPECT_EQ(back.Window().GetString("SoundFile"), c.value);
+    EXPECT_EQ(back.FindComponent("AVIPlayer0")->GetString("FileName"), c.value);
+    const FormComponent* b = back.FindComponent(button->Name());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Caption(), c.value);
+    EXPECT_EQ(b->GetString("URL"), c.value);
+    EXPECT_EQ(b->Font().name, c.value);
+    ASSERT_NE(back.FindComponent(memo->Name()), nullptr);
+    EXPECT_EQ(back.FindComponent(memo->Name())->GetLines("Lines.Strings"), (std::vector<std::string>{c.value, "plain"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MenuFormUnicode,
+    ::testing::Values(
+        FormUnicodeCase{"Accents", "Caf\xC3\xA9 \xE2\x80\x93 na\xC3\xAFve \xE2\x82\xAC", "'Caf'#233' '#8211' na'#239've '#8364"},
+        FormUnicodeCase{"Folder", "\xC3\x9C" "berblick", "#220'berblick'"},
+        FormUnicodeCase{"Start", "D\xC3\xA9marrer \xE2\x80\x93 \xE2\x82\xAC", "'D'#233'marrer '#8211' '#8364"},
+        // The control code Windows-1252 leaves its undefined byte 81 to.
+        FormUnicodeCase{"Byte81", "a\xC2\x81z", "'a'#129'z'"},
+        FormUnicodeCase{"Cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "#1055#1088#1080#1074#1077#1090"},
+        FormUnicodeCase{"Japanese", "\xE6\x97\xA5\xE6\x9C\xAC", "#26085#26412"},
+        // A character beyond the Basic Multilingual Plane is two codes.
+        FormUnicodeCase{"Pair", "G\xF0\x9D\x84\x9E", "'G'#55348#56606"},
+        // Half a pair alone is kept as its code, in UTF-8's pattern.
+        FormUnicodeCase{"LoneHigh", "a\xED\xA0\xB4" "b", "'a'#55348'b'"},
+        FormUnicodeCase{"LoneLow", "\xED\xB4\x9E", "#56606"},
+        FormUnicodeCase{"Delete", "a\x7F", "'a\x7F'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a file may hold that the writer does not write: 8-bit characters of
+// older files, codes above FFFF, a pair split over two pieces.
+struct FormReadCase {
+    const char* name;
+    const char* value;   // after "Caption = "
+    std::string caption; // read, UTF-8
+    const char* written; // the next save
+};
+
+class MenuFormUnicodeRead : public ::testing::TestWithParam<FormReadCase> {};
+
+TEST_P(MenuFormUnicodeRead, IsReadAsUnicode)
+{
+    const FormReadCase& c = GetParam();
+    const std::string text = std::string("object frmDesignClassic: TfrmDesignClassic\r\n  Caption = ") + c.value +
+                             "\r\n  object Button0: TKyButton\r\n    Caption = " + c.value + "\r\n  end\r\nend\r\n";
+    MenuDocument doc;
+    const std::string file = Read(doc, text);
+    EXPECT_EQ(doc.Window().Caption(), c.caption);
+    EXPECT_EQ(doc.FindComponent("Button0")->Caption(), c.caption);
+    EXPECT_NE(file.find(std::string("  Caption = ") + c.written + "\r\n"), std::string::npos) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MenuFormUnicodeRead,
+    ::testing::Values(
+        FormReadCase{"Windows1252Bytes", "'Caf\xE9 \x96 \x80'", "Caf\xC3\xA9 \xE2\x80\x93 \xE2\x82\xAC", "'Caf'#233' '#8211' '#8364"},
+        FormReadCase{"UndefinedByte", "'a\x81'", "a\xC2\x81", "'a'#129"},
+        FormReadCase{"HexadecimalCode", "#$41F#$440", "\xD0\x9F\xD1\x80", "#1055#1088"},
+        FormReadCase{"CodeAboveFFFF", "#119070", "\xF0\x9D\x84\x9E", "#55348#56606"},
+        FormReadCase{"PairOverTwoPieces", "\r\n    'G'#55348 +\r\n    #56606", "G\xF0\x9D\x84\x9E", "'G'#55348#56606"},
+        FormReadCase{"PairInReverse", "#56606#55348", "\xED\xB4\x9E\xED\xA0\xB4", "#56606#55348"},
+        FormReadCase{"Zero", "'a'#0'b'", std::string("a\0b", 3), "'a'#0'b'"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BinaryCase {
     size_t size;
@@ -552,8 +656,8 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"DoubledQuote", "Caption = 'It''s'", "Caption", "'It#39s'"},
         SyntaxCase{"Codes", "Caption = #65#66'C'#$44", "Caption", "'ABCD'"},
         SyntaxCase{"Continued", "Caption = \r\n      'Ru' +\r\n      'n'#33", "Caption", "'Run!'"},
-        SyntaxCase{"WideCode", "Caption = 'x'#8364", "Caption", "'x\x80'"},
-        SyntaxCase{"WideCodeWithoutByte", "Caption = #1049", "Caption", "'?'"},
+        SyntaxCase{"WideCode", "Caption = 'x'#8364", "Caption", "'x#8364'"},
+        SyntaxCase{"WideCodeWithoutByte", "Caption = #1049", "Caption", "'#1049'"},
         SyntaxCase{"IdentForString", "Caption = Run", "Caption", "''"},
         SyntaxCase{"Url", "URL = 'http://www.halvern.com/'", "URL", "'http://www.halvern.com/'"},
         SyntaxCase{"Binary", "Wallpaper.Data = {}", "Wallpaper.Data", "{}"},
@@ -608,6 +712,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "  object LABEL0: TKyButton\r\n  end\r\nend\r\n",
                    "Label0 "},
         BrokenCase{"TextAfterTheEnd", "object W: TfrmDesignClassic\r\nend\r\nend\r\n", ""},
+        // No character has a code beyond 10FFFF.
+        BrokenCase{"CodeBeyondUnicode",
+                   "object W: TfrmDesignClassic\r\n  object Label0: TCoolLabel\r\n    Caption = 'a'#1114112\r\n  end\r\nend\r\n",
+                   "Label0 "},
         // Tree data whose nodes announce more nodes than its bytes hold:
         // one node with two children and no bytes for them; a child whose
         // own child would take the bytes of its sibling.

@@ -372,6 +372,44 @@ TEST(MenuScene, RunningMenuShowsTheCatalogueInClientCoordinates)
     EXPECT_TRUE(OwnKinds(s, s.FindControl("Image0")).empty());
 }
 
+// The scene's texts are Unicode (UTF-8): the menu file's captions as they
+// are, the catalogue's Windows-1252 texts and the design's tree nodes
+// converted; widths count characters.
+TEST(MenuScene, TextsAreUnicodeWhateverTheirSource)
+{
+    RunningMenu r;
+    r.store.Record(0).SetTitle("Caf\xE9 \x80");
+    r.store.Record(0).SetDescription("Na\xEFve\r\n\x96 two");
+    r.store.Record(0).SetCategory("\xDC" "berblick");
+    const std::string cyrillic = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+    r.doc.FindComponent("Button0")->SetString("Caption", cyrillic);
+    PlayerFiles files;
+    files.discFolder = "D:\\";
+    files.dataFolder = "D:\\Data\\";
+    const MenuSession session(r.doc, r.store, files, r.host, r.measure);
+    const MenuScene s = MenuScene::Build(r.doc, r.measure, {false, false}, &session);
+    using K = SceneItem::Kind;
+    EXPECT_EQ(ItemsOf(s, s.FindControl("ListBox0"), K::Text).at(0)->text, "Caf\xC3\xA9 \xE2\x82\xAC");
+    std::vector<std::string> tree;
+    for (const SceneItem* t : ItemsOf(s, s.FindControl("TreeView0"), K::Text))
+        tree.push_back(t->text);
+    EXPECT_EQ(tree, (std::vector<std::string>{"\xC3\x9C" "berblick", "Caf\xC3\xA9 \xE2\x82\xAC", "Gamma"}));
+    EXPECT_EQ(ItemsOf(s, s.FindControl("Edit0"), K::Text).at(0)->text, "Caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(ItemsOf(s, s.FindControl("Memo0"), K::Text).at(0)->text, "Na\xC3\xAFve\n\xE2\x80\x93 two");
+    EXPECT_EQ(ItemsOf(s, s.FindControl("Button0"), K::Text).at(0)->text, cyrillic);
+
+    // The design shows the tree's own nodes, Windows-1252 bytes in the file.
+    MenuDocument doc;
+    FormComponent* treeView = doc.CreateControl("TreeView", doc.Window(), 0, 0);
+    TreeNodeData node;
+    node.text = "Caf\xE9";
+    treeView->SetTreeNodes({node});
+    const MenuScene design = MenuScene::Build(doc, r.measure, {true, false});
+    EXPECT_EQ(ItemsOf(design, design.FindControl(treeView->Name()), K::Text).at(0)->text, "Caf\xC3\xA9");
+
+    EXPECT_EQ(r.measure.Width(SceneFont{}, cyrillic), r.measure.Width(SceneFont{}, "Privet"));
+}
+
 TEST(MenuScene, FontHeightsAsTheWindowsFontsTakeThem)
 {
     FontInfo f;

@@ -350,6 +350,24 @@ TEST(MenuSession, WindowSoundPlaysAtStart)
     EXPECT_EQ(m.Session().Start(), (PlayerEffects{{E::PlaySound, "D:\\Data\\intro.wav", "", true}}));
 }
 
+// The menu file's names are Unicode; the disc's data folder is a host path
+// (the player's are Windows-1252 bytes). The sound's path comes out as
+// Unicode, the form "Menu.exe" widens for Windows.
+TEST(MenuSession, SoundNamedInAnyScriptIsPlayedFromTheDataFolder)
+{
+    Menu m;
+#ifdef _WIN32
+    m.files.dataFolder = "D:\\Caf\xE9\\Data\\";
+#else
+    m.files.dataFolder = "D:\\Caf\xC3\xA9\\Data\\";
+#endif
+    const std::string cyrillic = "\xD0\x97\xD0\xB2\xD1\x83\xD0\xBA.wav"; // Звук.wav
+    m.doc.Window().SetString("SoundFile", "C:\\\xC3\x9C" "ber\\" + cyrillic);
+    EXPECT_EQ(m.Session().Start(),
+              (PlayerEffects{{E::PlaySound, "D:\\Caf\xC3\xA9\\Data\\" + cyrillic, "", false}}));
+    EXPECT_EQ(m.Session().ResolveFormFile("/home/me/" + cyrillic), "D:\\Caf\xC3\xA9\\Data\\" + cyrillic);
+}
+
 TEST(MenuSession, Keyboard)
 {
     Menu m;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace corvane::playertest {
@@ -673,6 +674,48 @@ TEST_F(PlayerScenario, AccentedFileNameRunsFromTheBuiltDisc)
     ASSERT_FALSE(record.empty());
     EXPECT_EQ(HostPath(record[0]).lexically_normal(), (disc / folder / name).lexically_normal());
     ExitWith("Button2");
+}
+
+// The menu file is Unicode: captions in any script reach the title bar and the
+// painter as the author typed them.
+TEST_F(PlayerScenario, CaptionsInAnyScriptShowAsTyped)
+{
+    const std::string start = "D\xC3\xA9marrer \xE2\x80\x93 \xE2\x82\xAC";                 // Démarrer – €
+    const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";       // Привет
+    const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9D\x84\x9E";            // 日本 and a character of two units
+    ListMenu();
+    menu_.doc.Window().SetString("Caption", start);
+    run_->SetString("Caption", start);
+    FormComponent& cyrillic = menu_.Add("Label", 10, 150, 200, 20);
+    cyrillic.SetString("Caption", russian);
+    FormComponent& wide = menu_.Add("Label", 10, 180, 200, 20);
+    wide.SetString("Caption", japanese);
+    // A sound whose name holds Cyrillic letters, as the build copies it.
+    const std::string sound = "\xD0\x97\xD0\xB2\xD1\x83\xD0\xBA.wav"; // Звук.wav
+    menu_.doc.Window().SetString("SoundFile", "C:\\Sounds\\" + sound);
+    std::string reason;
+    ASSERT_TRUE(menu_.WriteDisc(disc_, reason)) << reason;
+    std::ofstream(disc_ / "Data" / sound, std::ios::binary) << "RIFF";
+    ASSERT_TRUE(Start(disc_));
+    const auto played = Next("sound");
+    ASSERT_TRUE(played);
+    EXPECT_TRUE(EndsWith(played->Field(0), "Data\\" + sound)) << played->Line();
+    EXPECT_TRUE(fs::exists(HostPath(played->Field(0)))) << played->Line();
+    std::map<std::string, std::string> captions;
+    std::optional<std::string> title;
+    for (const PlayerEvent& e : EventsFrom(0)) {
+        if (e.kind == "title")
+            title = e.Field(0);
+        else if (e.kind == "caption")
+            captions[e.Field(0)] = e.Field(1);
+    }
+    ASSERT_TRUE(title) << Lines(EventsFrom(0));
+    EXPECT_EQ(*title, start);
+    EXPECT_EQ(captions[run_->Name()], start);
+    EXPECT_EQ(captions[cyrillic.Name()], russian);
+    EXPECT_EQ(captions[wide.Name()], japanese);
+    EXPECT_EQ(captions[exit_->Name()], "E&xit");
+    ExitWith(exit_->Name());
 }
 
 } // namespace

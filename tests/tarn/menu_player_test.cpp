@@ -49,17 +49,17 @@ class MenuPlayerTest : public QObject {
     QString Path(const QString& relative) const { return temp_->filePath(relative); }
 
     // A menu with a list, an Exit button, a web button and a Run button.
-    static std::string Design()
+    static std::string Design(const std::string& title = "Disc Menu", const std::string& exitCaption = "Exit")
     {
         corvane::MenuDocument doc;
-        doc.Window().SetString("Caption", "Disc Menu");
+        doc.Window().SetString("Caption", title);
         doc.Window().SetString("BorderStyle", "bsSizeable");
         doc.ShowCaption(true);
         doc.ShowSquare(true);
         auto* list = doc.CreateControl("List", doc.Window(), 10, 10);
         list->SetBounds(10, 10, 150, 80);
         auto* exit = doc.CreateControl("Button", doc.Window(), 10, 100);
-        exit->SetString("Caption", "Exit");
+        exit->SetString("Caption", exitCaption);
         exit->SetInt("DoAction", corvane::ActionExit);
         auto* web = doc.CreateControl("Button", doc.Window(), 70, 100);
         web->SetString("Caption", "&Web");
@@ -72,7 +72,7 @@ class MenuPlayerTest : public QObject {
         return corvane::ComposeMenuForm(doc);
     }
 
-    std::unique_ptr<TfrmMain> StartWithProject()
+    std::unique_ptr<TfrmMain> StartWithProject(const std::string& design = Design())
     {
         TfrmMain::Options options;
         options.showSplash = false;
@@ -82,7 +82,7 @@ class MenuPlayerTest : public QObject {
         if (!QTest::qWaitForWindowActive(w.get()))
             qWarning("the main window did not become active");
         const QString file = fixture::MakeProject(Path("Demo"), "Demo");
-        WriteAll(Path("Demo/Menu.cfg"), QByteArray::fromStdString(Design()));
+        WriteAll(Path("Demo/Menu.cfg"), QByteArray::fromStdString(design));
         w->WMDropFiles({file});
         return w;
     }
@@ -159,6 +159,28 @@ private slots:
         QVERIFY(listed);
 
         // Escape closes it.
+        QPointer<TfrmMenuPlayer> guard(player);
+        QTest::keyClick(player, Qt::Key_Escape);
+        QTRY_VERIFY(guard.isNull() || !guard->isVisible());
+    }
+
+    // The menu file is Unicode: the title bar and the button show the
+    // captions as they were typed.
+    void testMenuShowsCaptionsInAnyScript()
+    {
+        const std::string start = "D\xC3\xA9marrer \xE2\x80\x93 \xE2\x82\xAC";
+        const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+        const std::string design = Design(start, russian);
+        QVERIFY(design.find("  Caption = 'D'#233'marrer '#8211' '#8364\r\n") != std::string::npos);
+        auto w = StartWithProject(design);
+        w->findChild<QAction*>("ToolBttnTestMenu")->trigger();
+        TfrmMenuPlayer* player = Player(*w);
+        QVERIFY(player);
+        QCOMPARE(player->windowTitle(), QString::fromUtf8(start.c_str()));
+        bool shown = false;
+        for (const corvane::SceneItem& item : player->Scene().items)
+            shown |= item.kind == corvane::SceneItem::Text && item.text == russian;
+        QVERIFY(shown);
         QPointer<TfrmMenuPlayer> guard(player);
         QTest::keyClick(player, Qt::Key_Escape);
         QTRY_VERIFY(guard.isNull() || !guard->isVisible());

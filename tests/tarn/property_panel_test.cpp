@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -880,26 +881,72 @@ private slots:
         QVERIFY(Window()->IsSquare());
         Window()->UndoStack()->undo();
         QCOMPARE(Doc().Window().Caption(), caption);
-        QCOMPARE(Editor<QLineEdit>("Text")->text(), DiscText::ToQString(caption));
+        QCOMPARE(Editor<QLineEdit>("Text")->text(), FormText::ToQString(caption));
     }
 
-    // A caption reaches the menu file in the disc's code page; what that
-    // cannot hold is named in the status line.
-    void typedCaptionsReachTheDiscsCodePage()
+    // The menu file is Unicode: a caption in any script is kept as typed,
+    // written as "#" codes and shown back after the file is read again.
+    void typedCaptionsKeepEveryCharacter()
     {
         Window()->ClearSelection();
+        const QString status = main_->StatusText();
         for (const auto& c : corvane::testing::TextCases()) {
             const QString typed = QString::fromUtf8(c.utf8.data(), qsizetype(c.utf8.size()));
             auto* edit = Editor<QLineEdit>("Text");
             QVERIFY(edit);
             edit->clear();
             edit->insert(typed); // as pasted: keyClicks takes Latin-1 only
-            if (c.inCp1252) {
-                QCOMPARE(Doc().Window().Caption(), c.cp1252);
-                QCOMPARE(Editor<QLineEdit>("Text")->text(), typed);
-            } else {
-                QVERIFY2(main_->StatusText().contains(typed.left(1)), qPrintable(main_->StatusText()));
-            }
+            QCOMPARE(Doc().Window().Caption(), c.utf8);
+            QCOMPARE(Editor<QLineEdit>("Text")->text(), typed);
+        }
+        QCOMPARE(main_->StatusText(), status);
+
+        // On a button, saved, and read back into the design window.
+        FormComponent* b = Place("Button", At(20, 20));
+        Select(b);
+        const QString start = QString::fromUtf8("D\u00e9marrer \u2013 \u20ac");
+        Editor<QLineEdit>("Text")->clear();
+        Editor<QLineEdit>("Text")->insert(start);
+        QCOMPARE(b->Caption(), std::string("D\xC3\xA9marrer \xE2\x80\x93 \xE2\x82\xAC"));
+        const QString path = folder_ + "/Unicode.cfg";
+        QVERIFY(Window()->SaveMenuForm(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes.contains("    Caption = 'D'#233'marrer '#8211' '#8364\r\n"), bytes.constData());
+        const std::string name = b->Name();
+        QVERIFY(Window()->LoadMenuForm(path));
+        FormComponent* back = Doc().FindComponent(name);
+        QVERIFY(back);
+        Select(back);
+        QCOMPARE(Editor<QLineEdit>("Text")->text(), start);
+        // An edit of another row keeps the text.
+        Type("Left", "30");
+        QCOMPARE(back->Caption(), std::string("D\xC3\xA9marrer \xE2\x80\x93 \xE2\x82\xAC"));
+        QCOMPARE(Editor<QLineEdit>("Text")->text(), start);
+        // The window's title, the last text typed above (Japanese), came back too.
+        QCOMPARE(Doc().Window().Caption(), corvane::testing::TextCases().back().utf8);
+        // Screenshots for a look by eye: CORVANE_SCREENSHOTS=<folder>, the
+        // main window at its smallest size and the panel with a larger font.
+        if (const QByteArray dir = qgetenv("CORVANE_SCREENSHOTS"); !dir.isEmpty()) {
+            const QString folder = QString::fromLocal8Bit(dir) + "/";
+            QDockWidget* dock = main_->PropertiesPanel();
+            dock->show();
+            const QSize size = main_->size();
+            main_->resize(main_->minimumSizeHint().expandedTo(main_->minimumSize()));
+            LetEventsRun();
+            QVERIFY(main_->grab().save(folder + "unicode-caption-small.png"));
+            QVERIFY(dock->grab().save(folder + "unicode-caption-panel.png"));
+            const QFont font = dock->widget()->font();
+            QFont large = font;
+            large.setPointSizeF(font.pointSizeF() * 1.5);
+            dock->widget()->setFont(large);
+            main_->resize(1000, 800);
+            LetEventsRun();
+            QVERIFY(dock->grab().save(folder + "unicode-caption-panel-large-font.png"));
+            dock->widget()->setFont(font);
+            main_->resize(size);
+            LetEventsRun();
         }
     }
 

@@ -1,6 +1,8 @@
 #include "auxiliary/archive_export.h"
 
 #include "designer/form_text.h"
+#include "text/code_page.h"
+#include "text/form_string.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "util/file_util.h"
@@ -31,7 +33,18 @@ std::string ReadMenuCaption(std::string_view menuFile)
             i = lastRow;
         }
     }
-    return caption;
+    // The menu file's text is Unicode; the archive program's file holds the
+    // disc's 8-bit text beside the catalogue's.
+    std::string bytes;
+    const std::u16string units = Utf16OfFormText(caption);
+    for (size_t k = 0; k < units.size(); ++k) {
+        const int b = UnicodeToCp1252(units[k]);
+        bytes += b < 0 ? '?' : static_cast<char>(b);
+        if (units[k] >= 0xD800 && units[k] <= 0xDBFF && k + 1 < units.size() && units[k + 1] >= 0xDC00 &&
+            units[k + 1] <= 0xDFFF)
+            ++k; // one character, one mark
+    }
+    return bytes;
 }
 
 bool LoadMenuCaption(const std::string& projectFolder, std::string& caption)

@@ -15,7 +15,8 @@ class ProjectConfig;
 // line of the menu file (a button's, when one comes after the window's),
 // read and decoded as the build reads the file's strings, long titles and
 // quotes included. Lines whose value is not a string are passed over; empty
-// when there is none.
+// when there is none. It comes back as the disc's Windows-1252 text, like the
+// catalogue's texts beside it, "?" for a character that code page lacks.
 std::string ReadMenuCaption(std::string_view menuFile);
 
 // Reads the caption from the project folder's "Menutemp.cfg", or from its

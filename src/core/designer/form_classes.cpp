@@ -1,6 +1,7 @@
 #include "designer/form_classes.h"
 
 #include "designer/form_binary.h"
+#include "text/form_string.h"
 #include "util/text.h"
 
 #include <map>
@@ -595,10 +596,8 @@ void AppendPropertyValue(std::string& out, const PropertyDef& def, const Propert
         break;
     }
     case PropertyType::String:
-        AppendFormString(out, value.text, level);
-        break;
     case PropertyType::WideString:
-        AppendFormWideString(out, value.text, level);
+        AppendFormString(out, value.text, level);
         break;
     case PropertyType::Strings:
         AppendFormStrings(out, value.lines, level);
@@ -614,9 +613,9 @@ std::string PropertyValueText(const PropertyDef& def, const PropertyValue& value
     std::string out;
     if (def.type == PropertyType::String || def.type == PropertyType::WideString) {
         // One line, whatever the length.
-        for (unsigned char c : value.text) {
-            if (c < ' ' || c == '\'' || (def.type == PropertyType::WideString && c >= 128))
-                out += "#" + std::to_string(def.type == PropertyType::WideString ? Cp1252ToUnicode(c) : c);
+        for (char16_t c : Utf16OfFormText(value.text)) {
+            if (c < u' ' || c == u'\'' || c >= 128)
+                out += "#" + std::to_string(static_cast<unsigned>(c));
             else
                 out += static_cast<char>(c);
         }

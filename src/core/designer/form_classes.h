@@ -18,9 +18,9 @@ enum class PropertyType {
     Set,        // identifiers of the domain, kept as a bit mask in domain order
     Colour,     // a colour name or a signed 32-bit number
     Charset,    // a character set name or a number 0..255
-    String,     // 8-bit text
-    WideString, // text written with codes above 127 as "#" codes
-    Strings,    // string list ("Lines.Strings")
+    String,     // form text (text/form_string.h): UTF-8, written with "#" codes
+    WideString, // the component library's wide string; held and written as String
+    Strings,    // string list ("Lines.Strings"), each line form text
     Binary,     // raw bytes ("Wallpaper.Data", "Items.Data", ...)
     Event,      // the name of a method of the design window
 };

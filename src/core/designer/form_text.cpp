@@ -1,5 +1,6 @@
 #include "designer/form_text.h"
 
+#include "text/form_string.h"
 #include "util/text.h"
 
 #include <charconv>
@@ -293,19 +294,13 @@ private:
         return true;
     }
 
-    static void AppendCode(std::string& out, uint32_t code)
-    {
-        if (code <= 255) {
-            out += static_cast<char>(code);
-        } else {
-            int b = UnicodeToCp1252(code);
-            out += b < 0 ? '?' : static_cast<char>(b);
-        }
-    }
-
+    // A string value is read as UTF-16 units, the file's "#NNNN" codes, and
+    // kept as form text: bytes 128..255 between quotes are an older file's
+    // Windows-1252 characters; a code above FFFF is taken as the character.
     bool ParseString(FormValue& v)
     {
         v.kind = FormValueKind::String;
+        std::u16string units;
         for (;;) {
             char c = Peek();
             if (c == '\'') {
@@ -315,14 +310,14 @@ private:
                         return Fail("unterminated string");
                     if (s_[p_] == '\'') {
                         if (p_ + 1 < s_.size() && s_[p_ + 1] == '\'') {
-                            v.text += '\'';
+                            units += u'\'';
                             p_ += 2;
                             continue;
                         }
                         ++p_;
                         break;
                     }
-                    v.text += s_[p_++];
+                    units += static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(s_[p_++])));
                 }
             } else if (c == '#') {
                 ++p_;
@@ -341,7 +336,13 @@ private:
                     return Fail("character code expected");
                 if (code > 0x10FFFF)
                     return Fail("bad character code");
-                AppendCode(v.text, static_cast<uint32_t>(code));
+                if (code >= 0x10000) {
+                    code -= 0x10000;
+                    units += static_cast<char16_t>(0xD800 + (code >> 10));
+                    units += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+                } else {
+                    units += static_cast<char16_t>(code);
+                }
             } else {
                 // A piece may continue after " +" on the next line.
                 size_t save = p_;
@@ -350,6 +351,7 @@ private:
                 if (Peek() != '+') {
                     p_ = save;
                     line_ = saveLine;
+                    v.text = FormTextOfUtf16(units);
                     return true;
                 }
                 ++p_;
@@ -470,8 +472,11 @@ private:
     }
 };
 
-void AppendString(std::string& out, std::string_view s, int level, bool wide)
+// Printable ASCII goes between quotes; every other character, and the quote,
+// is written as its UTF-16 code. Lengths count characters as the file does.
+void AppendString(std::string& out, std::string_view text, int level)
 {
+    const std::u16string s = Utf16OfFormText(text);
     const size_t length = s.size();
     if (length == 0) {
         out += "''";
@@ -481,25 +486,22 @@ void AppendString(std::string& out, std::string_view s, int level, bool wide)
         out += "\r\n";
         AppendIndent(out, level + 1);
     }
-    auto plain = [wide](unsigned char c) { return c >= ' ' && c != '\'' && !(wide && c >= 128); };
+    auto plain = [](char16_t c) { return c >= u' ' && c < 128 && c != u'\''; };
     size_t i = 0;
     size_t pieceStart = 0;
     while (i < length) {
         bool lineBreak = false;
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (plain(c)) {
-            size_t j = i;
+        if (plain(s[i])) {
+            out += '\'';
             do
-                ++i;
-            while (i < length && plain(static_cast<unsigned char>(s[i])) && i - pieceStart < LineLength);
+                out += static_cast<char>(s[i++]);
+            while (i < length && plain(s[i]) && i - pieceStart < LineLength);
             if (i - pieceStart >= LineLength)
                 lineBreak = true;
             out += '\'';
-            out.append(s.substr(j, i - j));
-            out += '\'';
         } else {
             out += '#';
-            out += std::to_string(wide ? Cp1252ToUnicode(c) : c);
+            out += std::to_string(static_cast<unsigned>(s[i]));
             ++i;
             if (i - pieceStart >= LineLength)
                 lineBreak = true;
@@ -565,9 +567,7 @@ std::optional<std::string> ReadFormStringValue(const std::vector<std::string>& l
 
 void AppendIndent(std::string& out, int level) { out.append(static_cast<size_t>(level) * 2, ' '); }
 
-void AppendFormString(std::string& out, std::string_view bytes, int level) { AppendString(out, bytes, level, false); }
-
-void AppendFormWideString(std::string& out, std::string_view bytes, int level) { AppendString(out, bytes, level, true); }
+void AppendFormString(std::string& out, std::string_view text, int level) { AppendString(out, text, level); }
 
 void AppendFormBinary(std::string& out, std::string_view bytes, int level)
 {

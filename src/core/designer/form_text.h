@@ -40,9 +40,9 @@ struct FormTextObject {
 // Parses a whole menu form file. False when the text is not valid text form;
 // root then holds everything read before the fault (objects that were opened
 // but not ended included) and error says where.
-// Strings come back as 8-bit bytes: codes up to 255 are the byte itself and
-// higher codes (wide strings) are mapped back through Windows-1252, "?" when
-// that code page has no such character.
+// Strings come back as form text (text/form_string.h): "#NNNN" codes are
+// UTF-16 units, a surrogate pair makes one character, and bytes 128..255
+// between quotes (older files) are Windows-1252 characters.
 bool ParseFormText(std::string_view text, FormTextObject& root, std::string& error);
 
 // Parses a single value ("12", "clRed", "[fsBold]", "'a'#13", "{0A}").
@@ -60,10 +60,9 @@ std::optional<std::string> ReadFormStringValue(const std::vector<std::string>& l
 // Writing. Every function appends the text that follows " = " for a property
 // line at nesting `level` (its indentation is 2 * level blanks); continuation
 // lines go one level deeper. Lines end with CR LF.
-void AppendFormString(std::string& out, std::string_view bytes, int level);
-// A wide string: like AppendFormString, but bytes from 128 up are written as
-// "#" + the Unicode code of the Windows-1252 character.
-void AppendFormWideString(std::string& out, std::string_view bytes, int level);
+// A string in form text: printable ASCII between quotes, every other
+// character as "#" + its UTF-16 code.
+void AppendFormString(std::string& out, std::string_view text, int level);
 void AppendFormBinary(std::string& out, std::string_view bytes, int level);
 void AppendFormStrings(std::string& out, const std::vector<std::string>& lines, int level);
 void AppendIndent(std::string& out, int level);

@@ -2,6 +2,7 @@
 
 #include "designer/form_text.h"
 #include "text/code_page.h"
+#include "text/form_string.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "util/case_fold.h"
@@ -224,10 +225,16 @@ bool PrepareMenuConfig(const std::string& menuFile, BuildStatus* status, BuildMe
         }
         std::vector<std::string> lines = SplitLines(text);
         const std::string folder = ExtractFilePath(menuFile);
-        bool ok = RewriteMenuLines(lines, [&](const std::string& path) {
+        bool ok = RewriteMenuLines(lines, [&](const std::string& formPath) {
+            // The menu file holds the author's file names as Unicode; the
+            // copy keeps the name, which "Menu.exe" reads from the same file.
+            std::string path;
+            const bool named = FormTextToHostPath(formPath, path);
+            if (!named)
+                path = formPath;
             std::string name = ExtractFileName(path);
             Status(status, "Copying " + name);
-            if (!CopyOver(path, folder + name)) {
+            if (!named || !CopyOver(path, folder + name)) {
                 messages.ShowMessage(MessageKind::Notice, "Unable to Copy File:" + path);
                 return false;
             }

@@ -3,6 +3,7 @@
 #include "designer/form_binary.h"
 #include "designer/form_classes.h"
 #include "player/menu_session.h"
+#include "text/code_page.h"
 
 #include <algorithm>
 
@@ -16,6 +17,16 @@ using namespace SceneColors;
 // of them overflows.
 constexpr long long Far = 1 << 24;
 int Held(long long v) { return int(std::clamp(v, -Far, Far)); }
+
+// The scene's texts are Unicode (UTF-8), as the menu file's strings are; the
+// catalogue's texts and the tree nodes' bytes are in the disc's code page.
+std::string SceneText(const std::string& discText)
+{
+    std::string utf8;
+    if (!DiscTextToUtf8(discText, DefaultDiscCodePage, utf8))
+        utf8 = Cp1252ToUtf8(discText);
+    return utf8;
+}
 
 bool Opt(const FormComponent& c, const char* element) { return c.Has("Options") && c.HasElement("Options", element); }
 
@@ -307,7 +318,7 @@ void Builder::Control(const FormComponent& c, const SceneRect& r)
         const SceneRect inner = r.Adjusted(3, 2, -3, -2);
         const SceneAlign align = AlignOf(c.GetString("TextAlign"));
         if (cls == "TKyEdit") {
-            std::string text = design ? c.GetString("Text") : session_->ShownText(c);
+            std::string text = design ? c.GetString("Text") : SceneText(session_->ShownText(c));
             if (!design)
                 text = text.substr(0, text.find_first_of("\r\n"));
             Text(inner, std::move(text), font, fontColor, align, true, false, false);
@@ -319,7 +330,7 @@ void Builder::Control(const FormComponent& c, const SceneRect& r)
                 if (!text.empty())
                     text.pop_back();
             } else {
-                for (char ch : session_->ShownText(c))
+                for (char ch : SceneText(session_->ShownText(c)))
                     if (ch != '\r')
                         text += ch;
             }
@@ -367,7 +378,7 @@ void Builder::Rows(const FormComponent& c, const SceneRect& inner, const SceneFo
             Fill(rr, Highlight);
             textColor = HighlightText;
         }
-        Text(rr.Adjusted(2, 0, 0, 0), session_->ListRow(int(row)), font, textColor, SceneAlign::Left, true, false,
+        Text(rr.Adjusted(2, 0, 0, 0), SceneText(session_->ListRow(int(row))), font, textColor, SceneAlign::Left, true, false,
              false);
     }
 }
@@ -403,11 +414,12 @@ void Builder::TreeRows(const FormComponent& c, const std::vector<TreeNodeData>& 
         }
         const SceneRect tr{x + 21, y, area.Right() - x - 21, lineHeight};
         uint32_t textColor = color;
+        std::string text = SceneText(row.node->text);
         if (running && selected >= 0 && row.node->data == selected && row.node->children.empty()) {
-            Fill({tr.x, tr.y, std::min(tr.w, measure_.Width(font, row.node->text) + 4), tr.h}, Highlight);
+            Fill({tr.x, tr.y, std::min(tr.w, measure_.Width(font, text) + 4), tr.h}, Highlight);
             textColor = HighlightText;
         }
-        Text(running ? tr.Adjusted(2, 0, 0, 0) : tr, row.node->text, font, textColor, SceneAlign::Left, true, false,
+        Text(running ? tr.Adjusted(2, 0, 0, 0) : tr, std::move(text), font, textColor, SceneAlign::Left, true, false,
              false);
     }
 }
@@ -518,7 +530,9 @@ int FixedTextMeasure::Height(const SceneFont& font) const { return (font.pixelSi
 
 int FixedTextMeasure::Width(const SceneFont& font, std::string_view text) const
 {
-    return int(std::min<long long>((long long)text.size() * (font.pixelSize / 2 + 1), Far));
+    // Characters, not bytes: the scene's texts are UTF-8.
+    const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    return int(std::min<long long>((long long)characters * (font.pixelSize / 2 + 1), Far));
 }
 
 uint32_t ScaledRgb(uint32_t rgb, int percent)

@@ -70,7 +70,7 @@ class TextMeasure {
 public:
     virtual ~TextMeasure() = default;
     virtual int Height(const SceneFont& font) const = 0;               // line height
-    virtual int Width(const SceneFont& font, std::string_view text) const = 0; // advance
+    virtual int Width(const SceneFont& font, std::string_view text) const = 0; // advance of UTF-8 text
 };
 // Metrics without a font engine (tests, benchmarks): height = size * 13 / 11,
 // every character size / 2 + 1 wide.
@@ -119,7 +119,8 @@ struct SceneItem {
     bool smooth = false; // Bevel, Line: drawn antialiased
     ScenePoint from, to;
     std::vector<ScenePoint> points;
-    // Text
+    // Text, Unicode as UTF-8 (the menu file's strings as they are, the
+    // catalogue's texts converted from the disc's code page)
     std::string text;
     SceneFont font;
     SceneAlign align = SceneAlign::Left;

@@ -3,6 +3,7 @@
 #include "designer/menu_controls.h"
 #include "designer/menu_form_file.h"
 #include "exe/exe_version.h"
+#include "text/form_string.h"
 #include "util/file_util.h"
 #include "util/text.h"
 
@@ -101,7 +102,7 @@ PlayerEffects MenuSession::Start() const
     const std::string sound = w.GetString("SoundFile");
     if (sound.empty())
         return {};
-    return {{PlayerEffect::PlaySound, ResolveFile(sound), {}, w.GetBool("RepeatSoundFile")}};
+    return {{PlayerEffect::PlaySound, ResolveFormFile(sound), {}, w.GetBool("RepeatSoundFile")}};
 }
 
 std::vector<std::string> MenuSession::ListRows() const
@@ -222,7 +223,7 @@ PlayerEffects MenuSession::Select(int included, const FormComponent* source)
     if (source) {
         const std::string sound = source->GetString("SoundFile");
         if (!sound.empty())
-            effects.push_back({PlayerEffect::PlaySound, ResolveFile(sound), {}, false});
+            effects.push_back({PlayerEffect::PlaySound, ResolveFormFile(sound), {}, false});
     }
     return effects;
 }
@@ -260,7 +261,7 @@ PlayerEffects MenuSession::Click(const FormComponent& control, int x, int y)
     PlayerEffects effects;
     const std::string sound = control.GetString("SoundFile");
     if (!sound.empty())
-        effects.push_back({PlayerEffect::PlaySound, ResolveFile(sound), {}, false});
+        effects.push_back({PlayerEffect::PlaySound, ResolveFormFile(sound), {}, false});
     for (PlayerEffect& e : Action(control))
         effects.push_back(std::move(e));
     return effects;
@@ -466,6 +467,13 @@ std::optional<std::string> MenuSession::EntryFile(const ApplicationRecord& recor
         path += parts[i];
     }
     return path;
+}
+
+std::string MenuSession::ResolveFormFile(const std::string& path) const
+{
+    if (!files_.disc || path.empty())
+        return path;
+    return HostPathToFormText(files_.dataFolder) + FileNameOf(path);
 }
 
 std::string MenuSession::ResolveFile(const std::string& path) const

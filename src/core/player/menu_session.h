@@ -21,8 +21,8 @@ struct PlayerEffect {
         RunFile,       // target: the file to open or run
         RunViewer,     // text: the question to ask; target: the viewer's installer
         Browse,        // target: the folder to open
-        OpenUrl,       // target: the address
-        PlaySound,     // target: the sound file; repeat: loop it
+        OpenUrl,       // target: the address (form text)
+        PlaySound,     // target: the sound file (form text); repeat: loop it
         ExtractAndRun, // target: the archive; then AfterExtract picks its setup
         Exit,
         ShowMessage,   // text
@@ -156,8 +156,11 @@ public:
     PlayerEffects AfterExtract(const std::string& folder, const std::vector<std::string>& fileNames) const;
     // "setup.exe", "install.exe" (any case) or the only ".exe"; "" for none.
     static std::string ChooseSetup(const std::vector<std::string>& fileNames);
-    // A file the menu names (sound, AVI) or an entry's picture.
+    // An entry's picture, a host path.
     std::string ResolveFile(const std::string& path) const;
+    // A file the menu file names (sound, AVI): on a disc, its copy in the
+    // data folder. Form text, Unicode as the menu file holds it.
+    std::string ResolveFormFile(const std::string& path) const;
 
 private:
     PlayerEffects Action(const FormComponent& control) const;

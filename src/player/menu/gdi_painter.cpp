@@ -95,7 +95,7 @@ HFONT FontCache::Get(const SceneFont& font, int escapement)
     lf.lfEscapement = lf.lfOrientation = escapement;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = DEFAULT_QUALITY;
-    const std::wstring name = Widen(font.name).substr(0, LF_FACESIZE - 1);
+    const std::wstring name = WidenFormText(font.name).substr(0, LF_FACESIZE - 1);
     std::copy(name.begin(), name.end(), lf.lfFaceName);
     HFONT h = CreateFontIndirectW(&lf);
     if (!h)
@@ -119,7 +119,7 @@ int GdiTextMeasure::Height(const SceneFont& font) const
 int GdiTextMeasure::Width(const SceneFont& font, std::string_view text) const
 {
     SelectObject(dc_, fonts_.Get(font));
-    const std::wstring w = Widen(std::string(text));
+    const std::wstring w = WidenFormText(std::string(text));
     SIZE size{};
     GetTextExtentPoint32W(dc_, w.c_str(), int(w.size()), &size);
     return size.cx;
@@ -235,7 +235,7 @@ const GdiPicture* GdiPainter::Picture(const SceneImage& image)
 
 void GdiPainter::Text(HDC dc, const SceneItem& item)
 {
-    const std::wstring text = Widen(item.text);
+    const std::wstring text = WidenFormText(item.text);
     if (text.empty())
         return;
     SetTextColor(dc, ToColorRef(item.color));

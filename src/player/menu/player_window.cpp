@@ -268,7 +268,7 @@ void PlayerWindow::Track(const std::wstring& path, HANDLE process)
 
 std::wstring PlayerWindow::Caption() const
 {
-    const std::wstring title = Widen(scene_.window.title);
+    const std::wstring title = WidenFormText(scene_.window.title);
     return title.empty() ? std::wstring(L"Menu") : title;
 }
 
@@ -314,6 +314,14 @@ bool PlayerWindow::Create(HINSTANCE instance, int show)
     for (const SceneControl& c : scene_.controls)
         log_.Write({L"control", Widen(c.name), Widen(c.className), std::to_wstring(c.rect.x), std::to_wstring(c.rect.y),
                     std::to_wstring(c.rect.w), std::to_wstring(c.rect.h)});
+    // The texts as Windows holds them: the title bar's, and each caption as
+    // the painter hands it to GDI.
+    wchar_t title[512] = {};
+    GetWindowTextW(hwnd_, title, int(std::size(title)));
+    log_.Write({L"title", title});
+    for (const SceneControl& c : scene_.controls)
+        if (c.component && c.component->Has("Caption"))
+            log_.Write({L"caption", Widen(c.name), WidenFormText(c.component->Caption())});
     ShowWindow(hwnd_, show);
     ApplyFocus();
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -410,14 +418,15 @@ void PlayerWindow::CreateMovies()
         if (sc.className != "TActiveMovie" || sc.rect.Empty())
             continue;
         const FormComponent& c = *sc.component;
-        const std::string file = session_->ResolveFile(c.GetString("FileName"));
-        if (file.empty() || !host_.FileExists(file))
+        // The menu file's name is Unicode: found and opened by its wide name.
+        const std::wstring path = WidenFormText(session_->ResolveFormFile(c.GetString("FileName")));
+        const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
             continue;
         DWORD style = WS_CHILD | WS_VISIBLE | MCIWNDF_NOMENU | MCIWNDF_NOERRORDLG | MCIWNDF_NOAUTOSIZEWINDOW |
                       MCIWNDF_NOAUTOSIZEMOVIE;
         if (!c.GetBool("ShowControls"))
             style |= MCIWNDF_NOPLAYBAR;
-        const std::wstring path = Widen(file);
         HWND movie = MCIWndCreateW(hwnd_, instance_, style, path.c_str());
         if (!movie)
             continue;
@@ -973,7 +982,10 @@ void PlayerWindow::Extract(const std::string& archive)
 
 void PlayerWindow::Perform(const PlayerEffect& e, const std::wstring& wideTarget)
 {
-    const std::wstring target = wideTarget.empty() ? Widen(e.target) : wideTarget;
+    // Addresses and sounds come from the menu file (Unicode); the other
+    // targets are the core's byte paths.
+    const bool formText = e.kind == PlayerEffect::OpenUrl || e.kind == PlayerEffect::PlaySound;
+    const std::wstring target = !wideTarget.empty() ? wideTarget : formText ? WidenFormText(e.target) : Widen(e.target);
     switch (e.kind) {
     case PlayerEffect::RunFile:
         RunFile(target);

@@ -1,10 +1,17 @@
 #include "wide_text.h"
 
+#include "text/form_string.h"
 #include "util/file_util.h"
 
 #include <windows.h>
 
 namespace corvane::player {
+
+std::wstring WidenFormText(const std::string& text)
+{
+    const std::u16string units = Utf16OfFormText(text);
+    return std::wstring(units.begin(), units.end());
+}
 
 std::wstring Widen(const std::string& bytes) { return ToPath(bytes).wstring(); }
 

@@ -1,11 +1,13 @@
 #pragma once
-// The menu's and the catalogue's texts are Windows-1252 bytes; Windows wants
-// UTF-16, and the event log UTF-8.
+// The catalogue's texts are Windows-1252 bytes and the menu file's strings
+// Unicode (UTF-8 in the core); Windows wants UTF-16, and the event log UTF-8.
 #include <string>
 
 namespace corvane::player {
 
-// Windows-1252 bytes (the menu's and the catalogue's texts) to UTF-16 and back.
+// The menu file's strings (captions, font names, the scene's texts) to UTF-16.
+std::wstring WidenFormText(const std::string& text);
+// Windows-1252 bytes (the catalogue's texts, the core's paths) to UTF-16 and back.
 std::wstring Widen(const std::string& bytes);
 std::string Narrow(const std::wstring& text);
 std::string Utf8(const std::wstring& text);

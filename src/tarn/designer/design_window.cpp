@@ -1332,7 +1332,7 @@ TfrmDesignClassic* ShowTemplatePreview(QWidget* mainWindow, const QString& cfgPa
     preview->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     preview->setAttribute(Qt::WA_DeleteOnClose, false);
     preview->LoadMenuForm(cfgPath);
-    const QString caption = DiscText::ToQString(preview->Document().Window().Caption());
+    const QString caption = FormText::ToQString(preview->Document().Window().Caption());
     preview->setWindowTitle(QStringLiteral("Preview - ") +
                             (caption.isEmpty() ? QFileInfo(cfgPath).completeBaseName() : caption));
     preview->show();

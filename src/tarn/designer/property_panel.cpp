@@ -225,7 +225,7 @@ int32_t PickColor(QWidget* parent, int32_t current)
 
 QFont ToQFont(const FontInfo& f)
 {
-    QFont q(DiscText::ToQString(f.name));
+    QFont q(FormText::ToQString(f.name));
     q.setPointSize(qMax(1, f.PointSize()));
     q.setBold(f.style & FontInfo::Bold);
     q.setItalic(f.style & FontInfo::Italic);
@@ -240,7 +240,7 @@ FontInfo PickFont(QWidget* parent, const FontInfo& current)
     QFont q = ToQFont(current);
     if (!Prompt::instance().font(parent, q))
         return result;
-    result.name = DiscText::FromQString(q.family());
+    result.name = FormText::FromQString(q.family());
     if (q.pointSize() > 0)
         result.SetPointSize(q.pointSize());
     else if (q.pixelSize() > 0)
@@ -591,7 +591,7 @@ void TPropertyPanel::AddWindowRows()
     const QStringList yesNo = PropertyChoices::Boolean();
     FormComponent& w = Window_.Document().Window();
     const std::string border = w.GetString("BorderStyle");
-    AddPropertyRow("Text", DiscText::ToQString(w.Caption()), K::Text, {}, Handler::ChangeDesignCaption);
+    AddPropertyRow("Text", FormText::ToQString(w.Caption()), K::Text, {}, Handler::ChangeDesignCaption);
     AddPropertyRow("Show Text", BoolText(Window_.IsShowCaption()), K::DropDown, yesNo, h);
     AddPropertyRow("Background Image", Window_.IsBackGround() ? "(Picture)" : "(None)", K::Browse, {}, h);
     AddPropertyRow("Background Color", ColorValue(w.GetColor("Color")), K::Browse, {}, h);
@@ -600,7 +600,7 @@ void TPropertyPanel::AddWindowRows()
     AddPropertyRow("Border Style", border == "bsSizeable" ? "Sizable" : border == "bsNone" ? "None" : "", K::DropDown,
                    PropertyChoices::Border(), h);
     AddPropertyRow("Round Border", BoolText(!Window_.IsSquare()), K::DropDown, yesNo, h);
-    AddPropertyRow("Sound File", HostPath::ToQString(Window_.SoundFile()), K::Browse, {}, h);
+    AddPropertyRow("Sound File", FormText::ToQString(Window_.SoundFile()), K::Browse, {}, h);
     AddPropertyRow("Show Grid", BoolText(Window_.ShowGrid), K::DropDown, yesNo, h);
     AddPropertyRow("Snap To Grid", BoolText(Window_.SnapToGrid), K::DropDown, yesNo, h);
     AddPropertyRow("Grid Size", QString::number(Window_.GridSize), K::Text, {}, h);
@@ -617,10 +617,10 @@ void TPropertyPanel::AddControlRows(FormComponent& c)
     const QStringList yesNo = PropertyChoices::Boolean();
     const auto option = [&c](const char* element) { return BoolText(c.HasElement("Options", element)); };
 
-    const auto text = [&] { AddPropertyRow("Text", DiscText::ToQString(c.Caption()), K::Text, {}, h); };
+    const auto text = [&] { AddPropertyRow("Text", FormText::ToQString(c.Caption()), K::Text, {}, h); };
     const auto font = [&] {
         EditFont_ = c.EffectiveFont();
-        AddPropertyRow("Font", DiscText::ToQString(EditFont_.name), K::Browse, {}, h);
+        AddPropertyRow("Font", FormText::ToQString(EditFont_.name), K::Browse, {}, h);
     };
     const auto alignment = [&] {
         AddPropertyRow("Text Alignment", AlignmentText(c), K::DropDown,
@@ -638,7 +638,7 @@ void TPropertyPanel::AddControlRows(FormComponent& c)
     };
     const auto round = [&] { AddPropertyRow("Round Border", option("ocRoundedForm"), K::DropDown, yesNo, h); };
     const auto flat = [&] { AddPropertyRow("Flat Border", option("ocFlatBorder"), K::DropDown, yesNo, h); };
-    const auto sound = [&] { AddPropertyRow("Sound File", HostPath::ToQString(c.GetString("SoundFile")), K::Browse, {}, h); };
+    const auto sound = [&] { AddPropertyRow("Sound File", FormText::ToQString(c.GetString("SoundFile")), K::Browse, {}, h); };
     const auto showFile = [&] {
         AddPropertyRow("Show File", DiscText::ToQString(c.GetString("ShowFileTitle")), K::DropDown, PropertyChoices::ShowFile(), h);
     };
@@ -675,7 +675,7 @@ void TPropertyPanel::AddControlRows(FormComponent& c)
         AddPropertyRow("Show Controls", BoolText(c.GetBool("ShowControls")), K::DropDown, yesNo, h);
         AddPropertyRow("Play On Start", BoolText(c.GetBool("AutoStart")), K::DropDown, yesNo, h);
         AddPropertyRow("Play Continious", BoolText(c.GetBool("Loop")), K::DropDown, yesNo, h);
-        AddPropertyRow("AVI File", HostPath::ToQString(c.GetString("FileName")), K::Browse, {}, h);
+        AddPropertyRow("AVI File", FormText::ToQString(c.GetString("FileName")), K::Browse, {}, h);
         bounds(), tabOrder();
     }
 }
@@ -713,23 +713,12 @@ QWidget* TPropertyPanel::DialogOwner() const
     return Main_ ? static_cast<QWidget*>(Main_) : static_cast<QWidget*>(&Window_);
 }
 
-// Captions reach "Menu.exe" in the disc's code page: a character it cannot
-// hold is named in the status line instead of turning into "?" unseen.
-std::string TPropertyPanel::CaptionBytes(const QString& text) const
-{
-    const QString missing = DiscText::Missing(text);
-    if (!missing.isEmpty() && Main_)
-        Main_->SetStatusText(
-            QStringLiteral("The disc's code page (Windows-1252) cannot hold \"%1\": it shows as \"?\"").arg(missing));
-    return DiscText::FromQString(text);
-}
-
 // ------------------------------------------------------------- the window
 
 void TPropertyPanel::ChangeDesignCaption(QWidget* editor)
 {
     Window_.BeginEdit(QStringLiteral("Set Window Text"), {&Window_.Document().Window()});
-    Window_.Document().Window().SetString("Caption", CaptionBytes(EditorText(editor)));
+    Window_.Document().Window().SetString("Caption", FormText::FromQString(EditorText(editor)));
     Window_.EndEdit(QStringLiteral("window Text"));
     Repaint();
 }
@@ -786,7 +775,7 @@ void TPropertyPanel::DesignFormPropertiesChange(QWidget* editor)
     } else if (name == "RoundBorder") {
         Window_.ShowSquare(!yes);
     } else if (name == "SoundFile") {
-        Window_.SetSoundFile(HostPath::FromQString(text));
+        Window_.SetSoundFile(FormText::FromQString(text));
     } else if (name == "RepeatSound") {
         Window_.SetRepeatSoundFile(yes);
     } else if (name == "ShowGrid") {
@@ -881,7 +870,7 @@ void TPropertyPanel::ApplyControlChange(FormComponent& target, const QString& na
     FormComponent* c = &target;
     const bool yes = text == True;
     if (name == "Text") {
-        c->SetString("Caption", CaptionBytes(text));
+        c->SetString("Caption", FormText::FromQString(text));
     } else if (name == "Font") {
         c->SetFont(EditFont_);
     } else if (name == "TextAlignment") {
@@ -889,7 +878,7 @@ void TPropertyPanel::ApplyControlChange(FormComponent& target, const QString& na
     } else if (name == "BackgroundColor") {
         c->SetColor("Color", EditColor(Editor(QStringLiteral("BackgroundColor"))));
     } else if (name == "SoundFile") {
-        c->SetString("SoundFile", HostPath::FromQString(text));
+        c->SetString("SoundFile", FormText::FromQString(text));
     } else if (name == "ShowFile") {
         c->SetString("ShowFileTitle", DiscText::FromQString(text));
     } else if (name == "RoundBorder") {
@@ -908,7 +897,7 @@ void TPropertyPanel::ApplyControlChange(FormComponent& target, const QString& na
     } else if (name == "PlayContinious") {
         c->SetBool("Loop", yes);
     } else if (name == "AVIFile") {
-        c->SetString("FileName", HostPath::FromQString(text));
+        c->SetString("FileName", FormText::FromQString(text));
     } else if (name == "Left" || name == "Top" || name == "Width" || name == "Height") {
         if (auto v = WholeNumber(text))
             c->SetInt(DiscText::FromQString(name), *v);
@@ -933,7 +922,7 @@ void TPropertyPanel::DesignFormControlBrowseClick(QWidget* button)
     } else if (name == "Fontbttn") {
         EditFont_ = PickFont(DialogOwner(), EditFont_);
         edit->setFont(ToQFont(EditFont_));
-        edit->setText(DiscText::ToQString(EditFont_.name));
+        edit->setText(FormText::ToQString(EditFont_.name));
         DesignFormControlPropertiesChange(edit);
     }
 }
@@ -951,11 +940,11 @@ void TPropertyPanel::ActionRow(FormComponent& c)
     TfrmAction dialog(DialogOwner(), titles);
     dialog.SetActionCode(acts ? c.GetInt("DoAction") : 0);
     dialog.SelectSpecificFile(acts ? c.GetInt("SpecificFile") : 0);
-    dialog.SetUrlText(acts ? DiscText::ToQString(c.GetString("URL")) : QString());
+    dialog.SetUrlText(acts ? FormText::ToQString(c.GetString("URL")) : QString());
     if (dialog.exec() == QDialog::Accepted && acts) {
         const int code = dialog.ChosenActionCode();
         const int file = dialog.ChosenSpecificFile();
-        const std::string url = DiscText::FromQString(dialog.ChosenUrl());
+        const std::string url = FormText::FromQString(dialog.ChosenUrl());
         const QList<FormComponent*> targets = Targets_.isEmpty() ? QList<FormComponent*>{&c} : Targets_;
         for (FormComponent* t : targets) {
             if (!IsAnyOf(*t, {"TKyLink", "TKyButton"}))

@@ -118,7 +118,6 @@ private:
     QWidget* DialogOwner() const;
     void Repaint();
 
-    std::string CaptionBytes(const QString& text) const;
     TfrmMain* Main_;
     TfrmDesignClassic& Window_;
     std::unique_ptr<QSplitter> OwnColumns_;

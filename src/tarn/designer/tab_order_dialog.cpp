@@ -76,7 +76,7 @@ QString TfrmTabOrder::ItemText(const FormComponent& c)
     for (char ch : c.Caption())
         if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == ' ')
             kept += ch;
-    const QString caption = DiscText::ToQString(kept);
+    const QString caption = FormText::ToQString(kept);
     const std::string& cls = c.ClassName();
     if (cls == "TKyLink")
         return "HyperLink" + digits + ":" + caption;

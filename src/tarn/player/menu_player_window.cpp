@@ -51,7 +51,7 @@ TfrmMenuPlayer::TfrmMenuPlayer(std::unique_ptr<MenuDocument> doc, std::unique_pt
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     Session_ = std::make_unique<MenuSession>(*Document_, *Store_, std::move(files), *Host_, Measure_);
-    const QString caption = DiscText::ToQString(Document_->Window().Caption());
+    const QString caption = FormText::ToQString(Document_->Window().Caption());
     setWindowTitle(caption.isEmpty() ? QStringLiteral("Test Menu") : caption);
     Rebuild();
     setFixedSize(Scene_.window.client.w, Scene_.window.client.h);
@@ -258,7 +258,10 @@ void TfrmMenuPlayer::Extract(const QString& archive)
 
 void TfrmMenuPlayer::Perform(const PlayerEffect& e)
 {
-    const QString target = HostPath::ToQString(e.target);
+    // Addresses and sounds come from the menu file (Unicode); the other
+    // targets are host paths.
+    const bool formText = e.kind == PlayerEffect::OpenUrl || e.kind == PlayerEffect::PlaySound;
+    const QString target = formText ? FormText::ToQString(e.target) : HostPath::ToQString(e.target);
     switch (e.kind) {
     case PlayerEffect::RunFile:
         RunFile(target);

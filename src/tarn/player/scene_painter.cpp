@@ -73,7 +73,7 @@ int TextFlags(const SceneItem& t)
 
 QFont ToQFont(const SceneFont& font)
 {
-    QFont f(DiscText::ToQString(font.name));
+    QFont f(FormText::ToQString(font.name));
     f.setPixelSize(font.pixelSize);
     f.setBold(font.bold);
     f.setItalic(font.italic);
@@ -98,7 +98,7 @@ int QtTextMeasure::Height(const SceneFont& font) const { return Metrics(font).he
 
 int QtTextMeasure::Width(const SceneFont& font, std::string_view text) const
 {
-    return Metrics(font).horizontalAdvance(DiscText::ToQString(std::string(text)));
+    return Metrics(font).horizontalAdvance(FormText::ToQString(std::string(text)));
 }
 
 void ScenePainter::ClearCache()
@@ -207,7 +207,7 @@ void ScenePainter::Paint(QPainter& p, const MenuScene& scene, const QRect& dirty
         case SceneItem::Text: {
             p.setFont(Font(item.font));
             p.setPen(Rgb(item.color));
-            const QString text = DiscText::ToQString(item.text);
+            const QString text = FormText::ToQString(item.text);
             if (item.rotation == 0) {
                 p.drawText(r, TextFlags(item), text);
                 break;

@@ -1,14 +1,18 @@
 #pragma once
 // The one place where the core's byte strings become QStrings and back, by
 // what they carry (text/code_page.h, text/field_text.h):
-//   DiscText  - what the disc shows: the catalogue's titles, categories,
-//               descriptions, viewer names and CD paths, and the menu's
-//               strings; bytes in the disc's code page (Windows-1252).
+//   DiscText  - what the disc shows through the catalogue: its titles,
+//               categories, descriptions, viewer names and CD paths; bytes
+//               in the disc's code page (Windows-1252).
+//   FormText  - the menu window file's strings (captions, hints, the file
+//               names of its pictures, AVI and sounds, every string
+//               property): Unicode, UTF-8 in the core.
 //   HostPath  - the author's own files and folders as the file system names
 //               them (UTF-8 on Linux; the core's Windows-1252 bytes on
 //               Windows), and the core's messages, which name such files.
 // Nothing here depends on the machine's locale.
 #include "text/code_page.h"
+#include "text/form_string.h"
 
 #include <QList>
 #include <QString>
@@ -56,6 +60,24 @@ inline std::string FromQString(const QString& text, int codePage = corvane::Defa
 }
 
 } // namespace DiscText
+
+namespace FormText {
+
+// Through UTF-16, the file's own units: half a surrogate pair alone (which
+// UTF-8 cannot carry) comes and goes unchanged.
+inline QString ToQString(const std::string& text)
+{
+    const std::u16string units = corvane::Utf16OfFormText(text);
+    return QString(reinterpret_cast<const QChar*>(units.data()), qsizetype(units.size()));
+}
+
+inline std::string FromQString(const QString& text)
+{
+    return corvane::FormTextOfUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                        size_t(text.size())));
+}
+
+} // namespace FormText
 
 namespace HostPath {
 
