@@ -310,7 +310,8 @@ void Builder::Control(const FormComponent& c, const SceneRect& r)
             std::string text = design ? c.GetString("Text") : session_->ShownText(c);
             if (!design)
                 text = text.substr(0, text.find_first_of("\r\n"));
-            Text(inner, std::move(text), font, fontColor, align, true, false, false);
+            Text(inner, std::move(text), font, fontColor, align, true, false, false).discCodePage =
+                design ? 0 : session_->DiscCodePage();
         } else if (cls == "TKyMemo") {
             std::string text;
             if (design) {
@@ -323,7 +324,8 @@ void Builder::Control(const FormComponent& c, const SceneRect& r)
                     if (ch != '\r')
                         text += ch;
             }
-            Text(inner, std::move(text), font, fontColor, align, false, true, false);
+            Text(inner, std::move(text), font, fontColor, align, false, true, false).discCodePage =
+                design ? 0 : session_->DiscCodePage();
         } else if (cls == "TKyTreeView") {
             if (design)
                 TreeRows(c, c.GetTreeNodes(), inner, font, fontColor);
@@ -368,7 +370,8 @@ void Builder::Rows(const FormComponent& c, const SceneRect& inner, const SceneFo
             textColor = HighlightText;
         }
         Text(rr.Adjusted(2, 0, 0, 0), session_->ListRow(int(row)), font, textColor, SceneAlign::Left, true, false,
-             false);
+             false)
+            .discCodePage = session_->DiscCodePage();
     }
 }
 
@@ -408,7 +411,8 @@ void Builder::TreeRows(const FormComponent& c, const std::vector<TreeNodeData>& 
             textColor = HighlightText;
         }
         Text(running ? tr.Adjusted(2, 0, 0, 0) : tr, row.node->text, font, textColor, SceneAlign::Left, true, false,
-             false);
+             false)
+            .discCodePage = running ? session_->DiscCodePage() : 0;
     }
 }
 

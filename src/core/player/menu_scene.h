@@ -127,6 +127,9 @@ struct SceneItem {
     bool wrap = false;
     bool mnemonic = false; // "&" underlines the next character
     int rotation = 0;      // 0, -90 (reads upwards) or 90 (downwards); rect is the turned text's box
+    // A text of the catalogue: the code page of its bytes (the disc's
+    // language); 0 for the menu window's own texts.
+    int discCodePage = 0;
     int image = -1;        // index into images
     int control = -1;      // index into controls
     bool operator==(const SceneItem&) const = default;
