@@ -212,7 +212,8 @@ void ScenePainter::Paint(QPainter& p, const MenuScene& scene, const QRect& dirty
         case SceneItem::Text: {
             p.setFont(Font(item.font));
             p.setPen(Rgb(item.color));
-            const QString text = DiscText::ToQString(item.text);
+            const QString text = item.discCodePage != 0 ? DiscText::ToQString(item.text, item.discCodePage)
+                                                      : DiscText::ToQString(item.text);
             if (item.rotation == 0) {
                 p.drawText(r, TextFlags(item), text);
                 break;
