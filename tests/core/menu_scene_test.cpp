@@ -372,6 +372,37 @@ TEST(MenuScene, RunningMenuShowsTheCatalogueInClientCoordinates)
     EXPECT_TRUE(OwnKinds(s, s.FindControl("Image0")).empty());
 }
 
+// The catalogue's texts are marked with the code page the menu window names,
+// so each front end decodes them in the disc's language; the window's own
+// texts are not.
+TEST(MenuScene, CatalogueTextsCarryTheDiscsCodePage)
+{
+    for (const auto& [charset, codePage] : {std::pair{1, 1252}, std::pair{204, 1251}, std::pair{128, 932}}) {
+        SCOPED_TRACE(codePage);
+        RunningMenu r;
+        PropertyValue value;
+        value.number = charset;
+        ASSERT_TRUE(r.doc.Window().SetValue("Font.Charset", value));
+        PlayerFiles files;
+        files.discFolder = "D:\\";
+        files.dataFolder = "D:\\Data\\";
+        const MenuSession session(r.doc, r.store, files, r.host, r.measure);
+        EXPECT_EQ(session.DiscCodePage(), codePage);
+        const MenuScene s = MenuScene::Build(r.doc, r.measure, {false, false}, &session);
+        using K = SceneItem::Kind;
+        for (const char* control : {"ListBox0", "TreeView0", "Edit0", "Memo0"})
+            for (const SceneItem* t : ItemsOf(s, s.FindControl(control), K::Text))
+                EXPECT_EQ(t->discCodePage, codePage) << control << ": " << t->text;
+        for (const char* control : {"Label0", "Button0", "Panel0"})
+            for (const SceneItem* t : ItemsOf(s, s.FindControl(control), K::Text))
+                EXPECT_EQ(t->discCodePage, 0) << control << ": " << t->text;
+        // The design shows no catalogue.
+        const MenuScene design = MenuScene::Build(r.doc, r.measure, {true, false}, nullptr);
+        for (const SceneItem& item : design.items)
+            EXPECT_EQ(item.discCodePage, 0) << item.text;
+    }
+}
+
 TEST(MenuScene, FontHeightsAsTheWindowsFontsTakeThem)
 {
     FontInfo f;
