@@ -241,7 +241,7 @@ const GdiPicture* GdiPainter::Picture(const SceneImage& image)
 
 void GdiPainter::Text(HDC dc, const SceneItem& item)
 {
-    const std::wstring text = Widen(item.text);
+    const std::wstring text = item.discCodePage != 0 ? WidenDisc(item.text, item.discCodePage) : Widen(item.text);
     if (text.empty())
         return;
     SetTextColor(dc, ToColorRef(item.color));
