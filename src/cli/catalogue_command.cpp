@@ -11,13 +11,13 @@
 namespace corvane::cli {
 
 // One record as an element of "Records", in DumpJson's layout.
-static void appendRecord(std::string& out, const ApplicationRecord& r)
+static void appendRecord(std::string& out, const ApplicationRecord& r, int codePage)
 {
-    auto text = [&out](const char* key, const std::string& bytes) {
+    auto text = [&out, codePage](const char* key, const std::string& bytes) {
         out += "      \"";
         out += key;
         out += "\": ";
-        AppendJsonText(out, CatalogueFieldKind(key), bytes);
+        AppendJsonText(out, CatalogueFieldKind(key), bytes, codePage);
         out += ",\n";
     };
     auto flag = [&out](const char* key, bool value, const char* end) {
@@ -41,13 +41,13 @@ static void appendRecord(std::string& out, const ApplicationRecord& r)
     flag("InstallViewer", r.GetInstallViewer(), ",\n");
     text("ViewerName", r.GetViewerName());
     out += "      \"ViewerPath\": ";
-    AppendJsonText(out, CatalogueFieldKind("ViewerPath"), r.GetViewerPath());
+    AppendJsonText(out, CatalogueFieldKind("ViewerPath"), r.GetViewerPath(), codePage);
     out += "\n    }";
 }
 
 // The catalogue's own fields, then its records one at a time straight into
 // the stream: the JSON text of a large catalogue never sits in memory whole.
-static void writeCatalogue(const DataStore& d, std::ostream& out)
+static void writeCatalogue(const DataStore& d, std::ostream& out, int codePage)
 {
     Json o = Json::object();
     o["Version"] = JsonText(d.GetVersion());
@@ -73,7 +73,7 @@ static void writeCatalogue(const DataStore& d, std::ostream& out)
     for (const auto& r : d.Records()) {
         block += first ? "\n" : ",\n";
         first = false;
-        appendRecord(block, *r);
+        appendRecord(block, *r, codePage);
         if (block.size() >= 64 * 1024) {
             out.write(block.data(), static_cast<std::streamsize>(block.size()));
             block.clear();
@@ -83,7 +83,7 @@ static void writeCatalogue(const DataStore& d, std::ostream& out)
     out.write(block.data(), static_cast<std::streamsize>(block.size()));
 }
 
-static void catalogueFromJson(const Json& o, DataStore& d)
+static void catalogueFromJson(const Json& o, DataStore& d, int codePage)
 {
     if (auto v = jsonBool(o, "BR")) d.SetBR(*v);
     if (auto v = jsonBool(o, "HasCategories")) d.SetHasCategories(*v);
@@ -103,17 +103,26 @@ static void catalogueFromJson(const Json& o, DataStore& d)
             if (!item.is_object())
                 throw std::runtime_error("\"Records\" must be an array of objects");
             auto r = std::make_unique<ApplicationRecord>();
-            if (auto v = jsonString(item, "Title", CatalogueFieldKind("Title"))) r->SetTitle(*v);
-            if (auto v = jsonString(item, "Category", CatalogueFieldKind("Category"))) r->SetCategory(*v);
-            if (auto v = jsonString(item, "Description", CatalogueFieldKind("Description"))) r->SetDescription(*v);
-            if (auto v = jsonString(item, "FilePath", CatalogueFieldKind("FilePath"))) r->SetFilePath(*v);
-            if (auto v = jsonString(item, "CDPath", CatalogueFieldKind("CDPath"))) r->SetCDPath(*v);
+            if (auto v = jsonString(item, "Title", CatalogueFieldKind("Title"), codePage))
+                r->SetTitle(*v);
+            if (auto v = jsonString(item, "Category", CatalogueFieldKind("Category"), codePage))
+                r->SetCategory(*v);
+            if (auto v = jsonString(item, "Description", CatalogueFieldKind("Description"), codePage))
+                r->SetDescription(*v);
+            if (auto v = jsonString(item, "FilePath", CatalogueFieldKind("FilePath"), codePage))
+                r->SetFilePath(*v);
+            if (auto v = jsonString(item, "CDPath", CatalogueFieldKind("CDPath"), codePage))
+                r->SetCDPath(*v);
             if (auto v = jsonBool(item, "IncludeInMenu")) r->SetIncludeInMenu(*v);
-            if (auto v = jsonString(item, "Picture", CatalogueFieldKind("Picture"))) r->SetPicture(*v);
-            if (auto v = jsonString(item, "AIPPath", CatalogueFieldKind("AIPPath"))) r->SetAIPPath(*v);
+            if (auto v = jsonString(item, "Picture", CatalogueFieldKind("Picture"), codePage))
+                r->SetPicture(*v);
+            if (auto v = jsonString(item, "AIPPath", CatalogueFieldKind("AIPPath"), codePage))
+                r->SetAIPPath(*v);
             if (auto v = jsonBool(item, "InstallViewer")) r->SetInstallViewer(*v);
-            if (auto v = jsonString(item, "ViewerName", CatalogueFieldKind("ViewerName"))) r->SetViewerName(*v);
-            if (auto v = jsonString(item, "ViewerPath", CatalogueFieldKind("ViewerPath"))) r->SetViewerPath(*v);
+            if (auto v = jsonString(item, "ViewerName", CatalogueFieldKind("ViewerName"), codePage))
+                r->SetViewerName(*v);
+            if (auto v = jsonString(item, "ViewerPath", CatalogueFieldKind("ViewerPath"), codePage))
+                r->SetViewerPath(*v);
             d.AppendRecord(std::move(r));
         }
     }
@@ -131,7 +140,7 @@ static int runCatalogue(const std::vector<std::string>& args, std::istream& in, 
             err << errorText(d.Error()) << "\n";
             return ExitFailed;
         }
-        writeCatalogue(d, out);
+        writeCatalogue(d, out, discCodePageBeside(args[1]));
         return ExitOk;
     }
     auto doc = readObject(in, err);
@@ -139,7 +148,7 @@ static int runCatalogue(const std::vector<std::string>& args, std::istream& in, 
         return ExitUsage;
     DataStore d;
     try {
-        catalogueFromJson(*doc, d);
+        catalogueFromJson(*doc, d, discCodePageBeside(args[1]));
     } catch (const std::exception& e) {
         err << "corvane-cli: bad JSON: " << e.what() << "\n";
         return ExitUsage;
@@ -161,7 +170,8 @@ static Registrar reg{{"catalogue",
                       "  Reads one JSON object from stdin and writes FILE as a catalogue (replacing it in one\n"
                       "  step); \"BuildDate\" is an Internet date such as \"Tue, 7 Jun 2005 14:03:09 +0200\".\n"
                       "  Titles, categories, descriptions, viewer names and CD paths are the disc's texts,\n"
-                      "  shown and written in its code page (Windows-1252); the file paths (FilePath,\n"
+                      "  shown and written in its code page (the one the menu window in FILE's folder names,\n"
+                      "  Windows-1252 unless the disc's language is another); the file paths (FilePath,\n"
                       "  Picture, AIPPath, ViewerPath, IconFile) are the file system's names, in UTF-8.\n"
                       "Errors go to stderr.\n"
                       "Exit codes: 0 done; 1 FILE cannot be read (show) or written (write);\n"

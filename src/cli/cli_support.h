@@ -17,5 +17,8 @@ namespace corvane::cli {
 std::optional<Json> readObject(std::istream& in, std::ostream& err);
 // The error's message without its line end ("" when there is none).
 std::string errorText(const CustomError* e);
+// The code page of the disc texts in a project's file (the project file or
+// the catalogue): the one the menu window in the same folder names.
+int discCodePageBeside(const std::string& file);
 
 } // namespace corvane::cli

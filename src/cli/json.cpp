@@ -85,14 +85,58 @@ void AppendJsonLiteral(std::string& out, std::string_view bytes, bool utf8);
 
 } // namespace
 
-std::string ShowText(TextKind kind, std::string_view bytes)
+namespace {
+
+// One character of disc text at bytes[i] (one byte, or a lead byte and its
+// trail) that the code page holds and gives back the same bytes: its UTF-8
+// and length; length 0 when none starts there.
+size_t DiscCharacterAt(std::string_view bytes, size_t i, int codePage, std::string& utf8)
+{
+    for (size_t length = 1; length <= 2 && i + length <= bytes.size(); ++length) {
+        const std::string_view piece = bytes.substr(i, length);
+        std::string back;
+        if (DiscTextToUtf8(piece, codePage, utf8) && utf8.find("\xEF\xBF\xBD") == std::string::npos &&
+            Utf8ToDiscText(utf8, codePage, back) && back == piece)
+            return length;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string ShowText(TextKind kind, std::string_view bytes, int codePage)
 {
 #ifdef _WIN32
     // The core's Windows paths are Windows-1252 bytes.
+    if (kind != TextKind::DiscText)
+        codePage = DefaultDiscCodePage;
     kind = TextKind::DiscText;
 #endif
-    if (kind == TextKind::DiscText)
-        return Cp1252ToUtf8(bytes);
+    if (kind == TextKind::DiscText) {
+        if (codePage == DefaultDiscCodePage || !CodePageAvailable(codePage))
+            return Cp1252ToUtf8(bytes);
+        std::string utf8, back;
+        if (DiscTextToUtf8(bytes, codePage, utf8) && Utf8ToDiscText(utf8, codePage, back) && back == bytes)
+            return utf8;
+        // A byte the code page does not define shows as a host path's byte
+        // that is not text does (U+F780 + the byte), which BytesOfText
+        // undoes: its Latin-1 character may be one the code page holds
+        // elsewhere (932 has the division sign at 81 80).
+        std::string out;
+        for (size_t i = 0; i < bytes.size();) {
+            std::string one;
+            const size_t n = DiscCharacterAt(bytes, i, codePage, one);
+            if (n == 0) {
+                const auto c = static_cast<unsigned char>(bytes[i]);
+                AppendUtf8(out, c < 0x80 ? c : EscapedByteBase + c);
+                ++i;
+            } else {
+                out += one;
+                i += n;
+            }
+        }
+        return out;
+    }
     if (IsValidUtf8(bytes) && !HoldsEscapedByte(bytes))
         return std::string(bytes);
     std::string out;
@@ -103,9 +147,11 @@ std::string ShowText(TextKind kind, std::string_view bytes)
     return out;
 }
 
-std::string BytesOfText(TextKind kind, std::string_view text, const std::string& key)
+std::string BytesOfText(TextKind kind, std::string_view text, const std::string& key, int codePage)
 {
 #ifdef _WIN32
+    if (kind != TextKind::DiscText)
+        codePage = DefaultDiscCodePage;
     kind = TextKind::DiscText;
 #endif
     std::vector<uint32_t> codes;
@@ -113,15 +159,32 @@ std::string BytesOfText(TextKind kind, std::string_view text, const std::string&
         throw std::runtime_error("\"" + key + "\" is not valid UTF-8");
     std::string out;
     if (kind == TextKind::DiscText) {
+        if (codePage != DefaultDiscCodePage && !CodePageAvailable(codePage))
+            throw std::runtime_error("\"" + key + "\" is a text of code page " + std::to_string(codePage) +
+                                     ", which cannot be converted here");
+        if (codePage != DefaultDiscCodePage && Utf8ToDiscText(text, codePage, out))
+            return out;
+        out.clear();
         for (uint32_t c : codes) {
-            const int b = UnicodeToCp1252(c);
-            if (b >= 0)
-                out += static_cast<char>(b);
-            else if (c <= 0xFF)
-                out += static_cast<char>(c);
+            std::string one;
+            AppendUtf8(one, c);
+            std::string bytes;
+            if (codePage == DefaultDiscCodePage) {
+                const int b = UnicodeToCp1252(c);
+                if (b >= 0)
+                    bytes = std::string(1, static_cast<char>(b));
+            } else if (!Utf8ToDiscText(one, codePage, bytes)) {
+                bytes.clear();
+            }
+            if (!bytes.empty())
+                out += bytes;
+            else if (codePage == DefaultDiscCodePage ? c <= 0xFF
+                                                     : c >= EscapedByteBase + 0x80 && c <= EscapedByteBase + 0xFF)
+                out += static_cast<char>(c & 0xFF);
             else
                 throw std::runtime_error("\"" + key + "\" holds " + CodeName(c) +
-                                         ", which the disc's code page (Windows-1252) cannot hold");
+                                         ", which the disc's code page (" + CodePageName(codePage) +
+                                         ") cannot hold");
         }
         return out;
     }
@@ -136,30 +199,31 @@ std::string BytesOfText(TextKind kind, std::string_view text, const std::string&
     return out;
 }
 
-Json JsonTextArray(TextKind kind, const std::vector<std::string>& items)
+Json JsonTextArray(TextKind kind, const std::vector<std::string>& items, int codePage)
 {
     Json a = Json::array();
     for (const auto& s : items)
-        a.push_back(JsonText(kind, s));
+        a.push_back(JsonText(kind, s, codePage));
     return a;
 }
 
-void AppendJsonText(std::string& out, TextKind kind, std::string_view bytes)
+void AppendJsonText(std::string& out, TextKind kind, std::string_view bytes, int codePage)
 {
-    AppendJsonLiteral(out, ShowText(kind, bytes), true);
+    AppendJsonLiteral(out, ShowText(kind, bytes, codePage), true);
 }
 
-std::optional<std::string> jsonString(const Json& obj, const std::string& key, TextKind kind)
+std::optional<std::string> jsonString(const Json& obj, const std::string& key, TextKind kind, int codePage)
 {
     auto v = obj.find(key);
     if (v == obj.end())
         return std::nullopt;
     if (!v->is_string())
         throw std::runtime_error("\"" + key + "\" must be a string");
-    return BytesOfText(kind, v->get_ref<const std::string&>(), key);
+    return BytesOfText(kind, v->get_ref<const std::string&>(), key, codePage);
 }
 
-std::optional<std::vector<std::string>> jsonStringArray(const Json& obj, const std::string& key, TextKind kind)
+std::optional<std::vector<std::string>> jsonStringArray(const Json& obj, const std::string& key, TextKind kind,
+                                                        int codePage)
 {
     auto v = obj.find(key);
     if (v == obj.end())
@@ -170,7 +234,7 @@ std::optional<std::vector<std::string>> jsonStringArray(const Json& obj, const s
     for (const auto& item : *v) {
         if (!item.is_string())
             throw std::runtime_error("\"" + key + "\" must be an array of strings");
-        out.push_back(BytesOfText(kind, item.get_ref<const std::string&>(), key));
+        out.push_back(BytesOfText(kind, item.get_ref<const std::string&>(), key, codePage));
     }
     return out;
 }

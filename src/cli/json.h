@@ -18,12 +18,18 @@
 //     bytes the code page leaves undefined as the control codes of the same
 //     value); writing takes each character back to its byte, a character in
 //     U+0080..U+00FF the code page lacks to its Latin-1 byte, and refuses a
-//     character the code page cannot hold.
+//     character the code page cannot hold. That is the rule of 1252, the
+//     default; a disc whose menu window names another language (another code
+//     page) shows its characters, and a byte that code page leaves undefined
+//     (alone, or as a lead byte without its trail) as U+F700 + byte, as a
+//     host path does; writing refuses every other character the code page
+//     lacks.
 //   Host path - valid UTF-8 shows as its characters; a name the file system
 //     gave as bytes that are not UTF-8 shows each byte from 80 up as the
 //     private-use character U+F700 + byte (so "caf\xE9" and "café" in UTF-8
 //     stay apart). Writing reverses both.
 // Both are inverse for every byte string as well.
+#include "text/code_page.h"
 #include "text/field_text.h"
 
 #include <nlohmann/json.hpp>
@@ -47,16 +53,23 @@ std::string BytesOfText(std::string_view text);
 inline Json JsonText(std::string_view bytes) { return Json(ShowBytes(bytes)); }
 Json JsonTextArray(const std::vector<std::string>& items);
 
-// The same by what the field carries.
-std::string ShowText(TextKind kind, std::string_view bytes);
+// The same by what the field carries; disc texts are in the disc's code
+// page (the one the project's menu window names).
+std::string ShowText(TextKind kind, std::string_view bytes, int codePage = DefaultDiscCodePage);
 // Throws std::runtime_error naming key when a disc text holds a character
 // the code page cannot hold.
-std::string BytesOfText(TextKind kind, std::string_view text, const std::string& key);
-inline Json JsonText(TextKind kind, std::string_view bytes) { return Json(ShowText(kind, bytes)); }
-Json JsonTextArray(TextKind kind, const std::vector<std::string>& items);
-void AppendJsonText(std::string& out, TextKind kind, std::string_view bytes);
-std::optional<std::string> jsonString(const Json& obj, const std::string& key, TextKind kind);
-std::optional<std::vector<std::string>> jsonStringArray(const Json& obj, const std::string& key, TextKind kind);
+std::string BytesOfText(TextKind kind, std::string_view text, const std::string& key,
+                        int codePage = DefaultDiscCodePage);
+inline Json JsonText(TextKind kind, std::string_view bytes, int codePage = DefaultDiscCodePage)
+{
+    return Json(ShowText(kind, bytes, codePage));
+}
+Json JsonTextArray(TextKind kind, const std::vector<std::string>& items, int codePage = DefaultDiscCodePage);
+void AppendJsonText(std::string& out, TextKind kind, std::string_view bytes, int codePage = DefaultDiscCodePage);
+std::optional<std::string> jsonString(const Json& obj, const std::string& key, TextKind kind,
+                                      int codePage = DefaultDiscCodePage);
+std::optional<std::vector<std::string>> jsonStringArray(const Json& obj, const std::string& key, TextKind kind,
+                                                        int codePage = DefaultDiscCodePage);
 
 // The layout of every command's output: two blanks per level.
 std::string DumpJson(const Json& value);

@@ -3,14 +3,16 @@
 #include "cli_support.h"
 #include "json.h"
 
+#include "designer/disc_code_page.h"
 #include "project/project_config.h"
+#include "util/file_util.h"
 
 #include <istream>
 #include <ostream>
 
 namespace corvane::cli {
 
-static Json projectToJson(const ProjectConfig& p)
+static Json projectToJson(const ProjectConfig& p, int codePage)
 {
     Json o = Json::object();
     o["Version"] = JsonText(p.Version());
@@ -18,8 +20,8 @@ static Json projectToJson(const ProjectConfig& p)
     o["ProjectFolder"] = JsonText(ProjectFieldKind("ProjectFolder"), p.GetProjectFolder());
     o["IconFile"] = JsonText(ProjectFieldKind("IconFile"), p.GetIconFile());
     o["SearchDirectory"] = JsonText(ProjectFieldKind("SearchDirectory"), p.GetSearchDirectory());
-    o["FileTypes"] = JsonTextArray(ProjectFieldKind("FileTypes"), p.FileTypes().Items());
-    o["Categories"] = JsonTextArray(ProjectFieldKind("Categories"), p.Categories().Items());
+    o["FileTypes"] = JsonTextArray(ProjectFieldKind("FileTypes"), p.FileTypes().Items(), codePage);
+    o["Categories"] = JsonTextArray(ProjectFieldKind("Categories"), p.Categories().Items(), codePage);
     o["MenuType"] = JsonText(ProjectFieldKind("MenuType"), p.GetMenuType());
     o["HasZipSupport"] = p.GetHasZipSupport();
     o["HasRarSupport"] = p.GetHasRarSupport();
@@ -27,7 +29,7 @@ static Json projectToJson(const ProjectConfig& p)
     o["IncludeDirectoryInName"] = p.GetIncludeDirectoryInName();
     o["AboutTxtAsExeDescription"] = p.GetAboutTxtAsExeDescription();
     o["DoNotListAboutTxtFiles"] = p.GetDoNotListAboutTxtFiles();
-    o["Language"] = JsonText(ProjectFieldKind("Language"), p.Language());
+    o["Language"] = JsonText(ProjectFieldKind("Language"), p.Language(), codePage);
     o["ProjectType"] = p.ProjectType();
     o["SearchSubDirectories"] = p.GetSearchSubDirectories();
     o["Modified"] = p.IsModified();
@@ -36,18 +38,18 @@ static Json projectToJson(const ProjectConfig& p)
 
 // Applies the keys present in the object; throws std::runtime_error on a
 // value of the wrong type.
-static void projectFromJson(const Json& o, ProjectConfig& p)
+static void projectFromJson(const Json& o, ProjectConfig& p, int codePage)
 {
     if (auto v = jsonString(o, "Name", ProjectFieldKind("Name"))) p.SetName(*v);
     if (auto v = jsonString(o, "ProjectFolder", ProjectFieldKind("ProjectFolder"))) p.SetProjectFolder(*v);
     if (auto v = jsonString(o, "IconFile", ProjectFieldKind("IconFile"))) p.SetIconFile(*v);
     if (auto v = jsonString(o, "SearchDirectory", ProjectFieldKind("SearchDirectory"))) p.SetSearchDirectory(*v);
-    if (auto v = jsonStringArray(o, "FileTypes", ProjectFieldKind("FileTypes"))) {
+    if (auto v = jsonStringArray(o, "FileTypes", ProjectFieldKind("FileTypes"), codePage)) {
         SortedTextList list;
         for (const auto& s : *v) list.Add(s);
         p.SetFileTypes(list);
     }
-    if (auto v = jsonStringArray(o, "Categories", ProjectFieldKind("Categories"))) {
+    if (auto v = jsonStringArray(o, "Categories", ProjectFieldKind("Categories"), codePage)) {
         SortedTextList list;
         for (const auto& s : *v) list.Add(s);
         p.SetCategories(list);
@@ -59,7 +61,7 @@ static void projectFromJson(const Json& o, ProjectConfig& p)
     if (auto v = jsonBool(o, "IncludeDirectoryInName")) p.SetIncludeDirectoryInName(*v);
     if (auto v = jsonBool(o, "AboutTxtAsExeDescription")) p.SetAboutTxtAsExeDescription(*v);
     if (auto v = jsonBool(o, "DoNotListAboutTxtFiles")) p.SetDoNotListAboutTxtFiles(*v);
-    if (auto v = jsonString(o, "Language", ProjectFieldKind("Language"))) p.SetLanguage(*v);
+    if (auto v = jsonString(o, "Language", ProjectFieldKind("Language"), codePage)) p.SetLanguage(*v);
     if (auto v = jsonInteger(o, "ProjectType")) p.SetProjectType(static_cast<int>(*v));
     if (auto v = jsonBool(o, "SearchSubDirectories")) p.SetSearchSubDirectories(*v);
 }
@@ -93,6 +95,12 @@ static std::string firstLine(const CustomError* e)
 
 std::string errorText(const CustomError* e) { return firstLine(e); }
 
+int discCodePageBeside(const std::string& file)
+{
+    const std::string folder = ExtractFilePath(file);
+    return ProjectDiscCodePage(folder.empty() ? std::string(".") : folder);
+}
+
 static int runProject(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
 {
     if (args.size() != 2 || (args[0] != "show" && args[0] != "write")) {
@@ -105,7 +113,7 @@ static int runProject(const std::vector<std::string>& args, std::istream& in, st
             err << errorText(p.Error()) << "\n";
             return ExitFailed;
         }
-        out << DumpJson(projectToJson(p)) << "\n";
+        out << DumpJson(projectToJson(p, discCodePageBeside(args[1]))) << "\n";
         return ExitOk;
     }
     auto doc = readObject(in, err);
@@ -113,7 +121,7 @@ static int runProject(const std::vector<std::string>& args, std::istream& in, st
         return ExitUsage;
     ProjectConfig p;
     try {
-        projectFromJson(*doc, p);
+        projectFromJson(*doc, p, discCodePageBeside(args[1]));
     } catch (const std::exception& e) {
         err << "corvane-cli: bad JSON: " << e.what() << "\n";
         return ExitUsage;

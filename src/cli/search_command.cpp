@@ -158,8 +158,9 @@ static Registrar reg{{"search",
                       "  Writes the project file and its catalogue (PROJECT.cdc) with the entries found;\n"
                       "  --delete empties the catalogue first. On a terminal one progress line goes to\n"
                       "  stderr, otherwise one summary line at the end (--quiet: only errors); nothing\n"
-                      "  goes to stdout. Files whose names the disc's code page (Windows-1252) cannot\n"
-                      "  hold are left out; the summary counts them and each is named on stderr.\n"
+                      "  goes to stdout. Files whose names the disc's code page cannot hold (Windows-1252\n"
+                      "  unless the project's menu window names another language) are left out; the\n"
+                      "  summary counts them and each is named on stderr.\n"
                       "Exit codes: 0 saved; 1 the project or its catalogue cannot be loaded or saved;\n"
                       "            2 bad usage."}};
 

@@ -217,3 +217,109 @@ TEST(ByteRule, TypedCatalogueTextsFollowTheirFields)
 }
 
 } // namespace
+
+namespace {
+
+// A project folder whose menu window names the disc's language.
+void NameLanguage(const TempDir& dir, const std::string& charset)
+{
+    corvane::test::writeFile(dir / "Menu.cfg", "object frmDesignClassic: TfrmDesignClassic\r\n  Font.Charset = " +
+                                                   charset + "\r\nend\r\n");
+}
+
+} // namespace
+
+// With a Cyrillic or Japanese disc, the disc texts are shown and written in
+// that code page; the host paths stay UTF-8.
+TEST(ByteRule, DiscTextsFollowTheLanguageTheMenuWindowNames)
+{
+    for (const auto& c : corvane::testing::TextCases()) {
+        if (c.codePage == DefaultDiscCodePage)
+            continue;
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        NameLanguage(dir, c.codePage == 1251 ? "RUSSIAN_CHARSET" : "SHIFTJIS_CHARSET");
+        const std::string file = (dir / "c.cdc").string();
+        Json record = Json::object();
+        record["Title"] = c.utf8;
+        record["CDPath"] = "..\\" + c.utf8 + "\\menu.txt";
+        record["FilePath"] = "/src/" + c.utf8 + " menu.txt";
+        Json doc = Json::object();
+        doc["Records"] = Json::array({record});
+        const auto written = run({"catalogue", "write", file}, DumpJson(doc));
+        ASSERT_EQ(written.code, 0) << written.err;
+        DataStore d;
+        ASSERT_TRUE(d.Load(ToPath(file)));
+        ASSERT_EQ(d.Count(), 1);
+        EXPECT_EQ(d.Record(0).GetTitle(), c.pageBytes);
+        EXPECT_EQ(d.Record(0).GetCDPath(), "..\\" + c.pageBytes + "\\menu.txt");
+        EXPECT_EQ(d.Record(0).GetFilePath(), "/src/" + c.utf8 + " menu.txt");
+        const auto shown = run({"catalogue", "show", file});
+        ASSERT_EQ(shown.code, 0) << shown.err;
+        std::string error;
+        const auto back = ParseJson(shown.out, error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->at("Records").at(0).at("Title").get<std::string>(), c.utf8);
+        EXPECT_EQ(back->at("Records").at(0).at("CDPath").get<std::string>(), "..\\" + c.utf8 + "\\menu.txt");
+
+        // What the code page lacks is refused by name, though Latin-1 has it.
+        record["Title"] = "Caf\xC3\xA9";
+        doc["Records"] = Json::array({record});
+        const std::string refused = (dir / "refused.cdc").string();
+        const auto bad = run({"catalogue", "write", refused}, DumpJson(doc));
+        EXPECT_EQ(bad.code, 2);
+        EXPECT_NE(bad.err.find("\"Title\" holds U+00E9, which the disc's code page (Windows-" +
+                               std::to_string(c.codePage) + ") cannot hold"),
+                  std::string::npos)
+            << bad.err;
+        EXPECT_FALSE(std::filesystem::exists(refused));
+    }
+}
+
+// show | write stays the identity for every byte string in these code pages
+// too: bytes a code page leaves undefined keep the Latin-1 rule.
+TEST(ByteRule, EveryByteSurvivesShowAndWriteInOtherLanguages)
+{
+    for (const char* charset : {"RUSSIAN_CHARSET", "SHIFTJIS_CHARSET", "GREEK_CHARSET", "THAI_CHARSET"}) {
+        SCOPED_TRACE(charset);
+        TempDir dir;
+        NameLanguage(dir, charset);
+        const std::string first = (dir / "first.cdc").string(), second = (dir / "second.cdc").string();
+        DataStore d;
+        // Every byte alone, and every byte after each lead byte of Shift-JIS.
+        std::string pairs;
+        for (int lead : {0x81, 0x9F, 0xE0, 0xFC})
+            for (int b = 0; b < 256; ++b)
+                if (b != '\r' && b != '\n')
+                    pairs += std::string{static_cast<char>(lead), static_cast<char>(b), ' '};
+        d.AddRecord("/src/a.txt", "..\\" + everyByte(false), "T" + everyByte(false), everyByte(true) + pairs,
+                    "Cat" + pairs, true, "", false, "", "");
+        ASSERT_TRUE(d.Save(ToPath(first)));
+        const auto shown = run({"catalogue", "show", first});
+        ASSERT_EQ(shown.code, 0) << shown.err;
+        const auto written = run({"catalogue", "write", second}, shown.out);
+        ASSERT_EQ(written.code, 0) << written.err;
+        EXPECT_EQ(readFile(second), readFile(first));
+    }
+}
+
+TEST(ByteRule, ProjectCategoriesFollowTheDiscsLanguage)
+{
+    TempDir dir;
+    NameLanguage(dir, "RUSSIAN_CHARSET");
+    const std::string file = (dir / "p.cdprj").string();
+    ASSERT_EQ(run({"project", "write", file},
+                  R"({"Name":"Disc","Categories":["\u041f\u0440\u0438\u0432\u0435\u0442"]})")
+                  .code,
+              0);
+    ProjectConfig p;
+    ASSERT_TRUE(p.Load(ToPath(file)));
+    EXPECT_EQ(p.Categories().Items(), std::vector<std::string>{"\xCF\xF0\xE8\xE2\xE5\xF2"});
+    const auto shown = run({"project", "show", file});
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    std::string error;
+    const auto doc = ParseJson(shown.out, error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(doc->at("Categories").at(0).get<std::string>(),
+              "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 using namespace corvane;
 using namespace corvane::testing;
 
@@ -21,6 +23,25 @@ struct AutorunCase {
 };
 
 class AutorunFile : public ::testing::TestWithParam<AutorunCase> {};
+
+// What Windows reads as Unicode: a UTF-16 LE byte-order mark, then the text.
+std::string Utf16File(std::u16string_view text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char16_t u : text) {
+        bytes += static_cast<char>(u & 0xFF);
+        bytes += static_cast<char>(u >> 8);
+    }
+    return bytes;
+}
+
+// The icon's name as the host's file system gives it.
+#ifdef _WIN32
+const char* const AccentedIcon = "C:\\Art\\Caf\xE9 \x80.ico";
+#else
+const char* const AccentedIcon = "/home/art/Caf\xC3\xA9 \xE2\x82\xAC.ico";
+const char* const CyrillicIcon = "/home/art/\xD0\x94\xD0\xB8\xD1\x81\xD0\xBA.ico";
+#endif
 
 } // namespace
 
@@ -40,7 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AutorunCase{"", std::string("[autorun]\r\nopen=Menu.exe\r\n", 26)},
                       AutorunCase{"C:\\Art\\disc.ico", "[autorun]\r\nopen=Menu.exe\r\nICON=data\\disc.ico"},
                       AutorunCase{"/home/art/Disc Icon.ico", "[autorun]\r\nopen=Menu.exe\r\nICON=data\\Disc Icon.ico"},
-                      AutorunCase{"disc.ico", "[autorun]\r\nopen=Menu.exe\r\nICON=data\\disc.ico"}));
+                      AutorunCase{"disc.ico", "[autorun]\r\nopen=Menu.exe\r\nICON=data\\disc.ico"},
+                      // A name beyond ASCII: the whole file in UTF-16.
+                      AutorunCase{AccentedIcon,
+                                  Utf16File(u"[autorun]\r\nopen=Menu.exe\r\nICON=data\\Caf\u00E9 \u20AC.ico")}
+#ifndef _WIN32
+                      ,
+                      AutorunCase{CyrillicIcon,
+                                  Utf16File(u"[autorun]\r\nopen=Menu.exe\r\nICON=data\\\u0414\u0438\u0441\u043A.ico")}
+#endif
+                      ));
 
 TEST(AutorunFileFailure, AnOldEntryThatCannotGoGivesBothMessages)
 {

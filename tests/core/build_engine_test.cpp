@@ -307,6 +307,26 @@ TEST_F(BuildFixture, AFileListFileThatCannotBeCopiedFailsTheBuild)
     EXPECT_FALSE(fs::exists(Build("Tools")));
 }
 
+// The menu window that goes onto the disc names its language: the CD paths
+// are read in that code page, so a Russian disc's folder gets its Cyrillic
+// name in the Build folder.
+TEST_F(BuildFixture, TheFileListIsReadInTheLanguageTheMenuWindowNames)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the core's Windows paths are Windows-1252 bytes, not the UTF-8 names made here";
+#endif
+    menuText.insert(menuText.find("  Shaped = True"), "  Font.Charset = RUSSIAN_CHARSET\r\n");
+    WriteBytes(Project("Menu.cfg"), menuText);
+    WriteBytes(Media("Downloads/setup.exe"), "SETUP");
+    // "..\Программы\setup.exe" in Windows-1251.
+    AddRecord(Media("Downloads/setup.exe"), "", "", "..\\\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB\\setup.exe");
+    host.answer = BuildOptions{true};
+    EXPECT_EQ(Run(), BuildOutcome::Built);
+    EXPECT_EQ(ReadBytes(Build("\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3\xD1\x80\xD0\xB0\xD0\xBC\xD0\xBC\xD1\x8B/setup.exe")),
+              "SETUP");
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(BuildFixture, WithoutTheOptionNoFileListIsCopied)
 {
     WriteBytes(Media("Downloads/setup.exe"), "SETUP");

@@ -535,6 +535,29 @@ TEST(CopyFileListToBuild, TheCdPathsFolderIsNamedByItsCharacters)
     EXPECT_TRUE(f.messages.shown.empty());
 }
 
+// A disc in another language: its CD paths are texts of that code page, and
+// the Build folder names the same characters (a Cyrillic or Japanese folder).
+TEST(CopyFileListToBuild, TheCdPathsFolderIsReadInTheDiscsCodePage)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the core's Windows paths are Windows-1252 bytes, not the UTF-8 names made here";
+#endif
+    for (const auto& c : corvane::testing::TextCases()) {
+        if (c.codePage == DefaultDiscCodePage)
+            continue;
+        SCOPED_TRACE(c.name);
+        FileListFixture f;
+        f.ctx.CodePage = c.codePage;
+        fs::create_directories(f.tmp.path() / "Build");
+        f.Add(f.Source(c.utf8 + " menu.txt", c.name), "..\\" + c.pageBytes + "\\" + c.pageBytes + " menu.txt");
+        EXPECT_TRUE(CopyFileListToBuild(f.ctx, f.build));
+        EXPECT_EQ(Tree(f.tmp.path() / "Build"),
+                  (std::set<std::string>{c.utf8 + "/", c.utf8 + "/" + c.utf8 + " menu.txt"}));
+        EXPECT_EQ(ReadBytes(f.tmp.path() / "Build" / (c.utf8 + "/" + c.utf8 + " menu.txt")), c.name);
+        EXPECT_TRUE(f.messages.shown.empty());
+    }
+}
+
 TEST(CopyFileListToBuild, EveryUnreadableSourceIsNamedAndNothingIsCopied)
 {
     FileListFixture f;

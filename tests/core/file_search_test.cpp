@@ -1,6 +1,8 @@
 #include "catalogue/file_search.h"
 
+#include "designer/form_classes.h"
 #include "project/data_store.h"
+#include "text/disc_language.h"
 #include "project/project_config.h"
 #include "util/file_util.h"
 #include "util/progress.h"
@@ -578,4 +580,53 @@ TEST_F(FileSearchTest, NamesBecomeDiscTextsAndPathsStayTheHosts)
     }
     EXPECT_EQ(static_cast<size_t>(catalogue_.Count()), listed);
     EXPECT_EQ(leftOut_.size() + listed, corvane::testing::TextCases().size());
+}
+
+// The disc's language comes from the project's menu window: a Cyrillic or
+// Japanese name becomes disc text in that code page, and a name the page
+// cannot hold is left out and named.
+TEST_F(FileSearchTest, NamesBecomeTextsOfTheLanguageTheMenuWindowNames)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the core's Windows paths are Windows-1252 bytes, not the UTF-8 names made here";
+#endif
+    for (const auto& c : corvane::testing::TextCases()) {
+        int charset = 0;
+        ASSERT_TRUE(corvane::CodePageCharset(c.codePage, charset));
+        SCOPED_TRACE(std::string(c.name) + " in " + corvane::CharsetName(charset));
+        fs::remove_all(disc_);
+        const fs::path projectFolder = root_ / ("Project " + std::string(c.name));
+        fs::create_directories(projectFolder);
+        std::ofstream(projectFolder / "Menu.cfg", std::ios::binary)
+            << "object frmDesignClassic: TfrmDesignClassic\r\n  Font.Charset = " << corvane::CharsetName(charset)
+            << "\r\nend\r\n";
+        project_.SetProjectFolder(Folder(projectFolder));
+        project_.SetIncludeDirectoryInName(false);
+        const std::string listed = File(c.utf8 + "/" + c.utf8 + " menu.txt", "text");
+        const std::string accented = File("Caf\xC3\xA9.txt", "text");
+        DataStore store;
+        FileSearch search(project_, store);
+        ASSERT_TRUE(search.Execute());
+        EXPECT_EQ(search.CodePage(), c.codePage);
+        const auto leftOut = search.LeftOut();
+        auto found = [&store](const std::string& cd) -> const corvane::ApplicationRecord* {
+            for (const auto& r : store.Records())
+                if (r->GetCDPath() == cd)
+                    return r.get();
+            return nullptr;
+        };
+        const auto* r = found("..\\" + c.pageBytes + "\\" + c.pageBytes + " menu.txt");
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->GetTitle(), c.pageBytes + " menu");
+        EXPECT_EQ(r->GetFilePath(), listed);
+        if (c.codePage == 1252) {
+            EXPECT_TRUE(leftOut.empty());
+            EXPECT_NE(found("..\\Caf\xE9.txt"), nullptr);
+        } else {
+            ASSERT_EQ(leftOut.size(), 1u);
+            EXPECT_EQ(leftOut[0].path, accented);
+            EXPECT_EQ(leftOut[0].code, 0xE9u);
+            EXPECT_EQ(store.Count(), 1);
+        }
+    }
 }

@@ -408,6 +408,44 @@ TEST(MenuScene, TextsAreUnicodeWhateverTheirSource)
     EXPECT_EQ(ItemsOf(design, design.FindControl(treeView->Name()), K::Text).at(0)->text, "Caf\xC3\xA9");
 
     EXPECT_EQ(r.measure.Width(SceneFont{}, cyrillic), r.measure.Width(SceneFont{}, "Privet"));
+
+// The catalogue's texts are in the code page the menu window names; the
+// scene holds them as Unicode for every front end. The window's own texts
+// (Unicode already) are not converted again.
+TEST(MenuScene, CatalogueTextsAreReadInTheDiscsCodePage)
+{
+    struct Case {
+        int charset, codePage;
+        const char* title; // "\xCF\xF0\xE8" in the page, as UTF-8
+    } const cases[] = {
+        {1, 1252, "\xC3\x8F\xC3\xB0\xC3\xA8"},    // Windows-1252
+        {204, 1251, "\xD0\x9F\xD1\x80\xD0\xB8"},  // Cyrillic
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        RunningMenu r;
+        r.store.AddRecord("C:\\r.exe", "..\\r.exe", "\xCF\xF0\xE8", "\xCF\xF0\xE8", "", true, "", false, "", "");
+        PropertyValue value;
+        value.number = c.charset;
+        ASSERT_TRUE(r.doc.Window().SetValue("Font.Charset", value));
+        r.doc.FindComponent("Label0")->SetString("Caption", "\xC3\xA9t\xC3\xA9");
+        PlayerFiles files;
+        files.discFolder = "D:\\";
+        files.dataFolder = "D:\\Data\\";
+        const MenuSession session(r.doc, r.store, files, r.host, r.measure);
+        EXPECT_EQ(session.DiscCodePage(), c.codePage);
+        const MenuScene s = MenuScene::Build(r.doc, r.measure, {false, false}, &session);
+        using K = SceneItem::Kind;
+        bool listed = false;
+        for (const SceneItem* t : ItemsOf(s, s.FindControl("ListBox0"), K::Text))
+            listed = listed || t->text == c.title;
+        EXPECT_TRUE(listed);
+        bool labelled = false;
+        for (const SceneItem* t : ItemsOf(s, s.FindControl("Label0"), K::Text))
+            labelled = labelled || t->text == "\xC3\xA9t\xC3\xA9";
+        EXPECT_TRUE(labelled);
+    }
+}
 }
 
 TEST(MenuScene, FontHeightsAsTheWindowsFontsTakeThem)

@@ -720,3 +720,69 @@ TEST_F(PlayerScenario, CaptionsInAnyScriptShowAsTyped)
 
 } // namespace
 } // namespace corvane::playertest
+
+namespace corvane::playertest {
+namespace {
+
+// A disc in another language: its menu window names the character set, the
+// catalogue holds titles and CD paths in that code page, and the disc's files
+// have the Unicode names Windows shows. The player lists the title and runs
+// the file whatever the code page of the Windows it runs on.
+struct LanguageCase {
+    const char* name;
+    int charset;           // RUSSIAN_CHARSET, SHIFTJIS_CHARSET
+    std::string utf8;      // the title and the file's folder and name
+    std::string pageBytes; // the same in the disc's code page
+};
+
+class PlayerLanguage : public PlayerFixture, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(PlayerLanguage, TitleShowsAndItsFileRuns)
+{
+    const LanguageCase& c = GetParam();
+    const fs::path disc = scratch_.Path() / "disc";
+    DiscMenu menu;
+    FormComponent& list = menu.Add("List", 10, 10, 200, 120);
+    FormComponent& run = menu.Button("&Run", ActionExecuteSelectedFile, 230, 10);
+    FormComponent& exit = menu.Button("E&xit", ActionExit, 230, 250);
+    PropertyValue charset;
+    charset.number = c.charset;
+    ASSERT_TRUE(menu.doc.Window().SetValue("Font.Charset", charset));
+    menu.Entry("First", "first.exe");
+    menu.Entry(c.pageBytes + " 1", c.pageBytes + "\\" + c.pageBytes + ".exe");
+    PutProgram(disc, "first.exe");
+    PutProgram(disc, c.utf8 + "\\" + c.utf8 + ".exe");
+    std::string reason;
+    ASSERT_TRUE(menu.WriteDisc(disc, reason)) << reason;
+    ASSERT_TRUE(Start(disc));
+    // The first entry is selected at start; the key moves to the second.
+    ClickInControl(list.Name(), 30, 6);
+    PointAt(300, 150);
+    Keys({"Down"});
+    const auto select = Next("select");
+    ASSERT_TRUE(select);
+    EXPECT_EQ(select->Field(0), "1");
+    EXPECT_EQ(select->Field(1), c.utf8 + " 1") << select->Line();
+    ClickControl(run.Name());
+    const auto ran = Next("run");
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(EndsWith(ran->Field(0), c.utf8 + "\\" + c.utf8 + ".exe")) << ran->Line();
+    EXPECT_EQ(ran->Field(1), "ok") << ran->Line();
+    const std::vector<std::string> record = WaitForRecord();
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(HostPath(record[0]).lexically_normal(), (disc / c.utf8 / (c.utf8 + ".exe")).lexically_normal());
+    ExitWith(exit.Name());
+}
+
+const LanguageCase LanguageCases[] = {
+    // "Привет": RUSSIAN_CHARSET, Windows-1251.
+    {"Russian", 204, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "\xCF\xF0\xE8\xE2\xE5\xF2"},
+    // "日本語": SHIFTJIS_CHARSET, code page 932.
+    {"Japanese", 128, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "\x93\xFA\x96\x7B\x8C\xEA"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenario, PlayerLanguage, ::testing::ValuesIn(LanguageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace corvane::playertest

@@ -84,6 +84,9 @@ class ApplicationGridTest : public QObject {
     std::unique_ptr<ScriptedPrompt> prompt_;
     std::unique_ptr<TfrmMain> main_;
     int projects_ = 0;
+    // The character set the next project's menu window names (its disc's
+    // language).
+    QString charset_ = QStringLiteral("DEFAULT_CHARSET");
 
     // A project whose catalogue holds the entries, opened in a main window
     // started with it, as from the command line: the catalogue page opens.
@@ -116,7 +119,8 @@ class ApplicationGridTest : public QObject {
                             DiscText::FromQString(e.title) + " description", DiscText::FromQString(e.category), e.include, "", false, "", "");
         if (!store.Save(HostPath::ToFsPath(dir + name + ".cdc")))
             qFatal("cannot write the catalogue");
-        fixture::WriteAll(dir + "Menu.cfg", "object frmDesign: TfrmDesignClassic\r\nend\r\n");
+        fixture::WriteAll(dir + "Menu.cfg",
+                          "object frmDesign: TfrmDesignClassic\r\n  Font.Charset = " + charset_.toLatin1() + "\r\nend\r\n");
 
         TfrmMain::Options options;
         options.arguments = {file};
@@ -165,6 +169,7 @@ private slots:
     {
         FileSearchThread::SetWorkerStartHook({});
         Close();
+        charset_ = QStringLiteral("DEFAULT_CHARSET");
         prompt_->clear();
         prompt_->fileNames.clear();
     }
@@ -283,6 +288,52 @@ private slots:
         }
         Find<QPlainTextEdit>("txtDescription")->setPlainText("y" + typed);
         QCOMPARE(QByteArray::fromStdString(Store().Record(0).GetDescription()), held ? "y" + stored : QByteArray("y"));
+    }
+
+    // A disc whose menu window names another language: typed titles reach
+    // that code page, what it lacks is refused and named.
+    void typedDiscTextsReachTheDiscsLanguage_data()
+    {
+        QTest::addColumn<QString>("charset");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QByteArray>("stored");
+        for (const auto& c : corvane::testing::TextCases()) {
+            if (c.codePage == corvane::DefaultDiscCodePage)
+                continue;
+            const QString charset = c.codePage == 1251 ? "RUSSIAN_CHARSET" : "SHIFTJIS_CHARSET";
+            QTest::newRow(c.name) << charset << QString::fromUtf8(c.utf8.data(), qsizetype(c.utf8.size())) << true
+                                  << QByteArray(c.pageBytes.data(), qsizetype(c.pageBytes.size()));
+            QTest::newRow((std::string(c.name) + " with an accent").c_str())
+                << charset << QString::fromUtf8("\xC3\xA9") << false << QByteArray();
+        }
+    }
+
+    void typedDiscTextsReachTheDiscsLanguage()
+    {
+        QFETCH(QString, charset);
+        QFETCH(QString, typed);
+        QFETCH(bool, held);
+        QFETCH(QByteArray, stored);
+        charset_ = charset;
+        Open({{"A"}});
+        QLineEdit* edit = Edit("txtTitle");
+        edit->clear();
+        edit->setFocus();
+        for (const uint c : ("x" + typed).toUcs4())
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown,
+                                QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1), Qt::NoModifier);
+        QCOMPARE(QByteArray::fromStdString(Store().Record(0).GetTitle()), "x" + stored);
+        if (held) {
+            QCOMPARE(edit->text(), "x" + typed);
+            // And the list shows the title in the disc's language.
+            QCOMPARE(Find<QTableView>("lstApps")->model()->index(0, 1).data().toString(), "x" + typed);
+        } else {
+            QCOMPARE(edit->text(), QString("x"));
+            const QString code = charset == "RUSSIAN_CHARSET" ? "1251" : "932";
+            QCOMPARE(main_->StatusText(),
+                     "The disc's code page (Windows-" + code + ") cannot hold \"" + typed + "\"");
+        }
     }
 
     void everyFieldIsWrittenBack()

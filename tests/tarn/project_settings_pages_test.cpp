@@ -4,14 +4,19 @@
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
 
+#include "designer/disc_code_page.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "shell/main_window.h"
 #include "shell/qt_text.h"
 #include "shell/settings_store.h"
+#include "text/disc_language.h"
+#include "util/file_util.h"
 #include "util/sorted_text_list.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,6 +253,56 @@ private slots:
         QCOMPARE(prompt.messages(), QStringList{"The Icon can not be blank. Please select an Icon."});
         QCOMPARE(prompt.asked.last().kind, Prompt::Kind::Error);
         QTRY_VERIFY(browse->hasFocus());
+    }
+
+    // "Language of the disc's texts" names the code page in the menu
+    // window's Font.Charset; the categories then take that code page's
+    // characters and refuse what it lacks by name.
+    void choosingTheDiscsLanguageNamesItsCharset()
+    {
+        auto w = StartWithProject();
+        const std::string folder = w->Project().GetProjectFolder();
+        auto* page = Open(*w, PageKind::Appearance);
+        auto* language = page->findChild<QComboBox*>("cbDiscLanguage");
+        QVERIFY(language);
+        QCOMPARE(language->currentText(), QString("Western European (1252)"));
+        QCOMPARE(language->count(), int(corvane::DiscLanguages().size()));
+        QVERIFY(!w->Project().IsModified());
+
+        ScriptedPrompt prompt;
+        const int cyrillic = language->findText("Cyrillic (1251)");
+        QVERIFY(cyrillic > 0);
+        language->setCurrentIndex(cyrillic);
+        QVERIFY(prompt.asked.isEmpty());
+        QVERIFY(w->Project().IsModified());
+        QCOMPARE(corvane::ProjectDiscCodePage(folder), 1251);
+        QFile working(HostPath::ToQString(folder) + "Menutemp.cfg");
+        QVERIFY(working.open(QIODevice::ReadOnly));
+        QVERIFY(working.readAll().contains("\r\n  Font.Charset = RUSSIAN_CHARSET\r\n"));
+
+        // The page shows the choice again; the saved project keeps it.
+        Leave(*w);
+        page = Open(*w, PageKind::Appearance);
+        QCOMPARE(page->findChild<QComboBox*>("cbDiscLanguage")->currentText(), QString("Cyrillic (1251)"));
+        QVERIFY(w->mnuSaveProjectClick());
+        prompt.clear();
+        QCOMPARE(corvane::MenuFileDiscCodePage(corvane::ToPath(folder + "Menu.cfg")), 1251);
+
+        page = Open(*w, PageKind::Categories);
+        auto* list = page->findChild<QListWidget*>("CategoriesList");
+        auto* edit = page->findChild<QLineEdit*>("txtCategory");
+        auto* add = page->findChild<QPushButton*>("bttnAdd");
+        const int before = list->count();
+        edit->setText(QString::fromUtf8("Caf\xC3\xA9"));
+        add->click();
+        QCOMPARE(prompt.messages(),
+                 QStringList{QString::fromUtf8("The disc's code page (Windows-1251) cannot hold \"\xC3\xA9\"")});
+        QCOMPARE(list->count(), before);
+        edit->setText(QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"));
+        add->click();
+        QCOMPARE(list->count(), before + 1);
+        Leave(*w);
+        QVERIFY(w->Project().Categories().IndexOf("\xCF\xF0\xE8\xE2\xE5\xF2") >= 0);
     }
 
     void lastFileTypeCannotBeDeleted()

@@ -1,5 +1,6 @@
 #include "catalogue/file_search.h"
 
+#include "designer/disc_code_page.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "exe/exe_version.h"
@@ -69,6 +70,9 @@ FileSearch::FileSearch(const ProjectConfig& project, DataStore& catalogue) : pro
         types_.push_back(UpperCase(t));
     if (!project.GetSearchDirectory().empty())
         searchFolder_ = IncludeTrailingSeparator(project.GetSearchDirectory());
+    // The disc's language, as the project's menu window names it.
+    if (!project.GetProjectFolder().empty())
+        codePage_ = ProjectDiscCodePage(project.GetProjectFolder());
 }
 
 bool FileSearch::Execute()

@@ -63,6 +63,9 @@ public:
     // whose names the code page cannot hold are left out (LeftOut).
     bool Execute();
     const std::vector<LeftOutFile>& LeftOut() const { return leftOut_; }
+    // The code page of the disc texts it writes: the one the project's menu
+    // window names (designer/disc_code_page.h).
+    int CodePage() const { return codePage_; }
 
     // The walk below folder (ending with a separator); appends to Collected().
     // False when it was cancelled.

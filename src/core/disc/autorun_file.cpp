@@ -1,7 +1,9 @@
 #include "disc/autorun_file.h"
 
+#include "text/code_page.h"
 #include "util/file_util.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace corvane {
@@ -11,7 +13,15 @@ std::string ComposeAutorunFile(const std::string& iconFile)
     std::string text = "[autorun]\r\nopen=Menu.exe\r\n";
     if (!iconFile.empty())
         text += "ICON=data\\" + ExtractFileName(iconFile);
-    return text;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return text;
+    // Windows reads an Autorun.inf that starts with a UTF-16 LE byte-order
+    // mark as Unicode, whatever its own code page: the icon keeps the name
+    // the build gave it in the Data folder.
+    std::string utf8;
+    if (!HostNameToUtf8(text, utf8))
+        return text;
+    return "\xFF\xFE" + Utf8ToUtf16Le(utf8);
 }
 
 bool WriteAutorunFile(const std::string& buildFolder, const std::string& iconFile, BuildMessages& messages)

@@ -8,7 +8,8 @@
 namespace corvane {
 
 // The bytes of the file: two CR LF lines, then "ICON=data\" + the icon's file
-// name without a line end when there is an icon.
+// name without a line end when there is an icon. ASCII as long as the icon's
+// name is; otherwise the same lines as UTF-16 LE after a byte-order mark.
 std::string ComposeAutorunFile(const std::string& iconFile);
 
 // Writes buildFolder + "Autorun.inf"; true when the file was written.

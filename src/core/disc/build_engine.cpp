@@ -2,6 +2,7 @@
 
 #include "disc/autorun_file.h"
 #include "disc/build_steps.h"
+#include "designer/disc_code_page.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "util/file_util.h"
@@ -88,6 +89,9 @@ BuildOutcome BuildEngine::Run()
     BuildStatus& status = Host_.OpenStatus();
     status.ProcessMessages();
     BuildContext ctx{Config_, Store_, ProgramFolder_, Host_, &status};
+    // The menu file the disc gets names the code page "Menu.exe" reads the
+    // catalogue in.
+    ctx.CodePage = MenuFileDiscCodePage(ToPath(projectFolder + "Menu.cfg"));
 
     auto steps = [&] {
         status.SetStatus("Copying DataStore");

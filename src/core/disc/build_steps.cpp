@@ -350,7 +350,7 @@ bool PlanFileList(const BuildContext& ctx, const std::string& buildFolder, std::
         const std::string belowText = cdPath.size() > 3 ? cdPath.substr(3) : std::string();
         std::string below;
         FileListEntry entry{record->GetFilePath(), {}, {}};
-        if (!DiscTextToHostName(belowText, DefaultDiscCodePage, below)) {
+        if (!DiscTextToHostName(belowText, ctx.CodePage, below)) {
             badFolders.push_back(buildFolder + belowText);
             continue;
         }

@@ -2,6 +2,7 @@
 // The steps of the build that turn a project into the files for the CD.
 // Folder arguments are byte texts ending with the host's separator.
 #include "disc/build_host.h"
+#include "text/code_page.h"
 
 #include <functional>
 #include <optional>
@@ -20,6 +21,8 @@ struct BuildContext {
     std::string ProgramFolder;   // ends with a separator
     BuildMessages& Messages;
     BuildStatus* Status = nullptr; // may be null
+    // The code page of the catalogue's disc texts, as the menu window names it.
+    int CodePage = DefaultDiscCodePage;
 };
 
 // Empties the folder (files and subfolders, recursively); the folder itself
@@ -49,9 +52,9 @@ bool PrepareMenuConfig(const std::string& menuFile, BuildStatus* status, BuildMe
 bool CopyCatalogueFiles(const BuildContext& ctx, const std::string& dataFolder, const std::string& buildFolder);
 
 // Every catalogue file in its CD path's folder below the Build folder, under
-// its own name. The CD path is disc text (Windows-1252); the folder is made
-// under the host's name for the same characters ("..\Caf\xE9" becomes
-// "Café" in UTF-8 on Linux). Checks every record first and
+// its own name. The CD path is disc text (in ctx.CodePage); the folder is made
+// under the host's name for the same characters ("..\Caf\xE9" in 1252
+// becomes "Café" in UTF-8 on Linux). Checks every record first and
 // copies nothing when one fails: one message lists the folders that cannot be
 // made (or lead out of the Build folder), one the files that cannot be read.
 bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder);

@@ -20,10 +20,10 @@ int Held(long long v) { return int(std::clamp(v, -Far, Far)); }
 
 // The scene's texts are Unicode (UTF-8), as the menu file's strings are; the
 // catalogue's texts and the tree nodes' bytes are in the disc's code page.
-std::string SceneText(const std::string& discText)
+std::string SceneText(const std::string& discText, int codePage = DefaultDiscCodePage)
 {
     std::string utf8;
-    if (!DiscTextToUtf8(discText, DefaultDiscCodePage, utf8))
+    if (!DiscTextToUtf8(discText, codePage, utf8))
         utf8 = Cp1252ToUtf8(discText);
     return utf8;
 }
@@ -318,7 +318,7 @@ void Builder::Control(const FormComponent& c, const SceneRect& r)
         const SceneRect inner = r.Adjusted(3, 2, -3, -2);
         const SceneAlign align = AlignOf(c.GetString("TextAlign"));
         if (cls == "TKyEdit") {
-            std::string text = design ? c.GetString("Text") : SceneText(session_->ShownText(c));
+            std::string text = design ? c.GetString("Text") : SceneText(session_->ShownText(c), session_->DiscCodePage());
             if (!design)
                 text = text.substr(0, text.find_first_of("\r\n"));
             Text(inner, std::move(text), font, fontColor, align, true, false, false);
@@ -330,7 +330,7 @@ void Builder::Control(const FormComponent& c, const SceneRect& r)
                 if (!text.empty())
                     text.pop_back();
             } else {
-                for (char ch : SceneText(session_->ShownText(c)))
+                for (char ch : SceneText(session_->ShownText(c), session_->DiscCodePage()))
                     if (ch != '\r')
                         text += ch;
             }
@@ -378,7 +378,7 @@ void Builder::Rows(const FormComponent& c, const SceneRect& inner, const SceneFo
             Fill(rr, Highlight);
             textColor = HighlightText;
         }
-        Text(rr.Adjusted(2, 0, 0, 0), SceneText(session_->ListRow(int(row))), font, textColor, SceneAlign::Left, true, false,
+        Text(rr.Adjusted(2, 0, 0, 0), SceneText(session_->ListRow(int(row)), session_->DiscCodePage()), font, textColor, SceneAlign::Left, true, false,
              false);
     }
 }
@@ -414,7 +414,7 @@ void Builder::TreeRows(const FormComponent& c, const std::vector<TreeNodeData>& 
         }
         const SceneRect tr{x + 21, y, area.Right() - x - 21, lineHeight};
         uint32_t textColor = color;
-        std::string text = SceneText(row.node->text);
+        std::string text = SceneText(row.node->text, running ? session_->DiscCodePage() : DefaultDiscCodePage);
         if (running && selected >= 0 && row.node->data == selected && row.node->children.empty()) {
             Fill({tr.x, tr.y, std::min(tr.w, measure_.Width(font, text) + 4), tr.h}, Highlight);
             textColor = HighlightText;

@@ -1,5 +1,6 @@
 #include "player/menu_session.h"
 
+#include "designer/disc_code_page.h"
 #include "designer/menu_controls.h"
 #include "designer/menu_form_file.h"
 #include "exe/exe_version.h"
@@ -47,7 +48,8 @@ std::string Describe(const PlayerEffect& e)
 
 MenuSession::MenuSession(const MenuDocument& doc, const DataStore& store, PlayerFiles files, const PlayerHost& host,
                          const TextMeasure& measure)
-    : doc_(doc), store_(store), files_(std::move(files)), host_(host), measure_(measure)
+    : doc_(doc), store_(store), files_(std::move(files)), host_(host), measure_(measure),
+      discCodePage_(corvane::DiscCodePage(doc))
 {
     for (int i = 0; i < store.Count(); ++i)
         if (store.Record(i).GetIncludeInMenu())

@@ -93,6 +93,9 @@ public:
 
     // The selected entry as an index into Included(), -1 for none.
     int Selected() const { return selected_; }
+    // The code page of the catalogue's texts (titles, categories,
+    // descriptions, CD paths): the one the menu window names.
+    int DiscCodePage() const { return discCodePage_; }
     const ApplicationRecord* SelectedRecord() const;
     // The text an edit or memo shows, and the picture file a file picture shows ("" for none).
     std::string ShownText(const FormComponent& box) const;
@@ -175,6 +178,7 @@ private:
     PlayerFiles files_;
     const PlayerHost& host_;
     const TextMeasure& measure_;
+    int discCodePage_;
     std::vector<int> included_;
     std::vector<TreeNodeData> tree_;
     std::vector<int> treeRows_;

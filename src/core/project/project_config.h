@@ -44,6 +44,9 @@ public:
     void SetAboutTxtAsExeDescription(bool v) { AboutTxtAsExeDescription_ = v; Modified_ = true; }
     void SetDoNotListAboutTxtFiles(bool v) { DoNotListAboutTxtFiles_ = v; Modified_ = true; }
     void SetSearchSubDirectories(bool v) { SearchSubDirectories_ = v; Modified_ = true; }
+    // A setting kept in the project's other files (the disc's language, in its
+    // menu window) changed: the next save must happen all the same.
+    void SetModified() { Modified_ = true; }
     // The language is carried through without marking the project modified.
     void SetLanguage(const std::string& v) { Language_ = v; }
     void SetProjectType(int v) { ProjectType_ = v; }

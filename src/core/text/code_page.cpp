@@ -359,6 +359,42 @@ bool DiscTextToHostName(std::string_view disc, int codePage, std::string& host)
 #endif
 }
 
+bool HostNameToUtf8(std::string_view host, std::string& utf8)
+{
+#ifdef _WIN32
+    utf8 = Cp1252ToUtf8(host);
+    return true;
+#else
+    if (!IsValidUtf8(host))
+        return false;
+    utf8.assign(host);
+    return true;
+#endif
+}
+
+std::string Utf8ToUtf16Le(std::string_view utf8)
+{
+    std::vector<uint32_t> codes;
+    DecodeUtf8(utf8, codes);
+    std::string out;
+    auto unit = [&out](uint32_t u) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>((u >> 8) & 0xFF);
+    };
+    for (uint32_t c : codes) {
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            unit(0xD800 + (c >> 10));
+            unit(0xDC00 + (c & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+    return out;
+}
+
+std::string CodePageName(int codePage) { return "Windows-" + std::to_string(codePage); }
+
 std::string Cp1252ToUtf8(std::string_view bytes)
 {
     std::string out;

@@ -70,6 +70,17 @@ bool HostNameToDiscText(std::string_view host, int codePage, std::string& disc, 
 // host's form cannot hold it.
 bool DiscTextToHostName(std::string_view disc, int codePage, std::string& host);
 
+// A host name's characters as UTF-8 (the host's bytes are UTF-8 on Linux,
+// Windows-1252 as the core's Windows paths carry them). False when the name
+// is not valid text of the host.
+bool HostNameToUtf8(std::string_view host, std::string& utf8);
+
+// Valid UTF-8 -> UTF-16 LE bytes (no byte-order mark).
+std::string Utf8ToUtf16Le(std::string_view utf8);
+
+// "Windows-1251": the code page's name, for messages.
+std::string CodePageName(int codePage);
+
 // Shorthands for the default code page; these cannot fail to convert.
 std::string Cp1252ToUtf8(std::string_view bytes);
 

@@ -2,6 +2,7 @@
 
 #include "archive/archive_extract.h"
 
+#include "designer/disc_code_page.h"
 #include "designer/form_classes.h"
 #include "designer/menu_controls.h"
 #include "util/file_util.h"
@@ -141,10 +142,10 @@ void RemoveExtraction(const std::wstring& folder)
 }
 
 // CR LF line breaks, as an edit box wants them.
-std::wstring EditText(const std::string& bytes)
+std::wstring EditText(const std::string& bytes, int codePage)
 {
     std::wstring text;
-    for (wchar_t c : Widen(bytes)) {
+    for (wchar_t c : WidenDisc(bytes, codePage)) {
         if (c == L'\r')
             continue;
         if (c == L'\n')
@@ -155,10 +156,10 @@ std::wstring EditText(const std::string& bytes)
 }
 
 void Append(std::vector<TreeNodeData> const& nodes, HWND tree, HTREEITEM parent, int& row,
-            std::vector<HTREEITEM>& rows)
+            std::vector<HTREEITEM>& rows, int codePage)
 {
     for (const TreeNodeData& node : nodes) {
-        const std::wstring text = Widen(node.text);
+        const std::wstring text = WidenDisc(node.text, codePage);
         TVINSERTSTRUCTW insert{};
         insert.hParent = parent;
         insert.hInsertAfter = TVI_LAST;
@@ -167,7 +168,7 @@ void Append(std::vector<TreeNodeData> const& nodes, HWND tree, HTREEITEM parent,
         insert.item.lParam = row++;
         HTREEITEM item = TreeView_InsertItem(tree, &insert);
         rows.push_back(item);
-        Append(node.children, tree, item, row, rows);
+        Append(node.children, tree, item, row, rows, codePage);
         if (!node.children.empty())
             TreeView_Expand(tree, item, TVE_EXPAND);
     }
@@ -177,13 +178,13 @@ void Append(std::vector<TreeNodeData> const& nodes, HWND tree, HTREEITEM parent,
 
 bool PlayerWindow::Host::FileExists(const std::string& path) const
 {
-    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    const DWORD attributes = GetFileAttributesW((paths ? paths->Path(path) : Widen(path)).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool PlayerWindow::Host::HasProgramFor(const std::string& path) const
 {
-    const std::wstring name = Widen(path);
+    const std::wstring name = paths ? paths->Path(path) : Widen(path);
     const wchar_t* extension = PathFindExtensionW(name.c_str());
     if (!extension || !*extension)
         return false;
@@ -197,8 +198,10 @@ bool PlayerWindow::Host::HasProgramFor(const std::string& path) const
 
 PlayerWindow::PlayerWindow(const MenuDocument& doc, const DataStore& store, PlayerFiles files, const EventLog& log,
                            std::wstring programFolder)
-    : doc_(doc), store_(store), log_(log), programFolder_(std::move(programFolder))
+    : doc_(doc), store_(store), log_(log), programFolder_(std::move(programFolder)),
+      paths_(files.discFolder, files.dataFolder, DiscCodePage(doc))
 {
+    host_.paths = &paths_;
     session_ = std::make_unique<MenuSession>(doc_, store_, std::move(files), host_, measure_);
     scene_ = MenuScene::Build(doc_, measure_, SceneOptions{false, false}, session_.get());
     lastSelected_ = session_->Selected();
@@ -457,12 +460,12 @@ void PlayerWindow::FillChildren()
         if (cls == "TKyListBox") {
             SendMessageW(child.hwnd, LB_RESETCONTENT, 0, 0);
             for (const std::string& row : session_->ListRows())
-                SendMessageW(child.hwnd, LB_ADDSTRING, 0, LPARAM(Widen(row).c_str()));
+                SendMessageW(child.hwnd, LB_ADDSTRING, 0, LPARAM(WidenDisc(row, paths_.CodePage()).c_str()));
         } else if (cls == "TKyTreeView") {
             TreeView_DeleteAllItems(child.hwnd);
             child.rows.clear();
             int row = 0;
-            Append(session_->Tree(), child.hwnd, TVI_ROOT, row, child.rows);
+            Append(session_->Tree(), child.hwnd, TVI_ROOT, row, child.rows, paths_.CodePage());
         }
     }
     syncing_ = false;
@@ -489,7 +492,7 @@ void PlayerWindow::SyncChildren()
             if (wanted && wanted != current)
                 TreeView_SelectItem(child.hwnd, wanted);
         } else {
-            const std::wstring text = EditText(session_->ShownText(c));
+            const std::wstring text = EditText(session_->ShownText(c), paths_.CodePage());
             const int length = GetWindowTextLengthW(child.hwnd);
             std::wstring shown(size_t(length) + 1, L'\0');
             GetWindowTextW(child.hwnd, shown.data(), length + 1);
@@ -576,7 +579,8 @@ void PlayerWindow::Rebuild()
     if (selected != lastSelected_) {
         lastSelected_ = selected;
         const ApplicationRecord* record = session_->SelectedRecord();
-        log_.Write({L"select", std::to_wstring(selected), record ? Widen(record->GetTitle()) : std::wstring()});
+        log_.Write({L"select", std::to_wstring(selected),
+                    record ? WidenDisc(record->GetTitle(), paths_.CodePage()) : std::wstring()});
     }
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
@@ -935,7 +939,7 @@ void PlayerWindow::RunFile(const std::wstring& path)
 
 void PlayerWindow::Extract(const std::string& archive)
 {
-    const std::wstring archivePath = Widen(archive);
+    const std::wstring archivePath = paths_.Path(archive);
     // A fresh folder under %TEMP%, removed when the menu closes.
     wchar_t temp[MAX_PATH + 1];
     const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
@@ -985,13 +989,14 @@ void PlayerWindow::Perform(const PlayerEffect& e, const std::wstring& wideTarget
     // Addresses and sounds come from the menu file (Unicode); the other
     // targets are the core's byte paths.
     const bool formText = e.kind == PlayerEffect::OpenUrl || e.kind == PlayerEffect::PlaySound;
-    const std::wstring target = !wideTarget.empty() ? wideTarget : formText ? WidenFormText(e.target) : Widen(e.target);
+    const std::wstring target =
+        !wideTarget.empty() ? wideTarget : formText ? WidenFormText(e.target) : paths_.Path(e.target);
     switch (e.kind) {
     case PlayerEffect::RunFile:
         RunFile(target);
         break;
     case PlayerEffect::RunViewer:
-        if (Ask(Widen(e.text)))
+        if (Ask(paths_.Text(e.text)))
             RunFile(target);
         break;
     case PlayerEffect::Browse: {
@@ -1020,7 +1025,7 @@ void PlayerWindow::Perform(const PlayerEffect& e, const std::wstring& wideTarget
         closing_ = true;
         break;
     case PlayerEffect::ShowMessage:
-        Message(Widen(e.text));
+        Message(paths_.Text(e.text));
         break;
     }
 }

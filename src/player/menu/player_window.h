@@ -36,6 +36,7 @@ private:
     public:
         bool FileExists(const std::string& path) const override;
         bool HasProgramFor(const std::string& path) const override;
+        const DiscPaths* paths = nullptr;
     };
     struct Child {
         HWND hwnd = nullptr;
@@ -85,6 +86,7 @@ private:
     const DataStore& store_;
     const EventLog& log_;
     std::wstring programFolder_;
+    DiscPaths paths_;
     Host host_;
     FontCache fonts_;
     GdiTextMeasure measure_{fonts_};

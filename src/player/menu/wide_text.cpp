@@ -1,5 +1,6 @@
 #include "wide_text.h"
 
+#include "text/code_page.h"
 #include "text/form_string.h"
 #include "util/file_util.h"
 
@@ -43,6 +44,33 @@ std::string FolderBytes(const std::wstring& folder)
     shortName.resize(got);
     bytes = Narrow(shortName);
     return Widen(bytes) == shortName ? bytes : std::string();
+}
+
+std::wstring WidenDisc(const std::string& bytes, int codePage)
+{
+    if (bytes.empty() || codePage == DefaultDiscCodePage || !IsValidCodePage(UINT(codePage)))
+        return Widen(bytes);
+    const int n = MultiByteToWideChar(UINT(codePage), 0, bytes.data(), int(bytes.size()), nullptr, 0);
+    if (n <= 0)
+        return Widen(bytes);
+    std::wstring text(size_t(n), L'\0');
+    MultiByteToWideChar(UINT(codePage), 0, bytes.data(), int(bytes.size()), text.data(), n);
+    return text;
+}
+
+std::wstring DiscPaths::Path(const std::string& path) const
+{
+    if (disc_.empty() || path.rfind(disc_, 0) != 0 || (!data_.empty() && path.rfind(data_, 0) == 0))
+        return Widen(path);
+    return Widen(disc_) + WidenDisc(path.substr(disc_.size()), codePage_);
+}
+
+std::wstring DiscPaths::Text(const std::string& text) const
+{
+    const size_t at = disc_.empty() ? std::string::npos : text.find(disc_);
+    if (at == std::string::npos)
+        return WidenDisc(text, codePage_);
+    return WidenDisc(text.substr(0, at), codePage_) + Path(text.substr(at));
 }
 
 } // namespace corvane::player

@@ -1,7 +1,9 @@
 #pragma once
-// The catalogue's texts are Windows-1252 bytes and the menu file's strings
-// Unicode (UTF-8 in the core); Windows wants UTF-16, and the event log UTF-8.
+// The menu file's strings are Unicode (UTF-8 in the core), the catalogue's
+// texts are in the code page the menu window names (the disc's language);
+// Windows wants UTF-16, and the event log UTF-8.
 #include <string>
+#include <utility>
 
 namespace corvane::player {
 
@@ -15,5 +17,30 @@ std::string Utf8(const std::wstring& text);
 // character has a Windows-1252 byte, else its short (8.3) name, which Windows
 // makes of plain letters; "" when neither names it.
 std::string FolderBytes(const std::wstring& folder);
+
+// A catalogue text (title, category, description, CD path) in the disc's code
+// page to UTF-16, with MultiByteToWideChar and that code page: a Russian or
+// Japanese disc reads the same on every Windows, whatever its own code page.
+// 1252, and a code page this Windows cannot convert, go by Widen.
+std::wstring WidenDisc(const std::string& bytes, int codePage);
+
+// The paths the running menu names: the disc folder's own bytes (Widen's),
+// then what a CD path adds below it (the disc's code page). The Data folder's
+// files are named by the menu file (Widen's).
+class DiscPaths {
+public:
+    DiscPaths(std::string discFolder, std::string dataFolder, int codePage)
+        : disc_(std::move(discFolder)), data_(std::move(dataFolder)), codePage_(codePage)
+    {
+    }
+    int CodePage() const { return codePage_; }
+    std::wstring Path(const std::string& path) const;
+    // A message that names a catalogue text or a path below the disc.
+    std::wstring Text(const std::string& text) const;
+
+private:
+    std::string disc_, data_;
+    int codePage_;
+};
 
 } // namespace corvane::player

@@ -6,6 +6,7 @@
 #include "catalogue/file_search_thread.h"
 #include "shell/main_window.h"
 #include "shell/prompt.h"
+#include "designer/disc_code_page.h"
 #include "shell/qt_text.h"
 #include "exe/exe_version.h"
 
@@ -146,7 +147,8 @@ void TAppListModel::SetChecked(int row, bool checked)
 
 TfrmApplicationGrid::TfrmApplicationGrid(TfrmMain& main, corvane::ProjectConfig& project, corvane::DataStore& store,
                                          QWidget* parent)
-    : ProjectPage(parent), main_(main), project_(project), store_(store)
+    : ProjectPage(parent), main_(main), project_(project), store_(store),
+      codePage_(corvane::ProjectDiscCodePage(project.GetProjectFolder()))
 {
     setObjectName(QStringLiteral("frmApplicationGrid"));
     BuildControls();
@@ -397,7 +399,7 @@ void TfrmApplicationGrid::RefreshList()
     for (int i = 0; i < count; ++i) {
         const ApplicationRecord& r = store_.Record(i);
         const std::string_view title = r.TitleView();
-        rows.push_back({DiscText::ToQString(std::string(title)), r.GetIncludeInMenu()});
+        rows.push_back({DiscText::ToQString(std::string(title), codePage_), r.GetIncludeInMenu()});
     }
     model_->Reset(std::move(rows));
 
@@ -415,14 +417,14 @@ void TfrmApplicationGrid::LoadCurrentEntry()
     if (!r)
         return;
     Updating = true;
-    txtCDPath_->setText(DiscText::ToQString(r->GetCDPath()));
-    SetDescriptionText(DiscText::ToQString(r->GetDescription()));
+    txtCDPath_->setText(DiscText::ToQString(r->GetCDPath(), codePage_));
+    SetDescriptionText(DiscText::ToQString(r->GetDescription(), codePage_));
     txtFilePath_->setText(HostPath::ToQString(r->GetFilePath()));
     chkInclude_->setChecked(r->GetIncludeInMenu());
-    txtTitle_->setText(DiscText::ToQString(r->GetTitle()));
+    txtTitle_->setText(DiscText::ToQString(r->GetTitle(), codePage_));
     txtPicture_->setText(HostPath::ToQString(r->GetPicture()));
     chkbxInstallViewer_->setChecked(r->GetInstallViewer());
-    txtViewerName_->setText(DiscText::ToQString(r->GetViewerName()));
+    txtViewerName_->setText(DiscText::ToQString(r->GetViewerName(), codePage_));
     txtViewerPath_->setText(HostPath::ToQString(r->GetViewerPath()));
 
     cbCategoryList_->setCurrentIndex(-1);
@@ -435,7 +437,7 @@ void TfrmApplicationGrid::LoadCurrentEntry()
         cbCategoryList_->setEnabled(true);
         lblCatagory_->setEnabled(true);
         for (const std::string& c : categories.Items())
-            cbCategoryList_->addItem(DiscText::ToQString(c));
+            cbCategoryList_->addItem(DiscText::ToQString(c, codePage_));
         const std::string category = r->GetCategory();
         int found = -1;
         if (!category.empty())
@@ -503,7 +505,7 @@ void TfrmApplicationGrid::FinishWriteBack() { store_.SetModified(); }
 // is refused at the field and named in the status line, never stored as "?".
 QString TfrmApplicationGrid::RefuseMissing(const QString& text, int* caret)
 {
-    const QString missing = DiscText::Missing(text);
+    const QString missing = DiscText::Missing(text, codePage_);
     if (missing.isEmpty())
         return text;
     QString kept;
@@ -519,7 +521,8 @@ QString TfrmApplicationGrid::RefuseMissing(const QString& text, int* caret)
     }
     if (caret)
         *caret = keptCaret;
-    main_.SetStatusText(QStringLiteral("The disc's code page (Windows-1252) cannot hold \"%1\"").arg(missing));
+    main_.SetStatusText(
+        QStringLiteral("The disc's code page (Windows-%1) cannot hold \"%2\"").arg(codePage_).arg(missing));
     return kept;
 }
 
@@ -541,7 +544,7 @@ void TfrmApplicationGrid::txtTitleChange()
 {
     if (!BeginDiscTextWriteBack(txtTitle_))
         return;
-    Current()->SetTitle(DiscText::FromQString(txtTitle_->text()));
+    Current()->SetTitle(DiscText::FromQString(txtTitle_->text(), codePage_));
     model_->SetTitle(CurrentRow(), txtTitle_->text());
     FinishWriteBack();
 }
@@ -550,7 +553,7 @@ void TfrmApplicationGrid::txtCDPathChange()
 {
     if (!BeginDiscTextWriteBack(txtCDPath_))
         return;
-    Current()->SetCDPath(DiscText::FromQString(txtCDPath_->text()));
+    Current()->SetCDPath(DiscText::FromQString(txtCDPath_->text(), codePage_));
     FinishWriteBack();
 }
 
@@ -573,7 +576,7 @@ void TfrmApplicationGrid::txtViewerNameChange()
 {
     if (!BeginDiscTextWriteBack(txtViewerName_))
         return;
-    Current()->SetViewerName(DiscText::FromQString(txtViewerName_->text()));
+    Current()->SetViewerName(DiscText::FromQString(txtViewerName_->text(), codePage_));
     FinishWriteBack();
 }
 
@@ -600,7 +603,7 @@ void TfrmApplicationGrid::txtDescriptionChange()
     txtDescription_->setTextCursor(cursor);
     Updating = false;
     if (ApplicationRecord* r = Current()) {
-        r->SetDescription(DiscText::FromQString(DescriptionText()));
+        r->SetDescription(DiscText::FromQString(DescriptionText(), codePage_));
         FinishWriteBack();
     }
 }
@@ -648,7 +651,7 @@ void TfrmApplicationGrid::cbCategoryListChange(int)
         cbCategoryList_->setCurrentIndex(index);
         Updating = was;
         if (ApplicationRecord* r = Current())
-            r->SetCategory(DiscText::FromQString(cbCategoryList_->itemText(index)));
+            r->SetCategory(DiscText::FromQString(cbCategoryList_->itemText(index), codePage_));
     }
     store_.SetModified();
 }
@@ -666,7 +669,7 @@ void TfrmApplicationGrid::txtFilePathChange()
     txtCDPath_->setText(HostPath::ToQString(corvane::FileSearch::CDPathBelowRoot(HostPath::FromQString(path))));
     store_.SetModified();
 
-    const QString title = DiscText::ToQString(r->GetTitle());
+    const QString title = DiscText::ToQString(r->GetTitle(), codePage_);
     if (!title.isEmpty() && title != kNewItem)
         return; // the user's own title stays
     const QString name = FileNameOf(path);

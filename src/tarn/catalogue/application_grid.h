@@ -121,6 +121,8 @@ private:
     TfrmMain& main_;
     corvane::ProjectConfig& project_;
     corvane::DataStore& store_;
+    // The code page of the disc texts, as the project's menu window names it.
+    int codePage_;
     bool Updating = true;
     bool shown_ = false;
 

@@ -97,7 +97,7 @@ void FileSearchThread::Execute()
     QString leftOut;
     for (const auto& file : search.LeftOut())
         leftOut += HostPath::ToQString(file.path) + QLatin1Char('\n');
-    Post({Update::Done, leftOut, int(search.LeftOut().size())});
+    Post({Update::Done, leftOut, int(search.LeftOut().size()), search.CodePage()});
 }
 
 void FileSearchThread::Post(Update update)
@@ -188,7 +188,8 @@ void FileSearchThread::Apply(const Update& u)
                 main_.SetStatusText(QStringLiteral("Search: %1 file(s) left out").arg(u.a));
                 Prompt::instance().message(&main_, Prompt::Kind::Notice,
                                            QStringLiteral("These files were left out: their names hold characters "
-                                                          "the disc's code page (Windows-1252) cannot hold.\n\n") +
+                                                          "the disc's code page (Windows-%1) cannot hold.\n\n")
+                                                   .arg(u.b) +
                                                u.text.trimmed());
             }
             if (completion_)

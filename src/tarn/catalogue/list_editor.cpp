@@ -1,5 +1,6 @@
 #include "catalogue/list_editor.h"
 
+#include "shell/prompt.h"
 #include "shell/qt_text.h"
 #include "util/sorted_text_list.h"
 #include "util/text.h"
@@ -52,7 +53,7 @@ void SortedListEditor::Fill(const corvane::SortedTextList& list)
 {
     List_->clear();
     for (const std::string& item : list.Items())
-        Insert(DiscText::ToQString(item));
+        Insert(DiscText::ToQString(item, CodePage_));
     UpdateButtons();
 }
 
@@ -70,7 +71,7 @@ corvane::SortedTextList SortedListEditor::ToList() const
 {
     corvane::SortedTextList list;
     for (const QString& item : Items())
-        list.Add(DiscText::FromQString(item));
+        list.Add(DiscText::FromQString(item, CodePage_));
     return list;
 }
 
@@ -78,9 +79,10 @@ void SortedListEditor::Insert(const QString& text)
 {
     // The list box keeps itself sorted without regard to case; an item goes
     // after those that compare equal to it.
-    const std::string bytes = DiscText::FromQString(text);
+    const std::string bytes = DiscText::FromQString(text, CodePage_);
     int row = 0;
-    while (row < List_->count() && corvane::CompareText(DiscText::FromQString(List_->item(row)->text()), bytes) <= 0)
+    while (row < List_->count() &&
+           corvane::CompareText(DiscText::FromQString(List_->item(row)->text(), CodePage_), bytes) <= 0)
         ++row;
     List_->insertItem(row, text);
 }
@@ -99,6 +101,16 @@ void SortedListEditor::bttnAddClick()
     // Only an exactly equal item is refused; one differing in case is added.
     if (Items().contains(text, Qt::CaseSensitive))
         return;
+    // The disc shows the item in its code page: what it cannot hold is
+    // named, never stored as "?".
+    const QString missing = DiscText::Missing(text, CodePage_);
+    if (!missing.isEmpty()) {
+        Prompt::instance().message(window(), Prompt::Kind::Error,
+                                   QStringLiteral("The disc's code page (Windows-%1) cannot hold \"%2\"")
+                                       .arg(CodePage_)
+                                       .arg(missing));
+        return;
+    }
     Insert(text);
     Edit_->clear();
     UpdateButtons();

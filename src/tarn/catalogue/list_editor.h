@@ -29,6 +29,9 @@ public:
 
     // Replaces the items with the list's and updates the buttons.
     void Fill(const corvane::SortedTextList& list);
+    // The code page the items are disc texts of (before Fill); an item
+    // holding a character it cannot hold is not added.
+    void SetCodePage(int codePage) { CodePage_ = codePage; }
     // The items in the order the list box shows them.
     QStringList Items() const;
     int Count() const;
@@ -57,4 +60,5 @@ private:
     QLineEdit* Edit_ = nullptr;
     QPushButton* bttnAdd_ = nullptr;
     QPushButton* bttnDelete_ = nullptr;
+    int CodePage_ = 1252;
 };

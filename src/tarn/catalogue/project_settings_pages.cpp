@@ -2,6 +2,7 @@
 
 #include "catalogue/list_editor.h"
 #include "catalogue/search_folder_options.h"
+#include "designer/disc_code_page.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "project/string_validation.h"
@@ -9,9 +10,11 @@
 #include "shell/prompt.h"
 #include "shell/qt_text.h"
 #include "shell/settings_dialog.h"
+#include "text/disc_language.h"
 #include "util/sorted_text_list.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -20,11 +23,13 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -172,7 +177,9 @@ TfrmAppearance::TfrmAppearance(TfrmMain& owner, ProjectConfig& project, corvane:
 {
     Q_UNUSED(store);
     setObjectName(QStringLiteral("frmAppearance"));
-    auto* column = PageColumn(this, QStringLiteral("The icon Windows shows for the CD in its file windows."));
+    auto* column = PageColumn(this, QStringLiteral("The icon Windows shows for the CD in its file windows, and the "
+                                                   "language the disc's titles, categories and descriptions are "
+                                                   "written in."));
     auto* group = new QGroupBox(QStringLiteral("CD Icon:"), this);
     auto* grid = new QGridLayout(group);
     optHasIcon_ = new QRadioButton(QStringLiteral("Icon:"), group);
@@ -191,12 +198,34 @@ TfrmAppearance::TfrmAppearance(TfrmMain& owner, ProjectConfig& project, corvane:
     grid->addWidget(optNoIcon_, 1, 0);
     grid->setColumnStretch(1, 1);
     column->addWidget(group);
+
+    // The code page "Menu.exe" reads the catalogue in: the menu window's
+    // Font.Charset names it. A code page this system cannot convert is shown
+    // but cannot be chosen.
+    auto* language = new QGroupBox(QStringLiteral("Language of the disc's texts"), this);
+    language->setObjectName(QStringLiteral("grpDiscLanguage"));
+    auto* languageRow = new QHBoxLayout(language);
+    cbDiscLanguage_ = new QComboBox(language);
+    cbDiscLanguage_->setObjectName(QStringLiteral("cbDiscLanguage"));
+    cbDiscLanguage_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* languages = new QStandardItemModel(cbDiscLanguage_);
+    for (const auto& l : corvane::DiscLanguages()) {
+        auto* item = new QStandardItem(QString::fromUtf8(corvane::DiscLanguageCaption(l).c_str()));
+        item->setData(l.codePage, Qt::UserRole);
+        item->setEnabled(corvane::CodePageAvailable(l.codePage));
+        languages->appendRow(item);
+    }
+    cbDiscLanguage_->setModel(languages);
+    languageRow->addWidget(cbDiscLanguage_);
+    languageRow->addStretch(1);
+    column->addWidget(language);
     column->addStretch(1);
 
     connect(optHasIcon_, &QRadioButton::clicked, this, &TfrmAppearance::optHasIconClick);
     connect(optNoIcon_, &QRadioButton::clicked, this, &TfrmAppearance::optNoIconClick);
     connect(txtIconFile_, &QLineEdit::textChanged, this, &TfrmAppearance::txtIconFileChange);
     connect(bttnIconFile_, &QPushButton::clicked, this, &TfrmAppearance::bttnIconFileClick);
+    connect(cbDiscLanguage_, &QComboBox::currentIndexChanged, this, &TfrmAppearance::cbDiscLanguageChange);
     bttnIconFile_->installEventFilter(this);
     FormShow();
 }
@@ -212,7 +241,26 @@ void TfrmAppearance::FormShow()
         optNoIcon_->setChecked(true);
     }
     bttnIconFile_->setEnabled(optHasIcon_->isChecked());
+    cbDiscLanguage_->setCurrentIndex(
+        cbDiscLanguage_->findData(corvane::ProjectDiscCodePage(Project_.GetProjectFolder()), Qt::UserRole));
     Updating_ = false;
+}
+
+void TfrmAppearance::cbDiscLanguageChange()
+{
+    if (Updating_)
+        return;
+    const int codePage = cbDiscLanguage_->currentData(Qt::UserRole).toInt();
+    corvane::CustomError error;
+    if (!corvane::SetProjectDiscCodePage(Project_.GetProjectFolder(), codePage, error)) {
+        Prompt::instance().message(window(), Prompt::Kind::Error, QString::fromLatin1(corvane::ErrorSavingForm));
+        Updating_ = true;
+        cbDiscLanguage_->setCurrentIndex(
+            cbDiscLanguage_->findData(corvane::ProjectDiscCodePage(Project_.GetProjectFolder()), Qt::UserRole));
+        Updating_ = false;
+        return;
+    }
+    Project_.SetModified();
 }
 
 void TfrmAppearance::optHasIconClick()
@@ -284,6 +332,8 @@ TfrmCategoriesForm::TfrmCategoriesForm(ProjectConfig& project, QWidget* parent)
                                                    "menu."));
     Editor_ = new SortedListEditor(
         {"CategoriesList", QStringLiteral("Categories:"), "txtCategory", QStringLiteral("Category to Add:")}, this);
+    // The menu shows the categories in the disc's language.
+    Editor_->SetCodePage(corvane::ProjectDiscCodePage(project.GetProjectFolder()));
     column->addWidget(Editor_, 1);
     FormShow();
 }

@@ -5,6 +5,7 @@
 // pages write everything back when they close.
 #include "shell/project_page.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -54,6 +55,7 @@ public:
     void txtIconFileChange();
     void bttnIconFileClick();
     void bttnIconFileExit();
+    void cbDiscLanguageChange();
 
     static const QString IconFilter;
 
@@ -68,6 +70,7 @@ private:
     QRadioButton* optNoIcon_ = nullptr;
     QLineEdit* txtIconFile_ = nullptr;
     QPushButton* bttnIconFile_ = nullptr;
+    QComboBox* cbDiscLanguage_ = nullptr;
 };
 
 // "Categories" and "File Types": a sorted list each, written back on close.

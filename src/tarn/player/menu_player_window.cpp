@@ -267,7 +267,8 @@ void TfrmMenuPlayer::Perform(const PlayerEffect& e)
         RunFile(target);
         break;
     case PlayerEffect::RunViewer:
-        if (Prompt::instance().question(this, DiscText::ToQString(e.text)) == Prompt::Answer::Yes)
+        if (Prompt::instance().question(this, DiscText::ToQString(e.text, Session_->DiscCodePage())) ==
+            Prompt::Answer::Yes)
             RunFile(target);
         break;
     case PlayerEffect::Browse:
@@ -286,7 +287,7 @@ void TfrmMenuPlayer::Perform(const PlayerEffect& e)
         close();
         break;
     case PlayerEffect::ShowMessage:
-        Prompt::instance().message(this, Prompt::Kind::Notice, DiscText::ToQString(e.text));
+        Prompt::instance().message(this, Prompt::Kind::Notice, DiscText::ToQString(e.text, Session_->DiscCodePage()));
         break;
     }
 }

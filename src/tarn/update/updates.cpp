@@ -43,7 +43,7 @@ QLineEdit* readOnlyEdit(QWidget* parent, const char* name)
 bool StartUpdater(const QString& folder, const QString& name, const QString& url, bool silent)
 {
     corvane::CustomError error;
-    if (!corvane::WriteUpdateCfg(QFile::encodeName(QDir(folder).filePath("update.cfg")).toStdString(),
+    if (!corvane::WriteUpdateCfg(HostPath::FromQString(QDir(folder).filePath("update.cfg")),
                                  {DiscText::FromQString(name), HostPath::FromQString(url), silent}, error))
         return false;
 #if defined(Q_OS_WIN)
@@ -123,7 +123,7 @@ bool TfrmUpdates::CheckForUpdate()
     setCursor(Qt::WaitCursor);
     corvane::AppConfig config(Cipher_.Key, Cipher_.IV);
     const QString links = QDir(ProgramFolder_).filePath("App.dll");
-    if (!config.Load(QFile::encodeName(links).toStdString())) {
+    if (!config.Load(HostPath::FromQString(links))) {
         unsetCursor();
         // Without the links file the program does not know whom to ask: say
         // so, and how to get one, instead of doing nothing.
