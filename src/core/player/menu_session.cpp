@@ -475,7 +475,7 @@ std::string MenuSession::ResolveFormFile(const std::string& path) const
 {
     if (!files_.disc || path.empty())
         return path;
-    return HostPathToFormText(files_.dataFolder) + FileNameOf(path);
+    return HostPathToFormText(files_.dataFolder) + ExtractFileName(path);
 }
 
 std::string MenuSession::ResolveFile(const std::string& path) const
