@@ -165,7 +165,7 @@ private slots:
             bar << (a->isSeparator() ? QString("-") : a->objectName());
         QCOMPARE(bar, QStringList({"ToolBttnNewProject", "ToolBttnOpenProject", "ToolBttnSaveProject", "-",
                                    "ToolBttnProjectExplorer", "ToolBttnBuildProject", "ToolBttnTestMenu"}));
-        QCOMPARE(layout("mnuProject"), QStringList({"&Build menu files", "-", "&Test Menu", "Test &Built Disc"}));
+        QCOMPARE(layout("mnuProject"), QStringList({"&Build menu files", "-", "&Test Menu", "Test Built &Disc"}));
         QStringList nodes;
         QTreeWidgetItem* root = Root(&w);
         QCOMPARE(root->text(0), QString("Menu Name"));

@@ -350,12 +350,19 @@ private slots:
         Button("SoundFilebttn")->click();
         QCOMPARE(tree->GetString("SoundFile"), std::string("D:\\click.wav"));
         QCOMPARE(Editor<QLineEdit>("SoundFile")->text(), QString("D:\\click.wav"));
-        // The dialog starts at the current file; cancelling removes it.
+        // The dialog starts at the current file; Cancel keeps it, Delete in
+        // the row removes it.
         prompt_->fileNames << QString();
         Button("SoundFilebttn")->click();
         QCOMPARE(prompt_->lastFolder, QString("D:\\click.wav"));
+        QCOMPARE(tree->GetString("SoundFile"), std::string("D:\\click.wav"));
+        QCOMPARE(Editor<QLineEdit>("SoundFile")->text(), QString("D:\\click.wav"));
+        QTest::keyClick(Editor<QLineEdit>("SoundFile"), Qt::Key_Delete);
         QVERIFY(tree->GetString("SoundFile").empty());
         prompt_->colors << QColor(Qt::red);
+        Button("BackgroundColorbttn")->click();
+        QCOMPARE(tree->GetColor("Color"), corvane::Colors::clRed);
+        prompt_->colors << QColor();
         Button("BackgroundColorbttn")->click();
         QCOMPARE(tree->GetColor("Color"), corvane::Colors::clRed);
         FormComponent* picture = Place("Image", At(150, 150));
@@ -434,10 +441,15 @@ private slots:
         QVERIFY(!Window()->ShowGrid);
         QVERIFY(!Window()->RowsLocked);
         // The marker is no folder: the dialog starts in the program folder;
-        // cancelling removes the picture.
+        // Cancel keeps the picture, Backspace in the row removes it.
         prompt_->fileNames << QString();
         Button("BackgroundImagebttn")->click();
         QCOMPARE(prompt_->lastFolder, QCoreApplication::applicationDirPath());
+        QVERIFY(Doc().IsBackGround());
+        QCOMPARE(Doc().CoolFormHook()->GetBitmap("Wallpaper.Data"), bmp);
+        QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(Picture)"));
+        QVERIFY(!Window()->ShowGrid);
+        QTest::keyClick(Editor<QLineEdit>("BackgroundImage"), Qt::Key_Backspace);
         QVERIFY(!Doc().IsBackGround());
         QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(None)"));
         QCOMPARE(Editor<QComboBox>("ShowGrid")->currentText(), QString("True"));
@@ -454,12 +466,16 @@ private slots:
         QVERIFY(b->GetBitmap("Wallpaper.Data").empty());
         QVERIFY(b->HasElement("Options", "ocPaintWallpaper"));
         QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(Picture)"));
-        // A BMP works, and cancelling removes it again with the option.
+        // A BMP works; Cancel keeps it, Delete removes it again with the option.
         prompt_->fileNames << WriteFile("ok.bmp", QByteArray::fromStdString(corvane::MakeSolidBitmap(3, 2, 0x00FF00)));
         Button("BackgroundImagebttn")->click();
         QCOMPARE(b->GetBitmap("Wallpaper.Data"), corvane::MakeSolidBitmap(3, 2, 0x00FF00));
         prompt_->fileNames << QString();
         Button("BackgroundImagebttn")->click();
+        QCOMPARE(b->GetBitmap("Wallpaper.Data"), corvane::MakeSolidBitmap(3, 2, 0x00FF00));
+        QVERIFY(b->HasElement("Options", "ocPaintWallpaper"));
+        QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(Picture)"));
+        QTest::keyClick(Editor<QLineEdit>("BackgroundImage"), Qt::Key_Delete);
         QVERIFY(b->GetBitmap("Wallpaper.Data").empty());
         QVERIFY(!b->HasElement("Options", "ocPaintWallpaper"));
         QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(None)"));
@@ -486,6 +502,37 @@ private slots:
         QCOMPARE(label->Font().PointSize(), 14);
     }
 
+    // The font picker sets the text colour of labels, buttons and links.
+    void fontPickerSetsTheTextColour_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("label") << "Label";
+        QTest::newRow("hyperlink") << "HyperLink";
+        QTest::newRow("button") << "Button";
+    }
+    void fontPickerSetsTheTextColour()
+    {
+        QFETCH(QString, kind);
+        FormComponent* c = Place(qPrintable(kind), At(40, 60));
+        Select(c);
+        prompt_->fonts << QFont(QStringLiteral("Arial"));
+        prompt_->fontColors << QColor(0x20, 0x40, 0x80);
+        Button("Fontbttn")->click();
+        QVERIFY(prompt_->offeredFontColor.isValid());
+        QCOMPARE(c->Font().color, corvane::RgbColor(0x20, 0x40, 0x80));
+        QCOMPARE(c->GetColor("Font.Color"), corvane::RgbColor(0x20, 0x40, 0x80));
+        QCOMPARE(c->Font().name, std::string("Arial"));
+        // The picker starts from the colour, and Cancel keeps it.
+        prompt_->fonts << QFont(QString());
+        Button("Fontbttn")->click();
+        QCOMPARE(prompt_->offeredFontColor, QColor(0x20, 0x40, 0x80));
+        QCOMPARE(c->Font().color, corvane::RgbColor(0x20, 0x40, 0x80));
+        // A font chosen without touching the colour keeps it too.
+        prompt_->fonts << QFont(QStringLiteral("Tahoma"));
+        Button("Fontbttn")->click();
+        QCOMPARE(c->Font().color, corvane::RgbColor(0x20, 0x40, 0x80));
+    }
+
     void colourRows()
     {
         prompt_->colors << QColor(0x12, 0x34, 0x56);
@@ -495,10 +542,17 @@ private slots:
         // Repainted at once: a client pixel off the grid shows the colour.
         const QImage shot = Window()->grab().toImage();
         QCOMPARE(QColor(shot.pixel(At(3, 3))), QColor(0x12, 0x34, 0x56));
-        // Cancel gives the button face.
+        // Cancel keeps the colour, in the design and in the row.
+        prompt_->colors << QColor(0x65, 0x43, 0x21);
+        Button("TransparentColorbttn")->click();
+        QCOMPARE(Doc().GetIgnoreColor(), corvane::RgbColor(0x65, 0x43, 0x21));
         prompt_->colors << QColor();
         Button("TransparentColorbttn")->click();
-        QCOMPARE(Doc().GetIgnoreColor(), corvane::Colors::clBtnFace);
+        QCOMPARE(Doc().GetIgnoreColor(), corvane::RgbColor(0x65, 0x43, 0x21));
+        prompt_->colors << QColor();
+        Button("BackgroundColorbttn")->click();
+        QCOMPARE(Doc().Window().GetColor("Color"), corvane::RgbColor(0x12, 0x34, 0x56));
+        QCOMPARE(Editor<QLineEdit>("BackgroundColor")->palette().color(QPalette::Base), QColor(0x12, 0x34, 0x56));
     }
 
     void panelAlignmentTexts()
