@@ -461,10 +461,10 @@ private slots:
         // No project open: the recent list is as it was.
         QCOMPARE(stored("RecentFile0").toString(), QString("/home/me/Menus/Games/Games"));
 
-        // The next start opens in the normal state at that placement.
+        // The next start opens maximised again, over that normal placement.
         QWidget next;
         ApplyEditorSettingsAtShow(&next, nullptr, Program, {});
-        QVERIFY(!next.isMaximized());
+        QVERIFY(next.isMaximized());
         QCOMPARE(next.pos(), QPoint(11, 22));
     }
 

@@ -36,6 +36,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWindow>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -564,9 +565,10 @@ void TfrmMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     // The smallest window is 900 by 710 with its frame, so that on a screen
     // of that size the whole window, status bar included, fits.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.isValid())
-        setMinimumSize(QSize(900, 710) - frame);
+    if (const QWindow* handle = windowHandle()) {
+        const QMargins frame = handle->frameMargins();
+        setMinimumSize(900 - frame.left() - frame.right(), 710 - frame.top() - frame.bottom());
+    }
     if (FirstShow_) {
         FirstShow_ = false;
         FormShow();
