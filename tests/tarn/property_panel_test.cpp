@@ -971,6 +971,26 @@ private slots:
         openDesigner();
         QDockWidget* dock = main_->PropertiesPanel();
         QVERIFY(dock->isVisible());
+        // Wide enough for every caption and every editor with its "..." or
+        // drop-down button, for the window's rows and a button's.
+        auto* rows = qobject_cast<QScrollArea*>(dock->widget());
+        QVERIFY(rows);
+        for (const char* kind : {"", "Button"}) {
+            if (*kind)
+                Select(Place(kind, At(300, 200)));
+            LetEventsRun();
+            const QRect shown = rows->viewport()->rect();
+            for (QWidget* w : rows->widget()->findChildren<QWidget*>()) {
+                if (!w->isVisible() || !(qobject_cast<QPushButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                                         qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w)))
+                    continue;
+                const QRect r(w->mapTo(rows->viewport(), QPoint(0, 0)), w->size());
+                QVERIFY2(r.left() >= shown.left() && r.right() <= shown.right(),
+                         qPrintable(QStringLiteral("%1 %2 \"%3\" at %4..%5 of %6").arg(kind, w->objectName(),
+                             w->property("rowCaption").toString()).arg(r.left()).arg(r.right()).arg(shown.width())));
+            }
+        }
+        Window()->ClearSelection();
         // A dozen rows at least.
         QTRY_VERIFY2(dock->widget()->height() >= 12 * 21,
                      qPrintable(QStringLiteral("%1 %2").arg(dock->height()).arg(dock->widget()->height())));

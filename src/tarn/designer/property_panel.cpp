@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 
@@ -443,6 +445,17 @@ void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& value
     const int editorsWidth = Panel3_->fontMetrics().averageCharWidth() * 10 + BrowseButtonRoom(Panel3_) + 4;
     if (Panel3_->minimumWidth() < editorsWidth)
         Panel3_->setMinimumWidth(editorsWidth);
+    // The dock opens wide enough for both columns, the editors' "..." and
+    // drop-down buttons and a scroll bar: its scroll area would otherwise
+    // cut them at the dock's first width.
+    for (QWidget* w = Panel3_->parentWidget(); w; w = w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            const int needed = Panel2_->minimumWidth() + Panel3_->minimumWidth() + 8 +
+                               scroll->verticalScrollBar()->sizeHint().width() + 2 * scroll->frameWidth();
+            if (scroll->minimumWidth() < needed)
+                scroll->setMinimumWidth(needed);
+            break;
+        }
     CaptionPanels_ << captionPanel;
 
     const QString name = NoBlanks(caption);
