@@ -414,6 +414,16 @@ private slots:
         QVERIFY(Store().IsModified());
     }
 
+    // The Picture path box is as wide as the other paths.
+    void picturePathIsAsWideAsTheOthers()
+    {
+        Open({{"A"}});
+        QApplication::processEvents();
+        QCOMPARE(Edit("txtPicture")->width(), Edit("txtFilePath")->width());
+        QCOMPARE(Edit("txtPicture")->width(), Edit("txtViewerPath")->width());
+        QVERIFY(Find<QPushButton>("bttnClear")->isVisible());
+    }
+
     void clearEmptiesThePicture()
     {
         Open({{"A"}});
@@ -777,10 +787,11 @@ private slots:
             dialog->findChild<QPushButton*>(answer)->click();
         });
         Find<QPushButton>("bttnSearch")->click();
-        // The question as shown: its Windows line ends become line breaks.
-        QCOMPARE(question, QString("This will search for files to add to the list from the\nSearch Folder\n\n"
-                                   "Do you want to Delete the existing file list and recreate it,\n"
-                                   "or just Append to the existing file list?"));
+        // The question as shown: sentences the box wraps, its one Windows
+        // line end pair a paragraph break.
+        QCOMPARE(question, QString("This will search the Search Folder for files to add to the list.\n\n"
+                                   "Do you want to Delete the existing file list and recreate it, or just Append to "
+                                   "the existing file list?"));
 
         // While it runs, nothing can change the catalogue or the project.
         FileSearchThread* search = FileSearchThread::Running();

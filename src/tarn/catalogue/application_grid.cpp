@@ -270,7 +270,14 @@ void TfrmApplicationGrid::BuildControls()
     addRow(QStringLiteral("File Path on CD-ROM:"), txtCDPath_);
     addRow(QStringLiteral("Description:"), txtDescription_);
     fields->setRowStretch(row - 1, 1);
-    addRow(QStringLiteral("Picture:"), txtPicture_, bttnPictureBrowse_, bttnClear_);
+    // As wide as the other paths: Clear goes under its Browse button.
+    addRow(QStringLiteral("Picture:"), txtPicture_, bttnPictureBrowse_);
+    {
+        auto* line = new QHBoxLayout;
+        line->addStretch(1);
+        line->addWidget(bttnClear_);
+        fields->addLayout(line, row++, 1);
+    }
     addRow(QStringLiteral("Install Viewer:"), chkbxInstallViewer_);
     addRow(QStringLiteral("Viewer Name:"), txtViewerName_);
     addRow(QStringLiteral("Viewer Installer:"), txtViewerPath_, bttnViewerBrowse_);

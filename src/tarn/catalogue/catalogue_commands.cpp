@@ -30,10 +30,11 @@ void TfrmMain::mnuSearchForFilesClick()
     bool clear = Store().Count() == 0;
     if (!clear) {
         TfrmTwoResponceDlg dialog(this, QStringLiteral("Search for files"),
-                                  QStringLiteral("This will search for files to add to the list from the\r\n"
-                                                 "Search Folder\r\n\r\n"
-                                                 "Do you want to Delete the existing file list and recreate it,\r\n"
-                                                 "or just Append to the existing file list?"),
+                                  // Sentences the box wraps itself: line ends
+                                  // set by hand broke them at odd places.
+                                  QStringLiteral("This will search the Search Folder for files to add to the list."
+                                                 "\r\n\r\nDo you want to Delete the existing file list and "
+                                                 "recreate it, or just Append to the existing file list?"),
                                   QStringLiteral("&Delete"), QStringLiteral("&Append"));
         // Enter keeps the list and its edits.
         dialog.SetDefaultResponse(2);
