@@ -274,6 +274,44 @@ TEST(DataStoreSort, CaseInsensitiveByLowerCasedTitle)
     EXPECT_FALSE(d.IsModified());
 }
 
+// Accented initials sort with their base letters, as Windows' own
+// comparison does; the titles are Windows-1252 bytes.
+struct TitleOrderCase {
+    const char* name;
+    std::vector<std::string> titles;
+    std::vector<std::string> ascending;
+};
+
+class DataStoreTitleOrder : public ::testing::TestWithParam<TitleOrderCase> {};
+
+TEST_P(DataStoreTitleOrder, AccentsBesideTheirBaseLetters)
+{
+    const TitleOrderCase& c = GetParam();
+    DataStore d;
+    for (const std::string& t : c.titles)
+        d.AddRecord("", "", t, "", "", true, "", false, "", "");
+    d.SortAscending();
+    std::vector<std::string> titles;
+    for (const auto& r : d.Records())
+        titles.push_back(r->GetTitle());
+    EXPECT_EQ(titles, c.ascending);
+    d.SortDescending();
+    titles.clear();
+    for (const auto& r : d.Records())
+        titles.push_back(r->GetTitle());
+    EXPECT_EQ(titles, std::vector<std::string>(c.ascending.rbegin(), c.ascending.rend()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, DataStoreTitleOrder,
+    ::testing::Values(
+        TitleOrderCase{"AcuteBesideItsBase", {"viewer", "\xC9te", "Ete", "Zebra"}, {"Ete", "\xC9te", "viewer", "Zebra"}},
+        TitleOrderCase{"AccentInsideAWord", {"Caf\xE9 \x96 na\xEFve", "Cafe bar", "Cafeteria"},
+                       {"Cafe bar", "Caf\xE9 \x96 na\xEFve", "Cafeteria"}},
+        TitleOrderCase{"CaseAndAccentsIgnoredFirst", {"\xF6l", "Ol", "Om", "\xD6k"}, {"\xD6k", "Ol", "\xF6l", "Om"}},
+        TitleOrderCase{"LigaturesAndCaron", {"\x8A" "eta", "Sa", "Sz", "\xC6on", "Ad"}, {"Ad", "\xC6on", "Sa", "\x8A" "eta", "Sz"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DataStoreEditing, ClearAndSettersAndAddRecord)
 {
     DataStore d;

@@ -455,6 +455,30 @@ TEST_F(FileSearchTest, AppendKeepsExistingEntriesFirst)
     EXPECT_EQ(CDPaths(), (std::vector<std::string>{"..\\old", "..\\new.exe"}));
 }
 
+// Appending skips the files the list already names by path and says how
+// many were new.
+TEST_F(FileSearchTest, AppendSkipsFilesAlreadyListed)
+{
+    File("a.exe");
+    File("b.exe");
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(catalogue_.Count(), 2);
+    catalogue_.Record(0).SetTitle("Edited");
+    File("c.exe");
+    FileSearch search(project_, catalogue_);
+    ASSERT_TRUE(search.Execute());
+    EXPECT_EQ(CDPaths(), (std::vector<std::string>{"..\\a.exe", "..\\b.exe", "..\\c.exe"}));
+    EXPECT_EQ(catalogue_.Record(0).GetTitle(), "Edited");
+    EXPECT_EQ(search.Added(), 1);
+    EXPECT_EQ(search.AlreadyListed(), 2);
+    // Into an empty list everything is new.
+    DataStore fresh;
+    FileSearch first(project_, fresh);
+    ASSERT_TRUE(first.Execute());
+    EXPECT_EQ(first.Added(), 3);
+    EXPECT_EQ(first.AlreadyListed(), 0);
+}
+
 TEST_F(FileSearchTest, MissingOrEmptySearchFolderFindsNothing)
 {
     for (const std::string& folder : {Folder(root_ / "NoSuchFolder"), std::string()}) {

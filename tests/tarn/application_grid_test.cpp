@@ -11,6 +11,9 @@
 #include "catalogue/file_search_window.h"
 #include "catalogue/sort_files.h"
 #include "catalogue/storage_window.h"
+#include "designer/menu_controls.h"
+#include "designer/menu_document.h"
+#include "designer/menu_form_file.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "shell/main_window.h"
@@ -28,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -446,6 +450,16 @@ private slots:
         QVERIFY(Store().IsModified());
     }
 
+    // The Picture path box is as wide as the other paths.
+    void picturePathIsAsWideAsTheOthers()
+    {
+        Open({{"A"}});
+        QApplication::processEvents();
+        QCOMPARE(Edit("txtPicture")->width(), Edit("txtFilePath")->width());
+        QCOMPARE(Edit("txtPicture")->width(), Edit("txtViewerPath")->width());
+        QVERIFY(Find<QPushButton>("bttnClear")->isVisible());
+    }
+
     void clearEmptiesThePicture()
     {
         Open({{"A"}});
@@ -516,6 +530,135 @@ private slots:
         Find<QPushButton>("bttnDelete")->click();
         QCOMPARE(prompt_->messages(), QStringList{"Please select an item in the grid to delete."});
         QCOMPARE(prompt_->asked.last().kind, Prompt::Kind::Error);
+    }
+
+    // Every change of the list marks the project modified, so closing offers
+    // to save it (the search's entries were once lost that way).
+    void everyChangeOfTheListMarksTheProjectModified_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("search, append") << "append";
+        QTest::newRow("search, delete") << "recreate";
+        QTest::newRow("sort") << "sort";
+        QTest::newRow("delete an entry") << "delete";
+        QTest::newRow("add an entry") << "add";
+    }
+    void everyChangeOfTheListMarksTheProjectModified()
+    {
+        QFETCH(QString, change);
+        const QString disc = temp_.filePath("Marked");
+        QDir().mkpath(disc);
+        fixture::WriteAll(disc + "/found.txt", "found");
+        Open({{"B"}, {"A"}}, {}, {"txt"}, disc);
+        QVERIFY(!Store().IsModified());
+        const int before = Store().Count();
+        if (change == "append" || change == "recreate") {
+            ClickModalButton(change == "append" ? "bttn2" : "bttn1");
+            Find<QPushButton>("bttnSearch")->click();
+            QTRY_VERIFY(!FileSearchThread::IsRunning());
+            QCOMPARE(Store().Count(), change == "append" ? before + 1 : 1);
+        } else if (change == "sort") {
+            WhenModal([](QWidget* dialog) {
+                dialog->findChild<QRadioButton*>("optAscend")->click();
+                dialog->findChild<QPushButton*>("bttnOK")->click();
+            });
+            Find<QPushButton>("bttnSort")->click();
+            QCOMPARE(Title(0), QString("A"));
+        } else if (change == "delete") {
+            Find<QPushButton>("bttnDelete")->click();
+            QCOMPARE(Store().Count(), before - 1);
+        } else {
+            Find<QPushButton>("bttnAdd")->click();
+            QCOMPARE(Store().Count(), before + 1);
+        }
+        QVERIFY(Store().IsModified());
+        // Closing the project asks, and Cancel keeps it open with its page.
+        prompt_->answers << Prompt::Answer::Cancel;
+        main_->findChild<QAction*>("mnuCloseProject")->trigger();
+        QCOMPARE(prompt_->questions(), QStringList{"Do you want to save changes to the existing Project?"});
+        QVERIFY(main_->IsProjectOpen());
+        QVERIFY(Page());
+        QVERIFY(Store().IsModified());
+    }
+
+    // A button's "Execute a Specific File" names an included entry by its
+    // place; the menu's reference follows the entry when the list changes.
+    void specificFileReferencesFollowTheirEntries_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("place"); // of "Beta" afterwards, -1 when gone
+        QTest::newRow("sort descending") << "sort" << 2;
+        QTest::newRow("delete an entry before it") << "delete alpha" << 0;
+        QTest::newRow("leave out an entry before it") << "untick alpha" << 0;
+        QTest::newRow("delete it") << "delete beta" << -1;
+        QTest::newRow("add an entry") << "add" << 1;
+    }
+    void specificFileReferencesFollowTheirEntries()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, place);
+        Open({{"alpha"}, {"Beta"}, {"gamma"}, {"delta"}});
+        const QString folder = HostPath::ToQString(main_->Project().GetProjectFolder());
+        corvane::MenuDocument doc;
+        corvane::FormComponent* button = doc.CreateControl("Button", doc.Window(), 8, 8);
+        button->SetInt("DoAction", corvane::ActionExecuteSpecificFile);
+        button->SetInt("SpecificFile", 1); // "Beta"
+        const QByteArray saved = QByteArray::fromStdString(corvane::ComposeMenuForm(doc));
+        fixture::WriteAll(folder + "Menu.cfg", saved);
+
+        auto* list = Find<QTableView>("lstApps");
+        if (change == "sort") {
+            WhenModal([](QWidget* dialog) {
+                dialog->findChild<QRadioButton*>("optDescend")->click();
+                dialog->findChild<QPushButton*>("bttnOK")->click();
+            });
+            Find<QPushButton>("bttnSort")->click();
+        } else if (change.startsWith("delete")) {
+            list->selectRow(change.endsWith("alpha") ? 0 : 1);
+            Find<QPushButton>("bttnDelete")->click();
+        } else if (change == "untick alpha") {
+            list->selectRow(0);
+            Find<QCheckBox>("chkInclude")->click();
+        } else {
+            Find<QPushButton>("bttnAdd")->click();
+        }
+
+        // The saved menu stays as saved; the working copy, which Save makes
+        // the menu, follows.
+        QCOMPARE(fixture::ReadAll(folder + "Menu.cfg"), saved);
+        if (place == 1) {
+            QVERIFY(!QFile::exists(folder + "Menutemp.cfg"));
+            QVERIFY(prompt_->messages().isEmpty());
+            return;
+        }
+        button->SetInt("SpecificFile", place);
+        QCOMPARE(fixture::ReadAll(folder + "Menutemp.cfg"), QByteArray::fromStdString(corvane::ComposeMenuForm(doc)));
+        if (place < 0) {
+            QCOMPARE(prompt_->messages().size(), 1);
+            QVERIFY2(prompt_->messages().first().contains("Button0"), qPrintable(prompt_->messages().first()));
+        } else {
+            QVERIFY(prompt_->messages().isEmpty());
+        }
+    }
+
+    // Ctrl+S confirms in the status bar and leaves the current entry where
+    // it was.
+    void ctrlSKeepsTheCurrentEntry()
+    {
+        Open({{"A"}, {"B"}, {"C"}});
+        Find<QTableView>("lstApps")->selectRow(2);
+        QCOMPARE(Edit("txtTitle")->text(), QString("C"));
+        prompt_->clear();
+        main_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+        QTest::keyClick(main_.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(prompt_->asked.isEmpty());
+        QVERIFY2(main_->statusBar()->currentMessage().startsWith("The project files were saved to: "),
+                 qPrintable(main_->statusBar()->currentMessage()));
+        QVERIFY(!Store().IsModified());
+        QVERIFY(Page());
+        QCOMPARE(Page()->CurrentRow(), 2);
+        QCOMPARE(Edit("txtTitle")->text(), QString("C"));
     }
 
     void tickingARowThatIsNotCurrentMakesItCurrent()
@@ -646,7 +789,9 @@ private slots:
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
         QCOMPARE(got, want);
-        QCOMPARE(main_->StatusText(), QStringLiteral("Search: %1 file(s) left out").arg(left.size()));
+        QCOMPARE(main_->StatusText(), QStringLiteral("Search: %1 new file(s), 0 already listed, %2 file(s) left out")
+                                          .arg(want.size() - 1)
+                                          .arg(left.size()));
         const QStringList shown = prompt_->messages();
         QCOMPARE(shown.size(), 1);
         for (const QString& file : left)
@@ -678,10 +823,11 @@ private slots:
             dialog->findChild<QPushButton*>(answer)->click();
         });
         Find<QPushButton>("bttnSearch")->click();
-        // The question as shown: its Windows line ends become line breaks.
-        QCOMPARE(question, QString("This will search for files to add to the list from the\nSearch Folder\n\n"
-                                   "Do you want to Delete the existing file list and recreate it,\n"
-                                   "or just Append to the existing file list?"));
+        // The question as shown: sentences the box wraps, its one Windows
+        // line end pair a paragraph break.
+        QCOMPARE(question, QString("This will search the Search Folder for files to add to the list.\n\n"
+                                   "Do you want to Delete the existing file list and recreate it, or just Append to "
+                                   "the existing file list?"));
 
         // While it runs, nothing can change the catalogue or the project.
         FileSearchThread* search = FileSearchThread::Running();
@@ -709,6 +855,38 @@ private slots:
         QVERIFY(page->isEnabled());
         QVERIFY(main_->findChild<QAction*>("mnuSaveProject")->isEnabled());
         QVERIFY(main_->findChild<QTreeWidget*>("tvProjectExplorer")->isEnabled());
+    }
+
+    // Enter on the search question keeps the list (Append), and Append adds
+    // only the files the list does not name yet, saying how many were new.
+    void enterAppendsOnlyWhatIsNew()
+    {
+        const QString disc = temp_.filePath("Again");
+        QDir().mkpath(disc);
+        fixture::WriteAll(disc + "/a.txt", "A");
+        fixture::WriteAll(disc + "/b.txt", "B");
+        auto* page = Open({{"Old"}}, {}, {"txt"}, disc);
+        for (const int expected : {3, 4}) {
+            if (expected == 4)
+                fixture::WriteAll(disc + "/c.txt", "C");
+            QString defaultName;
+            WhenModal([&](QWidget* dialog) {
+                for (auto* button : dialog->findChildren<QPushButton*>())
+                    if (button->isDefault())
+                        defaultName = button->objectName();
+                // Where a person's Enter goes: the focused button takes it.
+                QWidget* focus = dialog->focusWidget();
+                QTest::keyClick(focus ? focus : dialog, Qt::Key_Return);
+            });
+            Find<QPushButton>("bttnSearch")->click();
+            QTRY_VERIFY(!FileSearchThread::IsRunning());
+            QCOMPARE(defaultName, QString("bttn2")); // "&Append"
+            QCOMPARE(Store().Count(), expected);
+            QCOMPARE(page->Model()->rowCount(), expected);
+            QCOMPARE(Title(0), QString("Old"));
+            QCOMPARE(main_->StatusText(), expected == 3 ? QString("Search: 2 new file(s), 0 already listed")
+                                                        : QString("Search: 1 new file(s), 2 already listed"));
+        }
     }
 
     void cancelOnTheQuestionStartsNothing()

@@ -157,10 +157,15 @@ private slots:
         };
         hooks.reloadDesignWindow = [&] { calls << "reload"; };
         BuildCommand command(nullptr, config, store, path("Program"), hooks);
+        QPointer<TfrmProjectBuildStatus> status;
         connect(&command, &BuildCommand::statusWindowOpened, this, [&](TfrmProjectBuildStatus* window) {
             QVERIFY(window->isVisible());
+            status = window;
             connect(window, &TfrmProjectBuildStatus::statusChanged, this, [&](const QString& s) { statuses << s; });
         });
+        // The status window, which stays on top, is gone before the summary.
+        bool statusShownAtSummary = true;
+        prompt.onMessage = [&](const QString&) { statusShownAtSummary = status && status->isVisible(); };
         answerDialog(true, "bttnOK");
         QCOMPARE(command.run(), corvane::BuildOutcome::Built);
 
@@ -170,6 +175,7 @@ private slots:
                                         "Creating Autorun.inf", "Copying setup.exe"}));
         QCOMPARE(prompt.messages(), QStringList({"The project was built at:\r\n" + path("Demo/Build/")}));
         QCOMPARE(prompt.asked.first().kind, Prompt::Kind::Notice);
+        QVERIFY(!statusShownAtSummary);
         // The design window's working copy was saved and went into the build.
         QCOMPARE(readFile(path("Demo/Build/Data/Menu.cfg")), QByteArray("object F: TfrmDesignClassic\r\nend\r\n"));
         QCOMPARE(readFile(path("Demo/Build/Tools/setup.exe")), QByteArray("SETUP"));
@@ -230,8 +236,10 @@ private slots:
         QCOMPARE(barAtEnd, barMaximum);
         QCOMPARE(qint64(barMaximum) * 2048, QFileInfo(path("Demo/Demo.iso")).size());
         QTRY_VERIFY(!window);
-        QCOMPARE(prompt.messages(), QStringList({"The project was built at:\r\n" + path("Demo/Build/"),
-                                                 "The disc image was written to:\r\n" + path("Demo/Demo.iso")}));
+        // One summary names both, once the image is done.
+        QCOMPARE(prompt.messages(), QStringList({"The project was built at:\r\n" + path("Demo/Build/") +
+                                                 "\r\n\r\nThe disc image was written to:\r\n" +
+                                                 path("Demo/Demo.iso")}));
 
         const QString out = path("Extracted");
         const QString extract =
@@ -285,10 +293,11 @@ private slots:
         QVERIFY(done.wait(30000));
         QCOMPARE(done.first().at(0).toBool(), false);
         QCOMPARE(done.first().at(1).toBool(), false);
-        QCOMPARE(prompt.asked.size(), 2);
+        QCOMPARE(prompt.asked.size(), 1);
         QCOMPARE(prompt.asked.last().kind, Prompt::Kind::Error);
-        QVERIFY2(prompt.asked.last().text.startsWith("The disc image could not be written:\r\nUnable to create the "
-                                                      "disc image " + path("Demo/Demo.iso")),
+        QVERIFY2(prompt.asked.last().text.startsWith("The project was built at:\r\n" + path("Demo/Build/") +
+                                                      "\r\n\r\nThe disc image could not be written:\r\nUnable to "
+                                                      "create the disc image " + path("Demo/Demo.iso")),
                  qPrintable(prompt.asked.last().text));
     }
 

@@ -352,30 +352,107 @@ private slots:
         QCOMPARE(qobject_cast<QLineEdit*>(Panel()->Editor("Text"))->text(), QString("Label"));
     }
 
-    void stackFollowsTheSavedDesignAndIsClearedOnReload()
+    // The history lasts the session of the design: visiting another page
+    // and saving the project keep it, and the clean state is the design as
+    // the project last saved it.
+    void historyOutlivesPageVisitsAndSave()
     {
         ClearControls();
         FormComponent* b = Place("Button", At(40, 60));
         QVERIFY(b);
         QVERIFY(!Stack()->isClean());
         QCOMPARE(Stack()->undoText(), QString("Place Button"));
-        QVERIFY(Window()->SaveMenuForm(folder_ + "/Menutemp.cfg"));
+        const int commands = Stack()->count();
+
+        // Another page, then the designer again (writing and reading the
+        // working copy).
+        main_->findChild<QTreeWidget*>("tvProjectExplorer")->setCurrentItem(
+            main_->findChild<QTreeWidget*>("tvProjectExplorer")->topLevelItem(0)->child(0));
+        QVERIFY(!Window());
+        main_->findChild<QTreeWidget*>("tvProjectExplorer")->setCurrentItem(
+            main_->findChild<QTreeWidget*>("tvProjectExplorer")->topLevelItem(0)->child(5));
+        QVERIFY(Window());
+        QCOMPARE(Stack()->count(), commands);
+        QCOMPARE(Stack()->undoText(), QString("Place Button"));
+        QVERIFY(!Stack()->isClean());
+        QVERIFY(main_->EditMenu()->actions().contains(Action("actUndo")));
+        QCOMPARE(Action("actUndo")->text(), QString("&Undo Place Button"));
+        Action("actUndo")->trigger();
+        QVERIFY(!Find("Button0"));
+        Action("actRedo")->trigger();
+        QVERIFY(Find("Button0"));
+
+        // Save reopens the designer from the saved menu: the history stays
+        // and is clean there.
+        main_->SetAnnounceSave(false);
+        QVERIFY(main_->mnuSaveProjectClick());
+        QVERIFY(Window());
+        QCOMPARE(Stack()->count(), commands);
         QVERIFY(Stack()->isClean());
         Action("actUndo")->trigger();
         QVERIFY(!Find("Button0"));
         QVERIFY(!Stack()->isClean());
         Action("actRedo")->trigger();
-        QVERIFY(Find("Button0"));
         QVERIFY(Stack()->isClean());
-        // Opening the designer again (a build, a template) starts afresh.
+
+        // A design changed while the designer was closed starts afresh: its
+        // history would undo into another design.
         main_->CloseDesignWindow();
+        corvane::MenuDocument other;
+        other.CreateControl("Label", other.Window(), 8, 8);
+        fixture::WriteAll(folder_ + "/Menutemp.cfg", QByteArray::fromStdString(corvane::ComposeMenuForm(other)));
         main_->OpenDesignWindow();
         QCOMPARE(Stack()->count(), 0);
-        QVERIFY(Find("Button0"));
-        QVERIFY(main_->EditMenu()->actions().contains(Action("actUndo")));
+        QVERIFY(!Find("Button0"));
         main_->CloseDesignWindow();
         QVERIFY(!main_->EditMenu()->menuAction()->isEnabled());
         main_->OpenDesignWindow();
+    }
+
+    // The tool bar's buttons stay where they are while the Undo caption
+    // names ever other commands: a click aimed at Paste never hits Cut.
+    void editBarButtonsStayPutAsUndoChanges()
+    {
+        ClearControls();
+        QToolBar* bar = main_->EditBar();
+        QVERIFY(bar);
+        bar->show();
+        auto positions = [bar] {
+            QList<QRect> out;
+            for (QAction* a : bar->actions())
+                if (QWidget* w = bar->widgetForAction(a))
+                    out << w->geometry();
+            return out;
+        };
+        QApplication::processEvents();
+        const QList<QRect> before = positions();
+        QVERIFY(before.size() >= 5);
+        Place("Button", At(40, 60));
+        Window()->SelectControl(Find("Button0"));
+        Action("actDuplicate")->trigger();
+        QApplication::processEvents();
+        QVERIFY(Action("actUndo")->text().startsWith("&Undo Duplicate"));
+        QCOMPARE(positions(), before);
+        QVERIFY(Action("actUndo")->toolTip().startsWith("Undo Duplicate"));
+    }
+
+    // At 1280 pixels every edit and align tool is on a bar, none behind the
+    // overflow button.
+    void editAndAlignToolsNeedNoOverflow()
+    {
+        main_->resize(1280, 900);
+        QApplication::processEvents();
+        for (const char* name : {"EditBar", "AlignBar", "ControlBar"}) {
+            auto* bar = main_->findChild<QToolBar*>(name);
+            QVERIFY2(bar && bar->isVisible(), name);
+            for (QAction* a : bar->actions()) {
+                if (a->isSeparator() || !a->isVisible())
+                    continue;
+                QWidget* button = bar->widgetForAction(a);
+                QVERIFY2(button && button->isVisible(), qPrintable(QString(name) + ": " + a->text()));
+                QVERIFY2(bar->rect().contains(button->geometry()), qPrintable(QString(name) + ": " + a->text()));
+            }
+        }
     }
 
     // ------------------------------------------------------------- clipboard
@@ -448,6 +525,31 @@ private slots:
         // Undo takes the whole paste back.
         Action("actUndo")->trigger();
         QCOMPARE(int(AllControls().size()), count + 3);
+    }
+
+    // A control copied from the window and pasted into a small panel lands
+    // inside what the panel shows, one grid step from its corner.
+    void pasteIntoAPanelLandsInsideIt()
+    {
+        ClearControls();
+        FormComponent* panel = Place("Panel", At(16, 16));
+        panel->SetBounds(16, 16, 200, 120);
+        FormComponent* far = Place("Button", At(400, 300));
+        far->SetBounds(467, 407, 75, 25);
+        Window()->RefreshDesign();
+        Window()->SelectControl(far);
+        Action("actCopy")->trigger();
+        Window()->SelectControl(panel);
+        Action("actPaste")->trigger();
+        FormComponent* copy = Window()->Selection().first();
+        QCOMPARE(copy->Parent(), panel);
+        QCOMPARE(Bounds(*copy), QRect(Window()->GridSize, Window()->GridSize, 75, 25));
+        // Pasted again, it steps on while it still fits.
+        Window()->SelectControl(copy);
+        Action("actCopy")->trigger();
+        Window()->SelectControl(panel);
+        Action("actPaste")->trigger();
+        QCOMPARE(Bounds(*Window()->Selection().first()), Bounds(*copy).translated(Window()->GridSize, Window()->GridSize));
     }
 
     void cutDuplicateAndSelectAll()

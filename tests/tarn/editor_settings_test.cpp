@@ -384,7 +384,7 @@ private slots:
         key["Top"] = 40;
         key["Width"] = 640;
         key["Height"] = 480;
-        writeKey(key); // stored as maximised, which is not applied
+        writeKey(key); // stored as maximised
         QWidget window;
         window.move(300, 200);
         QMenu menu;
@@ -403,7 +403,8 @@ private slots:
         QCOMPARE(posAtLock, QPoint(300, 200));
         QCOMPARE(window.pos(), QPoint(30, 40));
         QCOMPARE(window.size(), QSize(640, 480));
-        QVERIFY(!window.isMaximized());
+        // Maximised as it was left, over the normal placement above.
+        QVERIFY(window.isMaximized());
         QCOMPARE(menu.findChild<QAction*>("mnuRecentFile1")->text(), QString("&2 /home/me/Menus/Tools/Tools"));
     }
 
@@ -460,10 +461,10 @@ private slots:
         // No project open: the recent list is as it was.
         QCOMPARE(stored("RecentFile0").toString(), QString("/home/me/Menus/Games/Games"));
 
-        // The next start opens in the normal state at that placement.
+        // The next start opens maximised again, over that normal placement.
         QWidget next;
         ApplyEditorSettingsAtShow(&next, nullptr, Program, {});
-        QVERIFY(!next.isMaximized());
+        QVERIFY(next.isMaximized());
         QCOMPARE(next.pos(), QPoint(11, 22));
     }
 

@@ -1,6 +1,7 @@
 // Every window and page of the program, at a small and a large application
 // font: no label, button, check box, radio button, group title or header
 // section may need more room than it has.
+#include "accelerators.h"
 #include "event_loop.h"
 #include "project_fixture.h"
 #include "scripted_prompt.h"
@@ -38,6 +39,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -198,6 +201,75 @@ private slots:
         QVERIFY2(cuts.first().startsWith("frmSettings/Label1 QLabel"), qPrintable(cuts.first()));
     }
 
+    // The accelerator check finds a letter used twice, and only then.
+    void acceleratorCheckFindsALetterUsedTwice_data()
+    {
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<int>("clashes");
+        QTest::newRow("back and browse") << QStringList{"< &Back", "&Browse...", "&Next >"} << 1;
+        QTest::newRow("case ignored") << QStringList{"&Align", "Select &all"} << 1;
+        QTest::newRow("distinct") << QStringList{"< &Back", "B&rowse...", "&Cancel"} << 0;
+        QTest::newRow("plain ampersands") << QStringList{"Tom && Jerry", "&Tom"} << 0;
+    }
+    void acceleratorCheckFindsALetterUsedTwice()
+    {
+        QFETCH(QStringList, captions);
+        QFETCH(int, clashes);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QMenu menu;
+        for (const QString& caption : captions) {
+            layout->addWidget(new QPushButton(caption, &window));
+            menu.addAction(caption);
+        }
+        QCOMPARE(accelerators::Clashes(&window).size(), clashes);
+        QCOMPARE(accelerators::MenuClashes(&menu, "menu").size(), clashes);
+    }
+
+    // Every menu of the main window, with a project and the designer open,
+    // and the designer's popup menu.
+    void acceleratorsAreUniqueInEveryMenu()
+    {
+        WizardDriver wizards(WizardDriver::CancelQuietly);
+        TfrmMain::Options options;
+        options.showSplash = false;
+        options.programFolder = program_;
+        TfrmMain main(options);
+        Settle(&main);
+        main.WMDropFiles({ProjectFile(QStringLiteral("Menus"))});
+        auto* tree = main.findChild<QTreeWidget*>("tvProjectExplorer");
+        tree->setCurrentItem(tree->topLevelItem(0)->child(int(PageKind::MenuDesigner)));
+        LetEventsRun();
+        QVERIFY(main.Page(PageKind::MenuDesigner));
+        QStringList clashes;
+        auto* bar = main.findChild<QMenuBar*>("MainMenu");
+        QVERIFY(bar);
+        QMenu top;
+        for (QAction* a : bar->actions())
+            top.addAction(a);
+        clashes << accelerators::MenuClashes(&top, "menu bar");
+        int menus = 0;
+        for (QAction* a : bar->actions())
+            if (QMenu* menu = a->menu()) {
+                ++menus;
+                clashes << accelerators::MenuClashes(menu, QString(a->text()).remove('&'));
+            }
+        QVERIFY(menus >= 6);
+        auto* design = main.findChild<TfrmDesignClassic*>();
+        QVERIFY(design);
+        clashes << accelerators::MenuClashes(design->PopupMenu(), "designer popup");
+        QVERIFY2(clashes.isEmpty(), qPrintable(Listed(clashes)));
+        // The everyday commands have their keys.
+        for (const auto& [name, keys] : std::initializer_list<std::pair<const char*, QKeySequence>>{
+                 {"mnuNewProject", QKeySequence(QKeySequence::New)},
+                 {"mnuOpenProject", QKeySequence(QKeySequence::Open)},
+                 {"mnuSaveProject", QKeySequence(QKeySequence::Save)},
+                 {"mnuBuildProject", QKeySequence(Qt::CTRL | Qt::Key_F9)},
+                 {"actDelete", QKeySequence(QKeySequence::Delete)}})
+            QVERIFY2(main.findChild<QAction*>(name) && main.findChild<QAction*>(name)->shortcut() == keys, name);
+        QVERIFY(main.EditMenu()->actions().contains(main.findChild<QAction*>("actDelete")));
+    }
+
     // ------------------------------------------------------------- dialogs
 
     void dialogsFit_data()
@@ -255,6 +327,9 @@ private slots:
         Settle(w.get());
         const QStringList cuts = textfit::CutTexts(w.get());
         QVERIFY2(cuts.isEmpty(), qPrintable(Listed(cuts)));
+        // Each Alt+letter reaches one control.
+        const QStringList clashes = accelerators::Clashes(w.get());
+        QVERIFY2(clashes.isEmpty(), qPrintable(Listed(clashes)));
     }
 
     // ------------------------------------------------- the main window's pages
@@ -294,6 +369,10 @@ private slots:
             }
             for (const QString& cut : textfit::CutTextsOfAllWindows())
                 cuts << node->text(0) + ": " + cut;
+            const PageKind kind = node == root ? PageKind::Project : PageKind(root->indexOfChild(node));
+            if (ProjectPage* page = main.Page(kind))
+                for (const QString& clash : accelerators::Clashes(page))
+                    cuts << node->text(0) + ": accelerator " + clash;
         }
         cuts.removeDuplicates();
         QVERIFY2(cuts.isEmpty(), qPrintable(Listed(cuts)));
@@ -343,6 +422,8 @@ private slots:
                 QApplication::processEvents();
                 for (const QString& cut : textfit::CutTexts(s))
                     cuts << cut;
+                for (const QString& clash : accelerators::Clashes(s))
+                    cuts << s->objectName() + ": accelerator " + clash;
                 WizardDriver::Click(s, button);
             };
         };

@@ -165,7 +165,7 @@ private slots:
             bar << (a->isSeparator() ? QString("-") : a->objectName());
         QCOMPARE(bar, QStringList({"ToolBttnNewProject", "ToolBttnOpenProject", "ToolBttnSaveProject", "-",
                                    "ToolBttnProjectExplorer", "ToolBttnBuildProject", "ToolBttnTestMenu"}));
-        QCOMPARE(layout("mnuProject"), QStringList({"&Build menu files", "-", "&Test Menu", "Test &Built Disc"}));
+        QCOMPARE(layout("mnuProject"), QStringList({"&Build menu files", "-", "&Test Menu", "Test Built &Disc"}));
         QStringList nodes;
         QTreeWidgetItem* root = Root(&w);
         QCOMPARE(root->text(0), QString("Menu Name"));
@@ -214,12 +214,15 @@ private slots:
         QVERIFY(w.isVisible());
     }
 
+    // The minimum is the whole window's, frame included: on a 900 by 710
+    // screen all of it fits, status bar and all.
     void windowRefusesToShrinkBelowItsMinimum()
     {
         auto w = Start();
         w->resize(600, 400);
-        QVERIFY(w->width() >= 900);
-        QVERIFY(w->height() >= 710);
+        QCOMPARE(w->frameGeometry().size(), QSize(900, 710));
+        const QMargins frame = w->windowHandle()->frameMargins();
+        QCOMPARE(w->size(), QSize(900 - frame.left() - frame.right(), 710 - frame.top() - frame.bottom()));
     }
 
     void openProjectEnablesCommandsAndShowsExplorer()

@@ -12,6 +12,7 @@
 #include "build/project_build_status.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
+#include "shell/desktop.h"
 #include "shell/main_window.h"
 #include "shell/qt_text.h"
 #include "shell/settings_dialog.h"
@@ -296,6 +297,38 @@ private slots:
         QCOMPARE(catcher_.opened.size(), 1);
         QVERIFY(catcher_.opened.first().toLocalFile().endsWith("/TarnHelp.chm"));
         QFile::remove(ProgramFile("TarnHelp.chm"));
+    }
+
+    // Where no program can show the help, the user is told which file to
+    // open by hand.
+    void helpWithoutABrowserNamesTheManual_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("help file") << "TarnHelp.chm";
+        QTest::newRow("manual") << "Help/index.html";
+    }
+    void helpWithoutABrowserNamesTheManual()
+    {
+        QFETCH(QString, file);
+        QDir(program_).mkpath("Help");
+        WriteAll(ProgramFile(file), "help");
+        auto w = Start();
+        ScriptedPrompt prompt;
+        QList<QUrl> tried;
+        Desktop::SetOpener([&tried](const QUrl& url) {
+            tried << url;
+            return false;
+        });
+        Action(w.get(), "mnuContents")->trigger();
+        Desktop::SetOpener({});
+        QFile::remove(ProgramFile(file));
+        QCOMPARE(tried.size(), 1);
+        QCOMPARE(prompt.messages().size(), 1);
+        QCOMPARE(prompt.asked.first().kind, Prompt::Kind::Error);
+        QVERIFY2(prompt.messages().first().contains(QDir::toNativeSeparators(QFileInfo(ProgramFile(file)).absoluteFilePath())),
+                 qPrintable(prompt.messages().first()));
+        QVERIFY(prompt.messages().first().contains("Open the manual by hand"));
+        QVERIFY(catcher_.opened.isEmpty());
     }
 
     void aStoredProjectFolderThatIsGoneLeavesOpenInTheProgramFolder()

@@ -11,6 +11,7 @@
 #include "player/menu_player_window.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
+#include "shell/desktop.h"
 #include "shell/main_window.h"
 #include "shell/qt_text.h"
 #include "shell/settings_store.h"
@@ -48,7 +49,8 @@ class MenuPlayerTest : public QObject {
 
     QString Path(const QString& relative) const { return temp_->filePath(relative); }
 
-    // A menu with a list, an Exit button, a web button and a Run button.
+    // A menu with a list, an Exit button, a web button, a Run link and a
+    // Browse button.
     static std::string Design(const std::string& title = "Disc Menu", const std::string& exitCaption = "Exit")
     {
         corvane::MenuDocument doc;
@@ -68,6 +70,9 @@ class MenuPlayerTest : public QObject {
         auto* run = doc.CreateControl("HyperLink", doc.Window(), 130, 100);
         run->SetString("Caption", "Run");
         run->SetInt("DoAction", corvane::ActionExecuteSelectedFile);
+        auto* browse = doc.CreateControl("Button", doc.Window(), 190, 100);
+        browse->SetString("Caption", "Browse");
+        browse->SetInt("DoAction", corvane::ActionBrowse);
         doc.Window().SetBounds(0, 0, 300, 220);
         return corvane::ComposeMenuForm(doc);
     }
@@ -351,6 +356,41 @@ private slots:
         QVERIFY(player && player->isVisible());
     }
 
+    // Where the system has no program to open what a button asks for, the
+    // author is told what happened and what to do.
+    void failuresToOpenSayWhatToDo_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("web link") << "Button1" << "no web browser could be started";
+        QTest::newRow("run a document") << "Link0" << "no program on this computer opens such a file";
+        QTest::newRow("browse") << "Button2" << "no file manager could be started";
+    }
+    void failuresToOpenSayWhatToDo()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, said);
+        auto w = StartWithProject();
+        WriteAll(Path("Readme.txt"), "read me");
+        w->Store().Record(0).SetFilePath(HostPath::FromQString(QDir::toNativeSeparators(Path("Readme.txt"))));
+        QList<QUrl> tried;
+        Desktop::SetOpener([&tried](const QUrl& url) {
+            tried << url;
+            return false;
+        });
+        QVERIFY(OpenTestMenu(*w));
+        TfrmMenuPlayer* player = Player(*w);
+        prompt_->clear();
+        ClickOn(player, qPrintable(control));
+        QTRY_COMPARE(prompt_->messages().size(), 1);
+        Desktop::SetOpener({});
+        QCOMPARE(tried.size(), 1);
+        QCOMPARE(prompt_->asked.first().kind, Prompt::Kind::Error);
+        QVERIFY2(prompt_->messages().first().contains(said), qPrintable(prompt_->messages().first()));
+        QVERIFY2(prompt_->messages().first().contains("by hand"), qPrintable(prompt_->messages().first()));
+        QVERIFY(player->isVisible());
+    }
+
     void keysMoveTheFocusAndRunTheButton()
     {
         auto w = StartWithProject();
@@ -422,6 +462,44 @@ private slots:
         QCOMPARE(QDir(QString::fromLocal8Bit(lines[0])).canonicalPath(), QDir(Path("Demo/Build")).canonicalPath());
         QCOMPARE(QString::fromLocal8Bit(lines[1]), Path("Demo/Build/Menu.exe"));
         QVERIFY2(w->statusBar()->currentMessage().contains("wine"), qPrintable(w->statusBar()->currentMessage()));
+    }
+#endif
+
+#ifdef CORVANE_PLAYER_PROBE
+    // Wine that fails says why in a message, not only on its error output.
+    void testBuiltDiscSaysWhyWineFailed_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("wine fails") << QByteArray("#!/bin/sh\necho 'wine: could not load kernel32.dll' >&2\nexit 1\n")
+                                    << "Wine could not run the disc's menu (exit code 1).";
+        QTest::newRow("wine cannot start") << QByteArray("#!/nonexistent/interpreter\n")
+                                           << "Unable to start wine";
+    }
+    void testBuiltDiscSaysWhyWineFailed()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, said);
+        auto w = StartWithProject();
+        QVERIFY(QDir().mkpath(Path("Demo/Build/Data")));
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_PLAYER_PROBE), Path("Demo/Build/Menu.exe")));
+        WriteAll(Path("Demo/Build/Data/Menu.cfg"), QByteArray::fromStdString(Design()));
+        QVERIFY(corvane::DataStore().Save(HostPath::ToFsPath(Path("Demo/Build/Data/data.cdc"))));
+        QVERIFY(QDir().mkpath(Path("bin")));
+        WriteAll(Path("bin/wine"), script);
+        QFile::setPermissions(Path("bin/wine"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", Path("bin").toLocal8Bit() + ":" + path);
+        prompt_->clear();
+        QVERIFY(!OpenBuiltDisc(*w, [] { return true; }));
+        qputenv("PATH", path);
+        QTRY_COMPARE(prompt_->messages().size(), 1);
+        const QString shown = prompt_->messages().first();
+        QVERIFY2(shown.startsWith(said), qPrintable(shown));
+        if (said.startsWith("Wine"))
+            QVERIFY2(shown.contains("could not load kernel32.dll"), qPrintable(shown));
+        QVERIFY2(shown.contains("Test Menu"), qPrintable(shown));
+        QCOMPARE(prompt_->asked.first().kind, Prompt::Kind::Error);
     }
 #endif
 

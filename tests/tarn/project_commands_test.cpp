@@ -13,6 +13,7 @@
 
 #include <QDockWidget>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -283,8 +284,9 @@ private slots:
         ScriptedPrompt prompt;
         PageLog().clear();
         QVERIFY(w->mnuSaveProjectClick());
-        QCOMPARE(prompt.messages(), QStringList({"The project files were saved to:\n" + Folder("Save")}));
-        QCOMPARE(prompt.asked.last().kind, Prompt::Kind::Notice);
+        // Said in the status bar, with no box to close.
+        QVERIFY(prompt.asked.isEmpty());
+        QCOMPARE(w->statusBar()->currentMessage(), "The project files were saved to: " + Folder("Save"));
         QCOMPARE(PageLog(), QStringList({"close MenuDesigner", "open MenuDesigner"}));
         QVERIFY(ReadAll(Folder("Save") + "Menu.cfg").contains("edited"));
         QVERIFY(!QFile::exists(Folder("Save") + "Menutemp.cfg"));
@@ -385,6 +387,42 @@ private slots:
         VerifyNoProjectState(*w);
         QVERIFY(w->StatusText().isEmpty());
         QVERIFY(!w->ExplorerChangeEnabled());
+    }
+
+    // The save question offers Cancel wherever a project would go: the
+    // project then stays open as it was, with the page that was showing.
+    void cancelOnTheSaveQuestionKeepsTheProjectOpen_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Close Project") << "mnuCloseProject";
+        QTest::newRow("Open Project") << "mnuOpenProject";
+        QTest::newRow("New Project") << "mnuNewProject";
+        QTest::newRow("Exit") << "mnuExit";
+    }
+    void cancelOnTheSaveQuestionKeepsTheProjectOpen()
+    {
+        QFETCH(QString, command);
+        auto w = Start();
+        w->WMDropFiles({fixture::MakeProject(Path("Keep"), "Keep")});
+        w->findChild<QTreeWidget*>("tvProjectExplorer")->setCurrentItem(Root(w.get())->child(5));
+        QVERIFY(w->Page(PageKind::MenuDesigner));
+        w->Store().SetModified();
+        const QByteArray before = ReadAll(Folder("Keep") + "Keep.cdc");
+        ScriptedPrompt prompt;
+        prompt.answers << Prompt::Answer::Cancel;
+        Action(w.get(), qPrintable(command))->trigger();
+        QCOMPARE(prompt.questions(), QStringList({"Do you want to save changes to the existing Project?"}));
+        QVERIFY(prompt.asked.first().withCancel);
+        QCOMPARE(prompt.asked.size(), 1); // no picker, no wizard after it
+        QVERIFY(w->isVisible());
+        QVERIFY(w->IsProjectOpen());
+        QCOMPARE(HostPath::ToQString(w->Project().GetName()), QString("Keep"));
+        QVERIFY(w->Store().IsModified());
+        QVERIFY(w->Page(PageKind::MenuDesigner));
+        QCOMPARE(ReadAll(Folder("Keep") + "Keep.cdc"), before);
+        // No lets it go.
+        prompt.answers << Prompt::Answer::No;
+        QVERIFY(w->close());
     }
 
     void closingTheWindowAsksToSave()

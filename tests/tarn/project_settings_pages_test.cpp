@@ -4,6 +4,7 @@
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
 
+#include "catalogue/new_project_wizard.h"
 #include "designer/disc_code_page.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
@@ -23,6 +24,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -101,6 +104,44 @@ private slots:
         SettingsStore::redirect(temp_->filePath("settings.ini"));
     }
 
+    // The Search Folder page and the wizard's search step read as sentences:
+    // no caption broken by hand, no stray "file);", and no "Please enter"
+    // over a field that cannot be typed in.
+    void searchFolderCaptionsReadAsSentences_data()
+    {
+        QTest::addColumn<bool>("wizard");
+        QTest::newRow("Search Folder page") << false;
+        QTest::newRow("wizard step 5") << true;
+    }
+    void searchFolderCaptionsReadAsSentences()
+    {
+        QFETCH(bool, wizard);
+        std::unique_ptr<TfrmMain> w;
+        std::unique_ptr<QWidget> step;
+        corvane::ProjectConfig project;
+        QWidget* window = nullptr;
+        if (wizard) {
+            step = std::make_unique<TfrmRootDir>(nullptr, WizardContext{temp_->path(), {}}, project);
+            window = step.get();
+        } else {
+            w = StartWithProject();
+            window = Open(*w, PageKind::SearchFolder);
+        }
+        QVERIFY(window);
+        QStringList texts;
+        for (auto* box : window->findChildren<QCheckBox*>())
+            texts << box->text();
+        for (auto* label : window->findChildren<QLabel*>())
+            texts << label->text();
+        QVERIFY(texts.size() > 5);
+        for (const QString& text : texts) {
+            QVERIFY2(!text.contains('\n'), qPrintable(text));
+            QVERIFY2(!text.contains(");"), qPrintable(text));
+            QVERIFY2(!text.contains("Please enter"), qPrintable(text));
+        }
+        QVERIFY(window->findChild<QLineEdit*>("txtSearchDir")->isReadOnly());
+    }
+
     // The project page shows the project at a glance, and every page starts
     // with a line on what it is for.
     void projectPageShowsTheProjectAtAGlance()
@@ -108,7 +149,8 @@ private slots:
         auto w = StartWithProject();
         w->Project().SetSearchDirectory(HostPath::FromQString(temp_->filePath("Disc") + "/"));
         w->Store().AddRecord("C:\\Two.exe", "Two.exe", "Two", "", "", false, "", false, "", "");
-        w->Store().SetBuildDate(corvane::DateTime::Zero());
+        // A new catalogue holds its creation time as build date: no build yet.
+        QVERIFY(!w->Store().GetBuildDate().IsZero());
         ProjectPage* page = Open(*w, PageKind::Project);
         QVERIFY(page);
         auto text = [&](const char* name) {
@@ -126,8 +168,18 @@ private slots:
         QCOMPARE(text("lblBuildDate"), QString("Not built yet"));
         QCOMPARE(text("txtBuildFolder"), QString());
 
+        // A build that failed before its end leaves no "Autorun.inf".
         Leave(*w);
+        const QString build = HostPath::ToQString(w->Project().GetProjectFolder()) + "Build";
+        QVERIFY(QDir().mkpath(build + "/Data"));
         w->Store().SetBuildDate(corvane::DateTime{2026, 3, 4, 10, 20, 30});
+        page = Open(*w, PageKind::Project);
+        QCOMPARE(text("lblBuildDate"), QString("Not built yet"));
+        QCOMPARE(text("txtBuildFolder"), QString());
+        Leave(*w);
+        QFile autorun(build + "/Autorun.inf");
+        QVERIFY(autorun.open(QIODevice::WriteOnly));
+        autorun.close();
         page = Open(*w, PageKind::Project);
         const QString built = text("lblBuildDate");
         QVERIFY2(built.contains("2026") && built.contains("10:20"), qPrintable(built));
@@ -414,7 +466,7 @@ private slots:
         QVERIFY(box("chkBoxRARSupport")->isChecked());
         QVERIFY(box("chkBoxPicture")->isChecked());
         QVERIFY(!box("chkbxSub")->isChecked());
-        QVERIFY(box("chkBoxUseAbouttxt")->text().simplified().startsWith("If an about.txt file is found in that same directory"));
+        QCOMPARE(box("chkBoxUseAbouttxt")->text(), QString("Describe each program by the about.txt in its folder"));
 
         ScriptedPrompt prompt;
         QDir(temp_->path()).mkdir("Files");

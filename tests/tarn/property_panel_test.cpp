@@ -351,12 +351,19 @@ private slots:
         Button("SoundFilebttn")->click();
         QCOMPARE(tree->GetString("SoundFile"), std::string("D:\\click.wav"));
         QCOMPARE(Editor<QLineEdit>("SoundFile")->text(), QString("D:\\click.wav"));
-        // The dialog starts at the current file; cancelling removes it.
+        // The dialog starts at the current file; Cancel keeps it, Delete in
+        // the row removes it.
         prompt_->fileNames << QString();
         Button("SoundFilebttn")->click();
         QCOMPARE(prompt_->lastFolder, QString("D:\\click.wav"));
+        QCOMPARE(tree->GetString("SoundFile"), std::string("D:\\click.wav"));
+        QCOMPARE(Editor<QLineEdit>("SoundFile")->text(), QString("D:\\click.wav"));
+        QTest::keyClick(Editor<QLineEdit>("SoundFile"), Qt::Key_Delete);
         QVERIFY(tree->GetString("SoundFile").empty());
         prompt_->colors << QColor(Qt::red);
+        Button("BackgroundColorbttn")->click();
+        QCOMPARE(tree->GetColor("Color"), corvane::Colors::clRed);
+        prompt_->colors << QColor();
         Button("BackgroundColorbttn")->click();
         QCOMPARE(tree->GetColor("Color"), corvane::Colors::clRed);
         FormComponent* picture = Place("Image", At(150, 150));
@@ -435,10 +442,15 @@ private slots:
         QVERIFY(!Window()->ShowGrid);
         QVERIFY(!Window()->RowsLocked);
         // The marker is no folder: the dialog starts in the program folder;
-        // cancelling removes the picture.
+        // Cancel keeps the picture, Backspace in the row removes it.
         prompt_->fileNames << QString();
         Button("BackgroundImagebttn")->click();
         QCOMPARE(prompt_->lastFolder, QCoreApplication::applicationDirPath());
+        QVERIFY(Doc().IsBackGround());
+        QCOMPARE(Doc().CoolFormHook()->GetBitmap("Wallpaper.Data"), bmp);
+        QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(Picture)"));
+        QVERIFY(!Window()->ShowGrid);
+        QTest::keyClick(Editor<QLineEdit>("BackgroundImage"), Qt::Key_Backspace);
         QVERIFY(!Doc().IsBackGround());
         QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(None)"));
         QCOMPARE(Editor<QComboBox>("ShowGrid")->currentText(), QString("True"));
@@ -455,12 +467,16 @@ private slots:
         QVERIFY(b->GetBitmap("Wallpaper.Data").empty());
         QVERIFY(b->HasElement("Options", "ocPaintWallpaper"));
         QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(Picture)"));
-        // A BMP works, and cancelling removes it again with the option.
+        // A BMP works; Cancel keeps it, Delete removes it again with the option.
         prompt_->fileNames << WriteFile("ok.bmp", QByteArray::fromStdString(corvane::MakeSolidBitmap(3, 2, 0x00FF00)));
         Button("BackgroundImagebttn")->click();
         QCOMPARE(b->GetBitmap("Wallpaper.Data"), corvane::MakeSolidBitmap(3, 2, 0x00FF00));
         prompt_->fileNames << QString();
         Button("BackgroundImagebttn")->click();
+        QCOMPARE(b->GetBitmap("Wallpaper.Data"), corvane::MakeSolidBitmap(3, 2, 0x00FF00));
+        QVERIFY(b->HasElement("Options", "ocPaintWallpaper"));
+        QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(Picture)"));
+        QTest::keyClick(Editor<QLineEdit>("BackgroundImage"), Qt::Key_Delete);
         QVERIFY(b->GetBitmap("Wallpaper.Data").empty());
         QVERIFY(!b->HasElement("Options", "ocPaintWallpaper"));
         QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(None)"));
@@ -487,6 +503,37 @@ private slots:
         QCOMPARE(label->Font().PointSize(), 14);
     }
 
+    // The font picker sets the text colour of labels, buttons and links.
+    void fontPickerSetsTheTextColour_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("label") << "Label";
+        QTest::newRow("hyperlink") << "HyperLink";
+        QTest::newRow("button") << "Button";
+    }
+    void fontPickerSetsTheTextColour()
+    {
+        QFETCH(QString, kind);
+        FormComponent* c = Place(qPrintable(kind), At(40, 60));
+        Select(c);
+        prompt_->fonts << QFont(QStringLiteral("Arial"));
+        prompt_->fontColors << QColor(0x20, 0x40, 0x80);
+        Button("Fontbttn")->click();
+        QVERIFY(prompt_->offeredFontColor.isValid());
+        QCOMPARE(c->Font().color, corvane::RgbColor(0x20, 0x40, 0x80));
+        QCOMPARE(c->GetColor("Font.Color"), corvane::RgbColor(0x20, 0x40, 0x80));
+        QCOMPARE(c->Font().name, std::string("Arial"));
+        // The picker starts from the colour, and Cancel keeps it.
+        prompt_->fonts << QFont(QString());
+        Button("Fontbttn")->click();
+        QCOMPARE(prompt_->offeredFontColor, QColor(0x20, 0x40, 0x80));
+        QCOMPARE(c->Font().color, corvane::RgbColor(0x20, 0x40, 0x80));
+        // A font chosen without touching the colour keeps it too.
+        prompt_->fonts << QFont(QStringLiteral("Tahoma"));
+        Button("Fontbttn")->click();
+        QCOMPARE(c->Font().color, corvane::RgbColor(0x20, 0x40, 0x80));
+    }
+
     void colourRows()
     {
         prompt_->colors << QColor(0x12, 0x34, 0x56);
@@ -496,10 +543,17 @@ private slots:
         // Repainted at once: a client pixel off the grid shows the colour.
         const QImage shot = Window()->grab().toImage();
         QCOMPARE(QColor(shot.pixel(At(3, 3))), QColor(0x12, 0x34, 0x56));
-        // Cancel gives the button face.
+        // Cancel keeps the colour, in the design and in the row.
+        prompt_->colors << QColor(0x65, 0x43, 0x21);
+        Button("TransparentColorbttn")->click();
+        QCOMPARE(Doc().GetIgnoreColor(), corvane::RgbColor(0x65, 0x43, 0x21));
         prompt_->colors << QColor();
         Button("TransparentColorbttn")->click();
-        QCOMPARE(Doc().GetIgnoreColor(), corvane::Colors::clBtnFace);
+        QCOMPARE(Doc().GetIgnoreColor(), corvane::RgbColor(0x65, 0x43, 0x21));
+        prompt_->colors << QColor();
+        Button("BackgroundColorbttn")->click();
+        QCOMPARE(Doc().Window().GetColor("Color"), corvane::RgbColor(0x12, 0x34, 0x56));
+        QCOMPARE(Editor<QLineEdit>("BackgroundColor")->palette().color(QPalette::Base), QColor(0x12, 0x34, 0x56));
     }
 
     void panelAlignmentTexts()
@@ -964,6 +1018,26 @@ private slots:
         openDesigner();
         QDockWidget* dock = main_->PropertiesPanel();
         QVERIFY(dock->isVisible());
+        // Wide enough for every caption and every editor with its "..." or
+        // drop-down button, for the window's rows and a button's.
+        auto* rows = qobject_cast<QScrollArea*>(dock->widget());
+        QVERIFY(rows);
+        for (const char* kind : {"", "Button"}) {
+            if (*kind)
+                Select(Place(kind, At(300, 200)));
+            LetEventsRun();
+            const QRect shown = rows->viewport()->rect();
+            for (QWidget* w : rows->widget()->findChildren<QWidget*>()) {
+                if (!w->isVisible() || !(qobject_cast<QPushButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                                         qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w)))
+                    continue;
+                const QRect r(w->mapTo(rows->viewport(), QPoint(0, 0)), w->size());
+                QVERIFY2(r.left() >= shown.left() && r.right() <= shown.right(),
+                         qPrintable(QStringLiteral("%1 %2 \"%3\" at %4..%5 of %6").arg(kind, w->objectName(),
+                             w->property("rowCaption").toString()).arg(r.left()).arg(r.right()).arg(shown.width())));
+            }
+        }
+        Window()->ClearSelection();
         // A dozen rows at least.
         QTRY_VERIFY2(dock->widget()->height() >= 12 * 21,
                      qPrintable(QStringLiteral("%1 %2").arg(dock->height()).arg(dock->widget()->height())));

@@ -1,4 +1,4 @@
-// The "Check for updates" dialog against a version document served from 127.0.0.1.
+// The "Check for Updates" dialog against a version document served from 127.0.0.1.
 #include "scripted_prompt.h"
 #include "update/updates.h"
 
@@ -115,7 +115,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, beta);
         TfrmUpdates dlg(nullptr, identity(productVersion), folder.path(), cipher);
-        QCOMPARE(dlg.windowTitle(), QString("Check for updates"));
+        QCOMPARE(dlg.windowTitle(), QString("Check for Updates"));
         QCOMPARE(dlg.findChild<QLabel*>("Label2")->text(), QString("You will need to be connected to the internet to use this."));
         QCOMPARE(dlg.findChild<QGroupBox*>("dxfGroupBox1")->title(), QString("Installed"));
         QCOMPARE(dlg.findChild<QGroupBox*>("dxfGroupBox2")->title(), QString("Available"));

@@ -67,14 +67,14 @@ QString MakeSample(const QString& root, const QString& program)
     QDir().mkpath(folder);
     corvane::ProjectConfig project;
     project.SetName("Tools Disc");
-    project.SetProjectFolder(ToBytes(folder));
+    project.SetProjectFolder(HostPath::FromQString(folder));
     project.SetMenuType("Bright");
-    project.SetSearchDirectory(ToBytes(QDir::toNativeSeparators(root + "/Disc") + QDir::separator()));
+    project.SetSearchDirectory(HostPath::FromQString(QDir::toNativeSeparators(root + "/Disc") + QDir::separator()));
     corvane::SortedTextList categories;
     categories.Add("Documents");
     categories.Add("Tools");
     project.SetCategories(categories);
-    project.Save(ToFsPath(folder + "Tools Disc.cdprj"));
+    project.Save(HostPath::ToFsPath(folder + "Tools Disc.cdprj"));
     corvane::DataStore store;
     store.AddRecord("D:\\Disc\\Setup.exe", "..\\Disc\\Setup.exe", "Setup", "Installs the tools on your computer.",
                     "Tools", true, "", false, "", "");
@@ -82,7 +82,7 @@ QString MakeSample(const QString& root, const QString& program)
                     "Documents", true, "", true, "PDF Reader", "D:\\Disc\\Reader.exe");
     store.AddRecord("D:\\Disc\\Readme.txt", "..\\Disc\\Readme.txt", "Read me first", "What is new.", "Documents",
                     false, "", false, "", "");
-    store.Save(ToFsPath(folder + "Tools Disc.cdc"));
+    store.Save(HostPath::ToFsPath(folder + "Tools Disc.cdc"));
     QFile::copy(program + "Examples/Bright.cfg", folder + "Menu.cfg");
     return folder + "Tools Disc.cdprj";
 }
@@ -174,7 +174,7 @@ int main(int argc, char* argv[])
 
     // The New Project wizard's steps.
     corvane::ProjectConfig fresh;
-    fresh.SetProjectFolder(ToBytes(QDir::toNativeSeparators(temp.path() + "/Projects/")));
+    fresh.SetProjectFolder(HostPath::FromQString(QDir::toNativeSeparators(temp.path() + "/Projects/")));
     fresh.SetName("Tools Disc");
     const WizardContext context{program, {}};
     {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <unordered_set>
 
 namespace corvane {
 
@@ -80,6 +81,8 @@ bool FileSearch::Execute()
     collected_.clear();
     folders_.clear();
     leftOut_.clear();
+    added_ = 0;
+    alreadyListed_ = 0;
     // No search folder means nothing to search, not the current or root folder.
     bool completed = searchFolder_.empty() || CollectFiles(searchFolder_);
     if (report_)
@@ -98,6 +101,20 @@ bool FileSearch::Execute()
             leftOut_.push_back({path, missing});
     }
     SortPairs(pairs);
+    // Appending to a list: a file already listed under the same path is not
+    // listed again.
+    alreadyListed_ = 0;
+    if (catalogue_.Count() > 0) {
+        std::unordered_set<std::string> listed;
+        for (const auto& record : catalogue_.Records())
+            listed.insert(record->GetFilePath());
+        std::erase_if(pairs, [&](const auto& pair) {
+            const bool known = listed.count(pair.first) > 0;
+            alreadyListed_ += known ? 1 : 0;
+            return known;
+        });
+    }
+    const int countBefore = catalogue_.Count();
 
     if (processing_) {
         processing_->SetCaption("Processing Files");
@@ -108,6 +125,7 @@ bool FileSearch::Execute()
         if (processing_)
             processing_->SetPosition(static_cast<int>(i + 1));
     }
+    added_ = catalogue_.Count() - countBefore;
     if (processing_)
         processing_->Close();
     if (report_)

@@ -61,11 +61,17 @@ public:
     // Titles, descriptions taken from names and CD paths are disc texts in the
     // disc's code page; the File Path and the picture stay host paths. Files
     // whose names the code page cannot hold are left out (LeftOut).
+    // A file whose path the catalogue already lists is skipped, so appending
+    // to a list adds only what is new.
     bool Execute();
     const std::vector<LeftOutFile>& LeftOut() const { return leftOut_; }
     // The code page of the disc texts it writes: the one the project's menu
     // window names (designer/disc_code_page.h).
     int CodePage() const { return codePage_; }
+    // Of the last Execute: the entries it added, and the found files it
+    // skipped because the catalogue already listed them.
+    int Added() const { return added_; }
+    int AlreadyListed() const { return alreadyListed_; }
 
     // The walk below folder (ending with a separator); appends to Collected().
     // False when it was cancelled.
@@ -122,6 +128,8 @@ private:
     std::string searchFolder_;
     std::vector<std::string> collected_;
     std::vector<LeftOutFile> leftOut_;
+    int added_ = 0;
+    int alreadyListed_ = 0;
     int codePage_ = DefaultDiscCodePage;
     std::unordered_map<std::string, FolderFacts> folders_;
 };

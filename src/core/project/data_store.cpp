@@ -226,14 +226,14 @@ void DataStore::DeleteRecord(int index)
 void DataStore::SortAscending()
 {
     std::stable_sort(Records_.begin(), Records_.end(), [](const auto& a, const auto& b) {
-        return LowerCase(a->TitleView()) < LowerCase(b->TitleView());
+        return TitleLess(a->TitleView(), b->TitleView());
     });
 }
 
 void DataStore::SortDescending()
 {
     std::stable_sort(Records_.begin(), Records_.end(), [](const auto& a, const auto& b) {
-        return LowerCase(b->TitleView()) < LowerCase(a->TitleView());
+        return TitleLess(b->TitleView(), a->TitleView());
     });
 }
 

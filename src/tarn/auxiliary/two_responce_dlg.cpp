@@ -55,6 +55,14 @@ TfrmTwoResponceDlg::TfrmTwoResponceDlg(QWidget* owner, const QString& caption, c
     connect(bttnCancel_, &QPushButton::clicked, this, &TfrmTwoResponceDlg::bttnCancelClick);
 }
 
+void TfrmTwoResponceDlg::SetDefaultResponse(int which)
+{
+    QPushButton* chosen = which == 2 ? bttn2_ : bttn1_;
+    bttn1_->setDefault(chosen == bttn1_);
+    bttn2_->setDefault(chosen == bttn2_);
+    chosen->setFocus();
+}
+
 void TfrmTwoResponceDlg::bttn1Click()
 {
     Response_ = bttn1_->text();

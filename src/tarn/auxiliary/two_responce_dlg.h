@@ -13,6 +13,10 @@ public:
                        const QString& second);
 
     QString Response() const { return Response_; }
+    // The answer Enter gives (1 or 2; the first unless set), which also
+    // takes the focus: a question whose first answer destroys something
+    // makes the other one the default.
+    void SetDefaultResponse(int which);
 
 public slots:
     void bttn1Click();

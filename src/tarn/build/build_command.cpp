@@ -26,6 +26,7 @@ corvane::BuildOutcome BuildCommand::run()
         hooks_.closeDesignWindow();
     ProcessMessages();
     writeImage_ = false;
+    summary_.clear();
     corvane::BuildEngine engine(config_, store_, programFolder_, *this);
     corvane::BuildOutcome outcome = engine.Run();
     if ((outcome == corvane::BuildOutcome::Built || outcome == corvane::BuildOutcome::Failed) &&
@@ -35,10 +36,14 @@ corvane::BuildOutcome BuildCommand::run()
         // Owned by the main window while it runs; it deletes itself when done.
         auto* window = new TfrmDiscImage(mainWindow_, HostPath::ToQString(engine.BuildFolder()), ImagePath(),
                                          HostPath::ToQString(config_.GetName()));
+        window->SetBuildSummary(summary_);
         window->show();
         emit discImageStarted(window);
         window->Start();
+    } else if (!summary_.isEmpty()) {
+        Prompt::instance().message(mainWindow_, Prompt::Kind::Notice, summary_);
     }
+    summary_.clear();
     return outcome;
 }
 
@@ -88,6 +93,13 @@ void BuildCommand::CloseStatus()
 
 void BuildCommand::ShowSummary(const std::string& text)
 {
+    // The status window goes first: it stays on top and would cover the
+    // summary.
+    CloseStatus();
+    if (writeImage_) {
+        summary_ = HostPath::ToQString(text);
+        return;
+    }
     // A confirmation-kind box with only OK: the prompt's plain message.
     Prompt::instance().message(mainWindow_, Prompt::Kind::Notice, HostPath::ToQString(text));
 }

@@ -67,4 +67,7 @@ private:
     Hooks hooks_;
     std::unique_ptr<TfrmProjectBuildStatus> status_;
     bool writeImage_ = false;
+    // The build's summary while a disc image follows: one message then
+    // tells of both.
+    QString summary_;
 };

@@ -131,12 +131,15 @@ void TfrmDiscImage::Finish(bool written, bool cancelled, const QString& reason)
         worker_.join();
     running_ = false;
     hide();
+    const QString before = buildSummary_.isEmpty() ? QString() : buildSummary_ + QStringLiteral("\r\n\r\n");
     if (written)
         Prompt::instance().message(parentWidget(), Prompt::Kind::Notice,
-                                   "The disc image was written to:\r\n" + imagePath_);
+                                   before + "The disc image was written to:\r\n" + imagePath_);
     else if (!cancelled)
         Prompt::instance().message(parentWidget(), Prompt::Kind::Error,
-                                   "The disc image could not be written:\r\n" + reason);
+                                   before + "The disc image could not be written:\r\n" + reason);
+    else if (!buildSummary_.isEmpty())
+        Prompt::instance().message(parentWidget(), Prompt::Kind::Notice, buildSummary_);
     emit finished(written, cancelled);
     deleteLater();
 }

@@ -24,6 +24,8 @@ public:
 
     // Shows the window and starts the worker.
     void Start();
+    // The build's own summary, said in the one message that ends the image.
+    void SetBuildSummary(const QString& summary) { buildSummary_ = summary; }
 
     QLabel* lblImageFile = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
@@ -45,6 +47,7 @@ private:
     void Finish(bool written, bool cancelled, const QString& reason);
 
     QString buildFolder_;
+    QString buildSummary_;
     QString imagePath_;
     QString volumeId_;
     std::atomic<bool> cancel_{false};

@@ -1,4 +1,5 @@
 #include "catalogue/application_grid.h"
+#include "designer/specific_files.h"
 
 #include "project/data_store.h"
 #include "project/project_config.h"
@@ -239,7 +240,7 @@ void TfrmApplicationGrid::BuildControls()
     chkbxInstallViewer_->setObjectName(QStringLiteral("chkbxInstallViewer"));
     txtViewerName_ = lineEdit("txtViewerName", false);
     txtViewerPath_ = lineEdit("txtViewerPath", true);
-    bttnViewerBrowse_ = button("bttnViewerBrowse", QStringLiteral("B&rowse..."));
+    bttnViewerBrowse_ = button("bttnViewerBrowse", QStringLiteral("Bro&wse..."));
 
     bttnAdd_ = button("bttnAdd", QStringLiteral("&Add Item"));
     bttnDelete_ = button("bttnDelete", QStringLiteral("&Delete Item"));
@@ -272,7 +273,14 @@ void TfrmApplicationGrid::BuildControls()
     addRow(QStringLiteral("File Path on CD-ROM:"), txtCDPath_);
     addRow(QStringLiteral("Description:"), txtDescription_);
     fields->setRowStretch(row - 1, 1);
-    addRow(QStringLiteral("Picture:"), txtPicture_, bttnPictureBrowse_, bttnClear_);
+    // As wide as the other paths: Clear goes under its Browse button.
+    addRow(QStringLiteral("Picture:"), txtPicture_, bttnPictureBrowse_);
+    {
+        auto* line = new QHBoxLayout;
+        line->addStretch(1);
+        line->addWidget(bttnClear_);
+        fields->addLayout(line, row++, 1);
+    }
     addRow(QStringLiteral("Install Viewer:"), chkbxInstallViewer_);
     addRow(QStringLiteral("Viewer Name:"), txtViewerName_);
     addRow(QStringLiteral("Viewer Installer:"), txtViewerPath_, bttnViewerBrowse_);
@@ -449,6 +457,17 @@ void TfrmApplicationGrid::LoadCurrentEntry()
     Updating = false;
 }
 
+QVariant TfrmApplicationGrid::ViewState() const { return CurrentRow(); }
+
+void TfrmApplicationGrid::RestoreViewState(const QVariant& state)
+{
+    const int row = state.toInt();
+    if (row < 0 || row >= model_->rowCount() || row == CurrentRow())
+        return;
+    SelectRow(row);
+    lstApps_->scrollTo(model_->index(row, 0));
+}
+
 void TfrmApplicationGrid::UpdateCounts()
 {
     txtFileCount_->setText(QString::number(model_->rowCount()));
@@ -473,8 +492,13 @@ void TfrmApplicationGrid::lstAppsChange(int row)
     if (ApplicationRecord* r = Current()) {
         const bool ticked = model_->IsChecked(row);
         chkInclude_->setChecked(ticked);
-        r->SetIncludeInMenu(ticked);
-        store_.SetModified();
+        // Choosing a row changes nothing; a tick that differs does.
+        if (r->GetIncludeInMenu() != ticked) {
+            const auto before = corvane::IncludedEntries(store_);
+            r->SetIncludeInMenu(ticked);
+            store_.SetModified();
+            main_.FollowIncludedEntries(corvane::FollowEntries(before, corvane::IncludedEntries(store_)));
+        }
     }
     Updating = false;
 }
@@ -618,10 +642,12 @@ void TfrmApplicationGrid::chkIncludeClick()
     chkInclude_->setChecked(value);
     Updating = false;
     if (ApplicationRecord* r = Current()) {
+        const auto before = corvane::IncludedEntries(store_);
         r->SetIncludeInMenu(value);
         model_->SetChecked(CurrentRow(), value);
         FinishWriteBack();
         UpdateCounts();
+        main_.FollowIncludedEntries(corvane::FollowEntries(before, corvane::IncludedEntries(store_)));
     }
 }
 
@@ -736,6 +762,7 @@ void TfrmApplicationGrid::bttnAddClick()
 {
     lstApps_->clearSelection();
     store_.AddRecord("", "", DiscText::FromQString(kNewItem), "", "", true, "", false, "", "");
+    store_.SetModified();
     Updating = true;
     model_->Append({kNewItem, true});
     Updating = false;
@@ -756,8 +783,10 @@ void TfrmApplicationGrid::bttnDeleteClick()
     // Row and entry go together, so no handler sees one without the other.
     const bool was = Updating;
     Updating = true;
+    const auto before = corvane::IncludedEntries(store_);
     model_->Remove(row);
     store_.DeleteRecord(row);
+    store_.SetModified();
     // The list may have moved its selection on by itself; the neighbour is
     // chosen below, and its selection must reach the row change handler.
     lstApps_->clearSelection();
@@ -778,6 +807,7 @@ void TfrmApplicationGrid::bttnDeleteClick()
         lstApps_->scrollTo(model_->index(next, 0));
     }
     UpdateCounts();
+    main_.FollowIncludedEntries(corvane::FollowEntries(before, corvane::IncludedEntries(store_)));
 }
 
 void TfrmApplicationGrid::bttnSearchClick() { main_.mnuSearchForFilesClick(); }

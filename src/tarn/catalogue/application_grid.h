@@ -68,6 +68,9 @@ public:
     void RefreshList();
     void LoadCurrentEntry();
     void AddFileEntry(const QString& path) override;
+    // The current entry's row.
+    QVariant ViewState() const override;
+    void RestoreViewState(const QVariant& state) override;
     void EnsureOneEntry();
     void UpdateCounts();
 

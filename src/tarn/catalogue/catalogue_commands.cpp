@@ -3,9 +3,14 @@
 #include "catalogue/application_grid.h"
 #include "catalogue/file_search_thread.h"
 #include "catalogue/sort_files.h"
+#include "designer/specific_files.h"
 #include "project/data_store.h"
+#include "project/project_config.h"
 #include "shell/main_window.h"
+#include "shell/prompt.h"
+#include "shell/qt_text.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace {
@@ -25,11 +30,14 @@ void TfrmMain::mnuSearchForFilesClick()
     bool clear = Store().Count() == 0;
     if (!clear) {
         TfrmTwoResponceDlg dialog(this, QStringLiteral("Search for files"),
-                                  QStringLiteral("This will search for files to add to the list from the\r\n"
-                                                 "Search Folder\r\n\r\n"
-                                                 "Do you want to Delete the existing file list and recreate it,\r\n"
-                                                 "or just Append to the existing file list?"),
+                                  // Sentences the box wraps itself: line ends
+                                  // set by hand broke them at odd places.
+                                  QStringLiteral("This will search the Search Folder for files to add to the list."
+                                                 "\r\n\r\nDo you want to Delete the existing file list and "
+                                                 "recreate it, or just Append to the existing file list?"),
                                   QStringLiteral("&Delete"), QStringLiteral("&Append"));
+        // Enter keeps the list and its edits.
+        dialog.SetDefaultResponse(2);
         if (dialog.exec() != QDialog::Accepted)
             return;
         if (dialog.Response() == QLatin1String("&Delete"))
@@ -37,14 +45,20 @@ void TfrmMain::mnuSearchForFilesClick()
         else if (dialog.Response() != QLatin1String("&Append"))
             return;
     }
-    if (clear)
+    // A list made anew keeps the menu's references to the files found again.
+    std::vector<std::string> before;
+    if (clear) {
+        before = corvane::IncludedPaths(Store());
         Store().Clear();
+        Store().SetModified();
+    }
     // The page that asked is refreshed when the search is over, unless it
     // has been closed meanwhile.
     QPointer<TfrmApplicationGrid> page = CataloguePage(*this);
-    FileSearchThread::Start(*this, [page] {
+    FileSearchThread::Start(*this, [this, page, before] {
         if (page)
             page->RefreshList();
+        FollowIncludedEntries(corvane::FollowEntries(before, corvane::IncludedPaths(Store())));
     });
 }
 
@@ -57,12 +71,48 @@ void TfrmMain::mnuSortFilesClick()
         return;
     const QString resting = StatusText();
     SetStatusText(QStringLiteral("Sorting File List"));
+    const auto before = corvane::IncludedEntries(Store());
     if (dialog.Answer() == QLatin1String("Ascend"))
         Store().SortAscending();
     else
         Store().SortDescending();
+    Store().SetModified();
     if (TfrmApplicationGrid* page = CataloguePage(*this))
         page->RefreshList();
     // The status tells of the work only while it runs.
     SetStatusText(resting);
+    FollowIncludedEntries(corvane::FollowEntries(before, corvane::IncludedEntries(Store())));
+}
+
+void TfrmMain::FollowIncludedEntries(const std::vector<int>& newPlace)
+{
+    if (corvane::KeepsEveryPlace(newPlace) || !IsProjectOpen())
+        return;
+    // The design window holds the menu while it is open: it writes its
+    // working copy first and reads the followed one back.
+    const bool designerOpen = DesignWindow_ != nullptr;
+    if (designerOpen)
+        CloseDesignWindow();
+    const QString folder = HostPath::ToQString(ProjectConfig_->GetProjectFolder());
+    const QString workingCopy = folder + QStringLiteral("Menutemp.cfg");
+    const QString from = QFileInfo::exists(workingCopy) ? workingCopy : folder + QStringLiteral("Menu.cfg");
+    std::vector<std::string> cleared;
+    bool changed = false;
+    corvane::CustomError error;
+    // A menu that is missing or cannot be read has no references to follow;
+    // the designer says so when it opens.
+    corvane::FollowSpecificFilesInFile(HostPath::ToFsPath(from), HostPath::ToFsPath(workingCopy), newPlace, cleared,
+                                       changed, error);
+    if (designerOpen)
+        OpenDesignWindow();
+    if (cleared.empty())
+        return;
+    QStringList names;
+    for (const std::string& name : cleared)
+        names << HostPath::ToQString(name);
+    Prompt::instance().message(
+        this, Prompt::Kind::Notice,
+        QStringLiteral("The file run by \"Execute a Specific File\" of %1 is no longer in the list of included "
+                       "files, so it now runs no file. Choose its file again in the Action dialog.")
+            .arg(names.join(QStringLiteral(", "))));
 }

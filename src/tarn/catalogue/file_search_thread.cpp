@@ -3,11 +3,13 @@
 #include "catalogue/file_search.h"
 #include "catalogue/file_search_window.h"
 #include "catalogue/storage_window.h"
+#include "project/data_store.h"
 #include "shell/main_window.h"
 #include "shell/prompt.h"
 #include "shell/qt_text.h"
 #include "util/progress.h"
 
+#include <QStringList>
 #include <QThread>
 
 namespace {
@@ -55,7 +57,8 @@ FileSearchThread* FileSearchThread::Start(TfrmMain& main, std::function<void()> 
 
 FileSearchThread::FileSearchThread(TfrmMain& main, corvane::ProjectConfig& project, corvane::DataStore& catalogue,
                                    std::function<void()> completion)
-    : QObject(&main), main_(main), project_(project), catalogue_(catalogue), completion_(std::move(completion))
+    : QObject(&main), main_(main), project_(project), catalogue_(catalogue), completion_(std::move(completion)),
+      countAtStart_(catalogue.Count())
 {
     frmFileSearch_ = new TfrmFileSearch(&main);
     frmStorage_ = new TfrmStorage(&main, false);
@@ -97,6 +100,10 @@ void FileSearchThread::Execute()
     QString leftOut;
     for (const auto& file : search.LeftOut())
         leftOut += HostPath::ToQString(file.path) + QLatin1Char('\n');
+    // Read on the interface thread after Done, which the queue's lock orders
+    // after these writes.
+    added_ = search.Added();
+    alreadyListed_ = search.AlreadyListed();
     Post({Update::Done, leftOut, int(search.LeftOut().size()), search.CodePage()});
 }
 
@@ -177,6 +184,10 @@ void FileSearchThread::Apply(const Update& u)
         delete worker_;
         worker_ = nullptr;
         g_running = nullptr;
+        // What the search added is in the catalogue only: closing must
+        // offer to save it.
+        if (catalogue_.Count() != countAtStart_)
+            catalogue_.SetModified();
         frmFileSearch_->hide();
         frmStorage_->hide();
         emit Monitor().RunningChanged(false);
@@ -184,8 +195,16 @@ void FileSearchThread::Apply(const Update& u)
             if (processed_)
                 main_.ShowProjectName();
             main_.UpdateCommandStates();
+            // An append says how much of what it found was new.
+            QStringList said;
+            if (countAtStart_ > 0)
+                said << QStringLiteral("%1 new file(s)").arg(added_)
+                     << QStringLiteral("%1 already listed").arg(alreadyListed_);
+            if (u.a > 0)
+                said << QStringLiteral("%1 file(s) left out").arg(u.a);
+            if (!said.isEmpty())
+                main_.SetStatusText(QStringLiteral("Search: ") + said.join(QStringLiteral(", ")));
             if (u.a > 0) {
-                main_.SetStatusText(QStringLiteral("Search: %1 file(s) left out").arg(u.a));
                 Prompt::instance().message(&main_, Prompt::Kind::Notice,
                                            QStringLiteral("These files were left out: their names hold characters "
                                                           "the disc's code page (Windows-%1) cannot hold.\n\n")

@@ -92,6 +92,9 @@ private:
     bool runCompletion_ = true;
     bool done_ = false;
     bool processed_ = false;
+    int countAtStart_ = 0;
+    int added_ = 0;
+    int alreadyListed_ = 0;
 
     std::mutex mutex_;
     std::deque<Update> queue_;

@@ -285,7 +285,7 @@ TfrmMenuInfo::TfrmMenuInfo(QWidget* owner, const WizardContext& context, Project
     txtIconFile_ = new QLineEdit(group);
     txtIconFile_->setObjectName(QStringLiteral("txtIconFile"));
     txtIconFile_->setReadOnly(true);
-    bttnIconFile_ = NewButton(group, "bttnIconFile", QStringLiteral("&Browse..."));
+    bttnIconFile_ = NewButton(group, "bttnIconFile", QStringLiteral("B&rowse..."));
     optNoIcon_ = new QRadioButton(QStringLiteral("No Icon"), group);
     optNoIcon_->setObjectName(QStringLiteral("optNoIcon"));
     optNoIcon_->setChecked(true);
@@ -427,10 +427,7 @@ TfrmRootDir::TfrmRootDir(QWidget* owner, const WizardContext& context, ProjectCo
     auto* column = new QVBoxLayout(this);
     AddIntro(this, column, QStringLiteral("The folder that holds what goes onto the CD, and how the search treats "
                                           "what it finds there."));
-    Options_ = new SearchFolderOptions(QStringLiteral("If an about.txt file is found in that same folder as an exe "
-                                                      "file, use the contents of the \nabout file as the description "
-                                                      "of the exe file."),
-                                       this);
+    Options_ = new SearchFolderOptions(this);
     column->addWidget(Options_, 1);
     column->addWidget(Buttons(true, "bttnFinnish", QStringLiteral("&Finish")));
     setMinimumWidth(520);

@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLocale>
 #include <QFocusEvent>
@@ -138,14 +139,18 @@ void TfrmProject::FormShow()
     lblInMenu_->setText(QString::number(inMenu));
     const QString menuType = HostPath::ToQString(Project_.GetMenuType());
     lblTemplate_->setText(menuType.isEmpty() ? QStringLiteral("(none)") : menuType);
+    // A new project's catalogue carries its creation time as its build date:
+    // only a Build folder that a build finished (its last step writes
+    // "Autorun.inf") counts as built.
     const corvane::DateTime& built = Store_.GetBuildDate();
-    if (built.IsZero()) {
+    const QString buildFolder = WithTrailingSeparator(folder) + QStringLiteral("Build") + QDir::separator();
+    if (built.IsZero() || folder.isEmpty() || !QFileInfo::exists(buildFolder + QStringLiteral("Autorun.inf"))) {
         lblBuildDate_->setText(QStringLiteral("Not built yet"));
         txtBuildFolder_->clear();
     } else {
         const QDateTime when(QDate(built.year, built.month, built.day), QTime(built.hour, built.minute, built.second));
         lblBuildDate_->setText(QLocale().toString(when, QLocale::LongFormat));
-        txtBuildFolder_->setText(WithTrailingSeparator(folder) + QStringLiteral("Build") + QDir::separator());
+        txtBuildFolder_->setText(buildFolder);
         txtBuildFolder_->setCursorPosition(0);
     }
 }
@@ -376,10 +381,7 @@ TfrmRootDirForm::TfrmRootDirForm(ProjectConfig& project, QWidget* parent) : Proj
     setObjectName(QStringLiteral("frmRootDirForm"));
     auto* column = PageColumn(this, QStringLiteral("The folder a search looks through for files, and what it does "
                                                    "with what it finds."));
-    Options_ = new SearchFolderOptions(QStringLiteral("If an about.txt file is found in that same directory as an exe "
-                                                      "file, use the contents of the \nabout file as the description "
-                                                      "of the exe file."),
-                                       this);
+    Options_ = new SearchFolderOptions(this);
     column->addWidget(Options_, 1);
     FormShow();
 }

@@ -15,40 +15,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
 
-// A long caption breaks into lines of some fifty characters: a check box
-// does not wrap, and one long line would widen the page past the screen.
-QString Reflowed(const QString& caption)
-{
-    QStringList lines;
-    for (const QString& paragraph : caption.split(QLatin1Char('\n'))) {
-        QString line;
-        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (!line.isEmpty() && line.size() + 1 + word.size() > 50) {
-                lines << line;
-                line.clear();
-            }
-            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-        }
-        lines << line;
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
-} // namespace
-
-SearchFolderOptions::SearchFolderOptions(const QString& aboutTxtCaption, QWidget* parent) : QWidget(parent)
+SearchFolderOptions::SearchFolderOptions(QWidget* parent) : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
 
-    auto* folderLabel = new QLabel(QStringLiteral("Please enter the folder of the files to be searched."), this);
+    // Chosen with Browse, never typed.
+    auto* folderLabel = new QLabel(QStringLiteral("The folder whose files are searched:"), this);
     txtSearchDir = new QLineEdit(this);
     txtSearchDir->setObjectName(QStringLiteral("txtSearchDir"));
     txtSearchDir->setReadOnly(true);
     folderLabel->setBuddy(txtSearchDir);
-    bttnProjectDirBrowse = new QPushButton(QStringLiteral("&Browse..."), this);
+    bttnProjectDirBrowse = new QPushButton(QStringLiteral("B&rowse..."), this);
     bttnProjectDirBrowse->setObjectName(QStringLiteral("bttnProjectDirBrowse"));
     bttnProjectDirBrowse->setAutoDefault(false);
     auto* folderRow = new QHBoxLayout;
@@ -63,15 +42,17 @@ SearchFolderOptions::SearchFolderOptions(const QString& aboutTxtCaption, QWidget
     searchOptions->setObjectName(QStringLiteral("grpSearchOptions"));
     auto* searchColumn = new QVBoxLayout(searchOptions);
     auto check = [searchOptions](const char* name, const QString& caption) {
-        auto* box = new QCheckBox(Reflowed(caption), searchOptions);
+        auto* box = new QCheckBox(caption, searchOptions);
         box->setObjectName(QLatin1String(name));
         return box;
     };
-    chkBoxPicture = check("chkBoxPicture", QStringLiteral("Assign the first picture found in the same folder as the "
-                                                          "file, as the picture for the file.\n(For menus that will "
-                                                          "show a picture for each file);"));
+    // One line each, read as sentences; the tips say more.
+    chkBoxPicture = check("chkBoxPicture", QStringLiteral("Give each file the first picture in its folder"));
+    chkBoxPicture->setToolTip(QStringLiteral("For menus that show a picture for each file."));
     chkBoxIncludeDirName = check("chkBoxIncludeDirName", QStringLiteral("Include the Folder Name in the File Name"));
-    chkBoxUseAbouttxt = check("chkBoxUseAbouttxt", aboutTxtCaption);
+    chkBoxUseAbouttxt = check("chkBoxUseAbouttxt", QStringLiteral("Describe each program by the about.txt in its folder"));
+    chkBoxUseAbouttxt->setToolTip(QStringLiteral("The contents of an about.txt file become the description of every "
+                                                 "program (.exe) in the same folder."));
     chkBoxDontShowAbouttxt = check("chkBoxDontShowAbouttxt", QStringLiteral("Do not list about.txt files in the menu."));
     chkbxSub = check("chkbxSub", QStringLiteral("Search Sub Folders"));
     chkbxSub->setChecked(true);

@@ -14,8 +14,7 @@ class ProjectConfig;
 class SearchFolderOptions : public QWidget {
     Q_OBJECT
 public:
-    // The two windows word the about.txt switch differently.
-    SearchFolderOptions(const QString& aboutTxtCaption, QWidget* parent);
+    explicit SearchFolderOptions(QWidget* parent);
 
     // Shows the folder and the project's switches.
     void Show(const corvane::ProjectConfig& project, const QString& folder);

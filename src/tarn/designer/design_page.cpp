@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
+#include <QUndoStack>
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
@@ -32,6 +34,28 @@ private:
 };
 
 constexpr int HostMargin = 10;
+
+// The undo history of the design while no design page shows it: kept for
+// the main window's project folder, with the design it ends at. A page that
+// reads that same design again takes it over; anything else drops it.
+struct KeptHistory {
+    QPointer<QObject> main;
+    QString folder;
+    std::string design;
+    QPointer<QUndoStack> stack;
+};
+
+KeptHistory& Kept()
+{
+    static KeptHistory kept;
+    return kept;
+}
+
+void DropKeptHistory()
+{
+    delete Kept().stack.data();
+    Kept() = KeptHistory();
+}
 
 } // namespace
 
@@ -72,6 +96,7 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
     corvane::UpgradeMenuForm(HostPath::ToFsPath(file), sink);
     corvane::CustomError error;
     ReadOnly_ = !Window_->LoadMenuForm(file, &error);
+    TakeKeptHistory(file);
     Window_->RefreshDesign();
     FitHost();
     Window_->show();
@@ -88,6 +113,23 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
 // The main window closes the page (writing the working copy) before it
 // frees it; by the time a page is destroyed the project may be gone.
 TfrmDesignPage::~TfrmDesignPage() = default;
+
+void TfrmDesignPage::TakeKeptHistory(const QString& file)
+{
+    const KeptHistory& kept = Kept();
+    if (!ReadOnly_ && kept.stack && kept.main == &Context_.main &&
+        kept.folder == HostPath::ToQString(Context_.project.GetProjectFolder()) &&
+        kept.design == corvane::ComposeMenuForm(Window_->Document())) {
+        Window_->AdoptUndoHistory(kept.stack);
+        Kept() = KeptHistory();
+    } else {
+        DropKeptHistory();
+    }
+    // Opened from the saved menu (a Save has just made the working copy the
+    // menu): the design is as the project saved it.
+    if (file != WorkingCopy())
+        Window_->UndoStack()->setClean();
+}
 
 QString TfrmDesignPage::WorkingCopy() const
 {
@@ -131,8 +173,13 @@ void TfrmDesignPage::ClosePage()
         bar->setEnabled(true);
     // A design read only in part is never written: the working copy would
     // replace the whole design at the next save.
-    if (!ReadOnly_)
-        Window_->SaveMenuForm(WorkingCopy());
+    if (!ReadOnly_ && Window_->SaveMenuForm(WorkingCopy())) {
+        DropKeptHistory();
+        QUndoStack* history = Window_->TakeUndoHistory();
+        history->setParent(&Context_.main);
+        Kept() = {&Context_.main, HostPath::ToQString(Context_.project.GetProjectFolder()),
+                  corvane::ComposeMenuForm(Window_->Document()), history};
+    }
     Window_->Properties().ClearProperties();
     Context_.main.SetPendingControlKind(QString());
     ControlPalette::Uncheck(Context_.main);
@@ -147,11 +194,11 @@ void TfrmDesignPage::InstallEditCommands()
         edit->addAction(find("actUndo"));
         edit->addAction(find("actRedo"));
         edit->addSeparator();
-        for (const char* name : {"actCut", "actCopy", "actPaste", "actDuplicate"})
+        for (const char* name : {"actCut", "actCopy", "actPaste", "actDuplicate", "actDelete"})
             edit->addAction(find(name));
         edit->addSeparator();
         edit->addAction(find("actSelectAll"));
-        auto* align = new QMenu(QStringLiteral("&Align"), Window_);
+        auto* align = new QMenu(QStringLiteral("Al&ign"), Window_);
         align->setObjectName(QStringLiteral("mnuEditAlign"));
         align->addActions(Window_->AlignActions());
         edit->addMenu(align);

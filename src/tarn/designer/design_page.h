@@ -29,6 +29,8 @@ private:
     // Fills the main window's Edit menu and its tool bars with the window's actions.
     void InstallEditCommands();
     void ShowLoadFailure(const QString& file, const QString& reason);
+    // Takes over the undo history kept when this design was last closed.
+    void TakeKeptHistory(const QString& file);
 
     PageContext Context_;
     QLabel* Notice_ = nullptr;

@@ -1,4 +1,5 @@
 #include "designer/design_window.h"
+#include "designer/paste_place.h"
 
 #include "designer/control_palette.h"
 #include "designer/menu_controls.h"
@@ -97,7 +98,7 @@ struct TfrmDesignClassic::PendingEdit {
 class DesignCommand : public QUndoCommand {
 public:
     DesignCommand(TfrmDesignClassic& window, const QString& text, QString mergeKey)
-        : QUndoCommand(text), window_(window), key_(std::move(mergeKey))
+        : QUndoCommand(text), window_(&window), key_(std::move(mergeKey))
     {
     }
     int id() const override { return key_.isEmpty() ? -1 : 1; }
@@ -120,6 +121,8 @@ public:
         return true;
     }
     void undo() override { Apply(false); }
+    // The history goes on in another window that shows the same design.
+    void Retarget(TfrmDesignClassic& window) { window_ = &window; }
     void redo() override
     {
         // Pushing the command finds its change done already.
@@ -138,11 +141,11 @@ public:
 private:
     void Apply(bool forward)
     {
-        MenuDocument& doc = window_.Document_;
+        MenuDocument& doc = window_->Document_;
         // What the restore makes the panel write back is no edit of its own.
-        window_.Restoring_ = true;
-        window_.Selection_.clear();
-        window_.LastControl = nullptr;
+        window_->Restoring_ = true;
+        window_->Selection_.clear();
+        window_->LastControl = nullptr;
         if (document_) {
             CustomError error;
             ReadMenuForm(doc, forward ? afterText_ : beforeText_, error);
@@ -150,11 +153,11 @@ private:
             for (const ComponentState& state : forward ? after_ : before_)
                 doc.RestoreState(state);
         }
-        window_.RestoreSelection(forward ? selectionAfter_ : selectionBefore_);
-        window_.Restoring_ = false;
+        window_->RestoreSelection(forward ? selectionAfter_ : selectionBefore_);
+        window_->Restoring_ = false;
     }
 
-    TfrmDesignClassic& window_;
+    TfrmDesignClassic* window_;
     QString key_;
     bool first_ = true;
 };
@@ -262,10 +265,9 @@ bool TfrmDesignClassic::SaveMenuForm(const QString& path)
     // The designer removes its selection before it writes.
     ClearSelection();
     PromptSink sink(this);
-    const bool ok = corvane::SaveMenuForm(Document_, HostPath::ToFsPath(path), sink);
-    if (ok)
-        UndoStack_->setClean();
-    return ok;
+    // The clean state is the design as the project last saved it, which the
+    // design page marks; the working copy is no save.
+    return corvane::SaveMenuForm(Document_, HostPath::ToFsPath(path), sink);
 }
 
 void TfrmDesignClassic::RefreshDesign()
@@ -1083,6 +1085,50 @@ void TfrmDesignClassic::mnuRedoClick()
         UndoStack_->redo();
 }
 
+void TfrmDesignClassic::ConnectUndoStack()
+{
+    auto follow = [this] {
+        UndoAction_->setEnabled(UndoStack_->canUndo());
+        RedoAction_->setEnabled(UndoStack_->canRedo());
+        UndoAction_->setText(UndoStack_->canUndo() ? QStringLiteral("&Undo ") + UndoStack_->undoText()
+                                                   : QStringLiteral("&Undo"));
+        RedoAction_->setText(UndoStack_->canRedo() ? QStringLiteral("&Redo ") + UndoStack_->redoText()
+                                                   : QStringLiteral("&Redo"));
+        // The tool bar's buttons keep a fixed caption, so the buttons beside
+        // them stay where a click is aimed; the tip names the command.
+        UndoAction_->setIconText(QStringLiteral("Undo"));
+        RedoAction_->setIconText(QStringLiteral("Redo"));
+        UndoAction_->setToolTip(QString(UndoAction_->text()).remove(QLatin1Char('&')));
+        RedoAction_->setToolTip(QString(RedoAction_->text()).remove(QLatin1Char('&')));
+    };
+    connect(UndoStack_, &QUndoStack::indexChanged, this, follow);
+    connect(UndoStack_, &QUndoStack::cleanChanged, this, follow);
+    follow();
+}
+
+QUndoStack* TfrmDesignClassic::TakeUndoHistory()
+{
+    QUndoStack* history = UndoStack_;
+    history->disconnect(this);
+    history->setParent(nullptr);
+    UndoStack_ = new QUndoStack(this);
+    UndoStack_->setObjectName(QStringLiteral("UndoStack"));
+    ConnectUndoStack();
+    return history;
+}
+
+void TfrmDesignClassic::AdoptUndoHistory(QUndoStack* history)
+{
+    for (int i = 0; i < history->count(); ++i)
+        static_cast<DesignCommand*>(const_cast<QUndoCommand*>(history->command(i)))->Retarget(*this);
+    UndoStack_->disconnect(this);
+    delete UndoStack_;
+    UndoStack_ = history;
+    UndoStack_->setParent(this);
+    UndoStack_->setObjectName(QStringLiteral("UndoStack"));
+    ConnectUndoStack();
+}
+
 // -------------------------------------------------------------- clipboard
 
 QList<FormComponent*> TfrmDesignClassic::TopLevelSelection() const
@@ -1132,6 +1178,20 @@ void TfrmDesignClassic::PasteText(const std::string& text, FormComponent& parent
             top = qMin(top, c->Top());
         }
         shift = offset - QPoint(left, top);
+    } else if (!added.empty() && &parent != &Document_.Window()) {
+        // Into a panel: never outside what it shows.
+        corvane::PasteBox group{added.front()->Left(), added.front()->Top(), 0, 0};
+        int right = group.left, bottom = group.top;
+        for (FormComponent* c : added) {
+            group.left = qMin(group.left, c->Left());
+            group.top = qMin(group.top, c->Top());
+            right = qMax(right, c->Left() + c->Width());
+            bottom = qMax(bottom, c->Top() + c->Height());
+        }
+        group.width = right - group.left;
+        group.height = bottom - group.top;
+        const corvane::PasteShift step = corvane::PasteIntoPanel(group, parent.Width(), parent.Height(), GridSize);
+        shift = QPoint(step.dx, step.dy);
     }
     for (FormComponent* c : added) {
         c->SetInt("Left", c->Left() + shift.x());
@@ -1248,20 +1308,18 @@ void TfrmDesignClassic::CreateEditActions()
     QAction* redo = make("actRedo", QStringLiteral("&Redo"),
                          {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
                          &TfrmDesignClassic::mnuRedoClick);
-    auto follow = [this, undo, redo] {
-        undo->setEnabled(UndoStack_->canUndo());
-        redo->setEnabled(UndoStack_->canRedo());
-        undo->setText(UndoStack_->canUndo() ? QStringLiteral("&Undo ") + UndoStack_->undoText() : QStringLiteral("&Undo"));
-        redo->setText(UndoStack_->canRedo() ? QStringLiteral("&Redo ") + UndoStack_->redoText() : QStringLiteral("&Redo"));
-    };
-    connect(UndoStack_, &QUndoStack::indexChanged, this, follow);
-    connect(UndoStack_, &QUndoStack::cleanChanged, this, follow);
-    follow();
+    UndoAction_ = undo;
+    RedoAction_ = redo;
+    ConnectUndoStack();
     make("actCut", QStringLiteral("Cu&t"), {QKeySequence(Qt::CTRL | Qt::Key_X)}, &TfrmDesignClassic::mnuCutClick);
     make("actCopy", QStringLiteral("&Copy"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, &TfrmDesignClassic::mnuCopyClick);
     make("actPaste", QStringLiteral("&Paste"), {QKeySequence(Qt::CTRL | Qt::Key_V)}, &TfrmDesignClassic::mnuPasteClick);
     make("actDuplicate", QStringLiteral("&Duplicate"), {QKeySequence(Qt::CTRL | Qt::Key_D)},
          &TfrmDesignClassic::mnuDuplicateClick);
+    // Delete stays with the text fields while one has the focus: they take
+    // their editing keys before any shortcut.
+    make("actDelete", QStringLiteral("De&lete"), {QKeySequence(QKeySequence::Delete)},
+         &TfrmDesignClassic::mnuDeleteClick);
     make("actSelectAll", QStringLiteral("Select &All"), {QKeySequence(Qt::CTRL | Qt::Key_A)},
          &TfrmDesignClassic::mnuSelectAllClick);
     for (QAction* a : EditActions_)

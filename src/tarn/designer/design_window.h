@@ -119,8 +119,13 @@ public:
 
     // ---- undo --------------------------------------------------------------
     // Every change of the design is one command on this stack; its clean
-    // state is the design as last read or written.
+    // state is the design as the project last saved it.
     QUndoStack* UndoStack() const { return UndoStack_; }
+    // The history outlives the window: the design page keeps it while
+    // another page shows (and across Save), and a window that shows the same
+    // design again takes it over. The taker owns the stack it is given.
+    QUndoStack* TakeUndoHistory();
+    void AdoptUndoHistory(QUndoStack* history);
     // An edit: what changes between the two calls becomes one command named
     // `text`. With `touched` only those components' names and values are
     // kept (property edits); without, the whole design (structural edits).
@@ -195,6 +200,7 @@ private:
     void UncheckPalette();
     friend class DesignCommand;
     void CreateEditActions();
+    void ConnectUndoStack();
     void ReportMoveSize();
     void UpdateEditActions();
     // Puts back what a command kept and selects what it names.
@@ -208,6 +214,8 @@ private:
     QPoint GuideSnap(const QPoint& rawDelta, int dx, int dy);
 
     QUndoStack* UndoStack_ = nullptr;
+    QAction* UndoAction_ = nullptr;
+    QAction* RedoAction_ = nullptr;
     int EditDepth_ = 0;
     bool Restoring_ = false; // a command is putting the design back
     struct PendingEdit;

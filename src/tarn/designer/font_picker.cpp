@@ -1,5 +1,7 @@
 #include "designer/font_picker.h"
 
+#include "shell/prompt.h"
+
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -26,7 +28,8 @@ const QStringList& WindowsFonts()
     return faces;
 }
 
-TfrmFontPicker::TfrmFontPicker(QWidget* parent, const QFont& current) : QDialog(parent)
+TfrmFontPicker::TfrmFontPicker(QWidget* parent, const QFont& current, const QColor& color)
+    : QDialog(parent), Color_(color)
 {
     setObjectName(QStringLiteral("frmFontPicker"));
     setWindowTitle(QStringLiteral("Font"));
@@ -82,6 +85,14 @@ TfrmFontPicker::TfrmFontPicker(QWidget* parent, const QFont& current) : QDialog(
     side->addLayout(sizeRow);
     for (QCheckBox* box : {chkBold, chkItalic, chkUnderline, chkStrikeOut})
         side->addWidget(box);
+    if (Color_.isValid()) {
+        // The text colour of labels, buttons and links belongs to their font.
+        bttnColor = new QPushButton(QStringLiteral("Colo&r..."), this);
+        bttnColor->setObjectName(QStringLiteral("bttnColor"));
+        bttnColor->setAutoDefault(false);
+        side->addWidget(bttnColor);
+        connect(bttnColor, &QPushButton::clicked, this, &TfrmFontPicker::bttnColorClick);
+    }
     side->addStretch();
     auto* top = new QHBoxLayout;
     top->addWidget(lstFaces, 1);
@@ -107,6 +118,15 @@ TfrmFontPicker::TfrmFontPicker(QWidget* parent, const QFont& current) : QDialog(
     chkUnderline->setChecked(current.underline());
     chkStrikeOut->setChecked(current.strikeOut());
     SelectFace(current.family());
+}
+
+void TfrmFontPicker::bttnColorClick()
+{
+    const QColor chosen = Prompt::instance().color(this, Color_);
+    if (chosen.isValid()) {
+        Color_ = chosen;
+        UpdatePreview();
+    }
 }
 
 void TfrmFontPicker::SelectFace(const QString& face)
@@ -137,6 +157,11 @@ void TfrmFontPicker::UpdatePreview()
                          : QStringLiteral("\"%1\" %2: the menu shows the system font where it is.")
                                .arg(face, QLatin1String(MayBeMissingNote)));
     lblPreview->setFont(ChosenFont());
+    if (Color_.isValid()) {
+        QPalette shown = lblPreview->palette();
+        shown.setColor(QPalette::WindowText, Color_);
+        lblPreview->setPalette(shown);
+    }
 }
 
 QFont TfrmFontPicker::ChosenFont() const

@@ -21,10 +21,12 @@ inline constexpr const char* MayBeMissingNote = "may be missing on the disc";
 class TfrmFontPicker : public QDialog {
     Q_OBJECT
 public:
-    TfrmFontPicker(QWidget* parent, const QFont& current);
+    // With a valid colour the picker offers the text colour too.
+    TfrmFontPicker(QWidget* parent, const QFont& current, const QColor& color = QColor());
 
     // The face by name, the size in points and the styles.
     QFont ChosenFont() const;
+    QColor ChosenColor() const { return Color_; }
     // Selects a face by name (added, marked, when the list lacks it).
     void SelectFace(const QString& face);
 
@@ -38,8 +40,11 @@ public:
     QLabel* lblPreview = nullptr;
     QPushButton* bttnOK = nullptr;
     QPushButton* bttnCancel = nullptr;
+    QPushButton* bttnColor = nullptr; // only with a colour
 
 private:
+    void bttnColorClick();
+    QColor Color_;
     void UpdatePreview();
     QString Face() const;
 };

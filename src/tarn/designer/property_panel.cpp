@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QImage>
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 
@@ -33,6 +36,7 @@ namespace {
 
 constexpr int RowHeight = 21;
 constexpr char RowPanelTag[] = "propertyRowPanel";
+constexpr char FileRowTag[] = "propertyFileRow";
 
 const char* const True = "True";
 
@@ -119,6 +123,13 @@ void SetEditColor(QLineEdit* edit, int32_t color)
 }
 
 int32_t EditColor(const QWidget* edit) { return edit->property("tcolor").toInt(); }
+
+// A picker's file goes into its row; Cancel (no file) keeps the row's value.
+void TakeChosenFile(QLineEdit* edit, const QString& chosen)
+{
+    if (!chosen.isEmpty())
+        edit->setText(chosen);
+}
 
 } // namespace
 
@@ -220,7 +231,8 @@ QString BrowseMovie(QWidget* parent, const QString& current) { return BrowseFile
 int32_t PickColor(QWidget* parent, int32_t current)
 {
     const QColor c = Prompt::instance().color(parent, ToQColor(current));
-    return c.isValid() ? RgbColor(c.red(), c.green(), c.blue()) : Colors::clBtnFace;
+    // Cancel keeps the colour.
+    return c.isValid() ? RgbColor(c.red(), c.green(), c.blue()) : current;
 }
 
 QFont ToQFont(const FontInfo& f)
@@ -238,8 +250,11 @@ FontInfo PickFont(QWidget* parent, const FontInfo& current)
 {
     FontInfo result = current;
     QFont q = ToQFont(current);
-    if (!Prompt::instance().font(parent, q))
+    QColor color = ToQColor(current.color);
+    if (!Prompt::instance().font(parent, q, &color))
         return result;
+    if (color.isValid() && color != ToQColor(current.color))
+        result.color = RgbColor(color.red(), color.green(), color.blue());
     result.name = FormText::FromQString(q.family());
     if (q.pointSize() > 0)
         result.SetPointSize(q.pointSize());
@@ -298,6 +313,17 @@ bool TPropertyPanel::eventFilter(QObject* watched, QEvent* event)
                 edit->setGeometry(0, 0, qMax(0, row->width() - BrowseButtonRoom(button)), RowHeight);
                 button->setGeometry(edit->width(), 1, qMax(0, row->width() - edit->width() - 1), 19);
             }
+        }
+    }
+    // Delete or Backspace in a file row removes the file (the picker's
+    // Cancel keeps it).
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit && edit->property(FileRowTag).toBool() && (key == Qt::Key_Delete || key == Qt::Key_Backspace)) {
+            if (!edit->text().isEmpty() && edit->text() != QLatin1String("(None)"))
+                edit->setText(QString());
+            return true;
         }
     }
     return QObject::eventFilter(watched, event);
@@ -419,6 +445,17 @@ void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& value
     const int editorsWidth = Panel3_->fontMetrics().averageCharWidth() * 10 + BrowseButtonRoom(Panel3_) + 4;
     if (Panel3_->minimumWidth() < editorsWidth)
         Panel3_->setMinimumWidth(editorsWidth);
+    // The dock opens wide enough for both columns, the editors' "..." and
+    // drop-down buttons and a scroll bar: its scroll area would otherwise
+    // cut them at the dock's first width.
+    for (QWidget* w = Panel3_->parentWidget(); w; w = w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            const int needed = Panel2_->minimumWidth() + Panel3_->minimumWidth() + 8 +
+                               scroll->verticalScrollBar()->sizeHint().width() + 2 * scroll->frameWidth();
+            if (scroll->minimumWidth() < needed)
+                scroll->setMinimumWidth(needed);
+            break;
+        }
     CaptionPanels_ << captionPanel;
 
     const QString name = NoBlanks(caption);
@@ -458,6 +495,9 @@ void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& value
             edit->setToolTip(value);
         } else {
             edit->setText(value);
+            edit->setProperty(FileRowTag, true);
+            edit->setToolTip(QStringLiteral("Delete removes the file"));
+            edit->installEventFilter(this);
         }
         row->installEventFilter(this);
         row->setGeometry(0, top, width, RowHeight);
@@ -804,12 +844,15 @@ void TPropertyPanel::DesignFormBrowseClick(QWidget* button)
     if (!edit)
         return;
     if (name == "BackgroundImagebttn") {
-        edit->setText(BrowsePicture(DialogOwner(), edit->text()));
+        TakeChosenFile(edit, BrowsePicture(DialogOwner(), edit->text()));
     } else if (name == "BackgroundColorbttn" || name == "TransparentColorbttn") {
-        SetEditColor(edit, PickColor(DialogOwner(), EditColor(edit)));
-        DesignFormPropertiesChange(edit);
+        const int32_t color = PickColor(DialogOwner(), EditColor(edit));
+        if (color != EditColor(edit)) {
+            SetEditColor(edit, color);
+            DesignFormPropertiesChange(edit);
+        }
     } else if (name == "SoundFilebttn") {
-        edit->setText(BrowseSound(DialogOwner(), edit->text()));
+        TakeChosenFile(edit, BrowseSound(DialogOwner(), edit->text()));
     }
 }
 
@@ -911,14 +954,17 @@ void TPropertyPanel::DesignFormControlBrowseClick(QWidget* button)
     if (!edit)
         return;
     if (name == "BackgroundImagebttn") {
-        edit->setText(BrowsePicture(DialogOwner(), edit->text()));
+        TakeChosenFile(edit, BrowsePicture(DialogOwner(), edit->text()));
     } else if (name == "BackgroundColorbttn") {
-        SetEditColor(edit, PickColor(DialogOwner(), EditColor(edit)));
-        DesignFormControlPropertiesChange(edit);
+        const int32_t color = PickColor(DialogOwner(), EditColor(edit));
+        if (color != EditColor(edit)) {
+            SetEditColor(edit, color);
+            DesignFormControlPropertiesChange(edit);
+        }
     } else if (name == "SoundFilebttn") {
-        edit->setText(BrowseSound(DialogOwner(), edit->text()));
+        TakeChosenFile(edit, BrowseSound(DialogOwner(), edit->text()));
     } else if (name == "AVIFilebttn") {
-        edit->setText(BrowseMovie(DialogOwner(), edit->text()));
+        TakeChosenFile(edit, BrowseMovie(DialogOwner(), edit->text()));
     } else if (name == "Fontbttn") {
         EditFont_ = PickFont(DialogOwner(), EditFont_);
         edit->setFont(ToQFont(EditFont_));

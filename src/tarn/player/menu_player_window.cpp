@@ -5,6 +5,7 @@
 #include "designer/design_window.h"
 #include "designer/menu_form_file.h"
 #include "project/project_config.h"
+#include "shell/desktop.h"
 #include "shell/main_window.h"
 #include "shell/prompt.h"
 #include "shell/qt_text.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -31,6 +33,8 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QWheelEvent>
+
+#include <memory>
 
 using namespace corvane;
 
@@ -215,7 +219,11 @@ void TfrmMenuPlayer::RunFile(const QString& path)
         return;
     }
 #endif
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!Desktop::Open(QUrl::fromLocalFile(path)))
+        Prompt::instance().message(this, Prompt::Kind::Error,
+                                   QStringLiteral("Unable to open %1: no program on this computer opens such a "
+                                                  "file.\n\nInstall a program for it, or open the file by hand.")
+                                       .arg(QDir::toNativeSeparators(path)));
 }
 
 void TfrmMenuPlayer::Extract(const QString& archive)
@@ -272,10 +280,18 @@ void TfrmMenuPlayer::Perform(const PlayerEffect& e)
             RunFile(target);
         break;
     case PlayerEffect::Browse:
-        QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+        if (!Desktop::Open(QUrl::fromLocalFile(target)))
+            Prompt::instance().message(this, Prompt::Kind::Error,
+                                       QStringLiteral("Unable to show the folder %1: no file manager could be "
+                                                      "started.\n\nOpen the folder by hand.")
+                                           .arg(QDir::toNativeSeparators(target)));
         break;
     case PlayerEffect::OpenUrl:
-        QDesktopServices::openUrl(QUrl(target));
+        if (!Desktop::Open(QUrl(target)))
+            Prompt::instance().message(this, Prompt::Kind::Error,
+                                       QStringLiteral("Unable to open the web address %1: no web browser could be "
+                                                      "started.\n\nOpen the address in a browser by hand.")
+                                           .arg(target));
         break;
     case PlayerEffect::PlaySound:
         // The authoring program plays no sound; the log shows what would play.
@@ -381,14 +397,53 @@ TfrmMenuPlayer* OpenBuiltDisc(TfrmMain& main, bool (*runs32Bit)())
     }
     if (useWine) {
         // The disc's own player, as Windows would start it from the disc.
-        if (QProcess::startDetached(wine, {QDir::toNativeSeparators(exe)}, build))
-            main.statusBar()->showMessage(QStringLiteral("Starting the disc's menu under wine: ") +
-                                              QDir::toNativeSeparators(exe),
-                                          10000);
-        else
-            Prompt::instance().message(&main, Prompt::Kind::Error,
-                                       QStringLiteral("Unable to start wine (") + wine +
-                                           QStringLiteral(") for the disc's menu."));
+        // Watched while it runs: wine that fails (a broken prefix, a missing
+        // library) says why on its error output, which is shown, not lost.
+        auto* run = new QProcess(&main);
+        run->setWorkingDirectory(build);
+        run->setStandardOutputFile(QProcess::nullDevice());
+        QPointer<TfrmMain> owner(&main);
+        const QString failure = QStringLiteral("%1\n\nCheck that wine runs Windows programs here (\"wine --version\" "
+                                               "in a terminal, then \"winecfg\"), or try the disc's menu with "
+                                               "Test Menu, which needs no wine.");
+        QObject::connect(run, &QProcess::errorOccurred, run, [run, owner, wine, failure](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart || !owner)
+                return;
+            owner->statusBar()->clearMessage();
+            Prompt::instance().message(owner, Prompt::Kind::Error,
+                                       failure.arg(QStringLiteral("Unable to start wine (%1) for the disc's menu: %2.")
+                                                       .arg(wine, run->errorString())));
+            run->deleteLater();
+        });
+        // Only the end of what wine says is kept: it writes a great deal
+        // while a program runs.
+        auto said = std::make_shared<QByteArray>();
+        QObject::connect(run, &QProcess::readyReadStandardError, run, [run, said] {
+            said->append(run->readAllStandardError());
+            if (said->size() > 8192)
+                said->remove(0, said->size() - 8192);
+        });
+        QObject::connect(run, &QProcess::finished, run, [run, owner, failure, said](int code, QProcess::ExitStatus status) {
+            run->deleteLater();
+            said->append(run->readAllStandardError());
+            if ((status == QProcess::NormalExit && code == 0) || !owner)
+                return;
+            // The last lines say what went wrong; wine writes many before.
+            QStringList lines = QString::fromLocal8Bit(*said).trimmed().split(QLatin1Char('\n'));
+            if (lines.size() > 6)
+                lines = lines.mid(lines.size() - 6);
+            QString text = status == QProcess::CrashExit
+                               ? QStringLiteral("Wine stopped while it ran the disc's menu.")
+                               : QStringLiteral("Wine could not run the disc's menu (exit code %1).").arg(code);
+            if (!lines.join(QString()).trimmed().isEmpty())
+                text += QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+            owner->statusBar()->clearMessage();
+            Prompt::instance().message(owner, Prompt::Kind::Error, failure.arg(text));
+        });
+        run->start(wine, {QDir::toNativeSeparators(exe)});
+        main.statusBar()->showMessage(QStringLiteral("Starting the disc's menu under wine: ") +
+                                          QDir::toNativeSeparators(exe),
+                                      10000);
         return nullptr;
     }
     auto doc = std::make_unique<MenuDocument>();
@@ -417,7 +472,7 @@ void InstallPlayerCommands(TfrmMain& main)
     testMenu->setObjectName(QStringLiteral("mnuTestMenu"));
     testMenu->setShortcut(QKeySequence(Qt::Key_F9));
     testMenu->setStatusTip(QStringLiteral("Shows the menu as the disc will show it."));
-    auto* testBuilt = new QAction(QStringLiteral("Test &Built Disc"), &main);
+    auto* testBuilt = new QAction(QStringLiteral("Test Built &Disc"), &main);
     testBuilt->setObjectName(QStringLiteral("mnuTestBuiltDisc"));
     testBuilt->setStatusTip(QStringLiteral("Runs the menu of the last build."));
     auto* toolButton = new QAction(QStringLiteral("Test Menu"), &main);

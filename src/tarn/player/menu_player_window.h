@@ -75,7 +75,7 @@ private:
 // entries' files from their file paths. Null when no project is open or the
 // design cannot be read (the reason is shown).
 TfrmMenuPlayer* OpenTestMenu(TfrmMain& main);
-// Project menu "Test &Built Disc": the Build folder's "Menu.exe" under wine
+// Project menu "Test Built &Disc": the Build folder's "Menu.exe" under wine
 // when it is our player, wine is there and the machine runs its kind of
 // program (returns null), else this window over "Build/Data/". runs32Bit
 // tells whether 32-bit programs run here.

@@ -203,6 +203,10 @@ bool ApplyEditorSettingsAtShow(QWidget* window, QMenu* mnuRecentProjects, const 
     }
     window->move(settings.GetLeft(), settings.GetTop());
     window->resize(settings.GetWidth(), settings.GetHeight());
+    // Maximised as it was left; the normal placement above is where it goes
+    // when restored.
+    if (settings.GetMaximized())
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
     QCoreApplication::processEvents();
     if (mnuRecentProjects)
         RefreshRecentMenu(mnuRecentProjects, settings);

@@ -1,5 +1,6 @@
 #include "shell/help.h"
 
+#include "shell/desktop.h"
 #include "shell/main_window.h"
 #include "shell/prompt.h"
 
@@ -56,7 +57,7 @@ void TfrmMain::ApplicationHelp()
     for (const QString& folder : {QDir::currentPath(), ProgramFolder_}) {
         const QString chm = QDir(folder).absoluteFilePath(HelpFile_);
         if (QFileInfo::exists(chm)) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(chm));
+            OpenHelpFile(QUrl::fromLocalFile(chm), QDir::toNativeSeparators(chm), this);
             return;
         }
     }
@@ -93,7 +94,17 @@ void TfrmMain::ApplicationHelp()
     QUrl url = QUrl::fromLocalFile(file);
     if (page.contains(QLatin1Char('#')))
         url.setFragment(page.section(QLatin1Char('#'), 1));
-    QDesktopServices::openUrl(url);
+    OpenHelpFile(url, QDir::toNativeSeparators(file), window);
+}
+
+void TfrmMain::OpenHelpFile(const QUrl& url, const QString& file, QWidget* window)
+{
+    if (Desktop::Open(url))
+        return;
+    Prompt::instance().message(window, Prompt::Kind::Error,
+                               QStringLiteral("No program could be started to show the help (a web browser for the "
+                                              "manual).\n\nOpen the manual by hand:\n%1")
+                                   .arg(file));
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)

@@ -36,6 +36,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWindow>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -47,7 +48,9 @@ using Glyphs::Glyph;
 
 namespace {
 
-constexpr int kToolbarStateVersion = 50;
+// 51: the edit and align tools moved to a row of their own; older stored
+// layouts would put them back beside the palette.
+constexpr int kToolbarStateVersion = 51;
 const char* const kToolbarStateValue = "WindowState";
 
 // Slot of a page kind in TfrmMain::Pages_ (the designer has its own field).
@@ -226,6 +229,8 @@ void TfrmMain::CreateActions()
     mnuNewProject_->setIcon(Glyphs::Icon(Glyph::NewProject));
     mnuOpenProject_ = NewAction("mnuOpenProject", "&Open Project...", "Open menu project");
     mnuOpenProject_->setIcon(Glyphs::Icon(Glyph::OpenProject));
+    mnuNewProject_->setShortcut(QKeySequence::New);
+    mnuOpenProject_->setShortcut(QKeySequence::Open);
     mnuSaveProject_ = NewAction("mnuSaveProject", "&Save Project", "Saves the current project.");
     mnuSaveProject_->setIcon(Glyphs::Icon(Glyph::SaveProject));
     mnuSaveProject_->setShortcut(QKeySequence::Save);
@@ -250,6 +255,7 @@ void TfrmMain::CreateActions()
     mnuBuildProject_ = NewAction("mnuBuildProject", "&Build menu files",
                                  "Creates the menu, Autorun.inf, and a data file to be copied to the CD.");
     mnuBuildProject_->setIcon(Glyphs::Icon(Glyph::BuildProject));
+    mnuBuildProject_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
 
     mnuPopUpToolBar_ = NewAction("mnuPopUpToolBar", "Tool Bar");
     mnuPopUpControls_ = NewAction("mnuPopUpControls", "Controls");
@@ -423,6 +429,9 @@ void TfrmMain::CreateToolBars()
     EditBar_ = new QToolBar(QStringLiteral("Edit"), this);
     EditBar_->setObjectName(QStringLiteral("EditBar"));
     addToolBar(Qt::TopToolBarArea, EditBar_);
+    // The edit and align tools get a row of their own: beside the control
+    // palette the align tools went into the overflow at 1280 pixels.
+    insertToolBarBreak(EditBar_);
     EditBar_->hide();
     AlignBar_ = new QToolBar(QStringLiteral("Alignment"), this);
     AlignBar_->setObjectName(QStringLiteral("AlignBar"));
@@ -554,6 +563,12 @@ void TfrmMain::SaveToolbarState()
 void TfrmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // The smallest window is 900 by 710 with its frame, so that on a screen
+    // of that size the whole window, status bar included, fits.
+    if (const QWindow* handle = windowHandle()) {
+        const QMargins frame = handle->frameMargins();
+        setMinimumSize(900 - frame.left() - frame.right(), 710 - frame.top() - frame.bottom());
+    }
     if (FirstShow_) {
         FirstShow_ = false;
         FormShow();
@@ -630,10 +645,10 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     }
     FileSearchThread::FinishRunning(true);
     if (ProjectConfig_->IsModified() || DataStore_->IsModified()) {
-        if (Prompt::instance().question(this, QStringLiteral("Do you want to save changes to the existing Project?")) ==
-                Prompt::Answer::Yes &&
-            !mnuSaveProjectClick()) {
-            // The save failed: keep the window so the work is not lost.
+        const Prompt::Answer answer =
+            Prompt::instance().question(this, QStringLiteral("Do you want to save changes to the existing Project?"), true);
+        // Cancel, or a failed save, keeps the window so the work is not lost.
+        if (answer == Prompt::Answer::Cancel || (answer == Prompt::Answer::Yes && !mnuSaveProjectClick())) {
             event->ignore();
             return;
         }

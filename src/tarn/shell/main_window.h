@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QDockWidget;
@@ -19,6 +20,7 @@ class QSplitter;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QUrl;
 class EditorSettings;
 class TarnCloseListener;
 class TfrmSplashScreen;
@@ -120,8 +122,9 @@ public:
     QString DefaultProjectFolder() const;
 
     // Steps shared by the project commands. AskToSaveChanges returns false
-    // when the user wanted to save and the save failed: the command stops
-    // then, so the changes are not thrown away.
+    // when the user chose Cancel, or wanted to save and the save failed: the
+    // command stops then, so the changes are not thrown away, and the page
+    // the command closed is shown again.
     bool AskToSaveChanges();
     void CloseProjectWindows();
     void ReplaceProject();
@@ -159,6 +162,11 @@ public slots:
     // The catalogue commands (catalogue/catalogue_commands.cpp).
     void mnuSearchForFilesClick();
     void mnuSortFilesClick();
+    // After a change of the catalogue's included entries (newPlace: each
+    // one's new place among them, -1 when gone): the menu's "Execute a
+    // Specific File" references follow their entries in the working copy,
+    // and a reference whose entry is gone is cleared with a notice.
+    void FollowIncludedEntries(const std::vector<int>& newPlace);
     void mnuSettingsClick();
     void mnuGarnetsExportClick();
     void mnuBuildProjectClick();
@@ -201,6 +209,9 @@ private:
     // Opens "TarnHelp.chm" where it exists, else the manual at the page of
     // the window in use (shell/help.cpp).
     void ApplicationHelp();
+    // Opens the help file (shown to the user as file); says what to open by
+    // hand when no program can show it.
+    void OpenHelpFile(const QUrl& url, const QString& file, QWidget* window);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void HideDesignerBars();
     void ShowPage(PageKind kind);

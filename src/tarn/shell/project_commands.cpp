@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QTreeWidget>
+#include <QVariant>
 
 using corvane::DataStore;
 using corvane::ProjectConfig;
@@ -43,9 +45,16 @@ bool TfrmMain::AskToSaveChanges()
 {
     if (!ProjectConfig_->IsModified() && !DataStore_->IsModified())
         return true;
-    if (Prompt::instance().question(this, kSaveQuestion) != Prompt::Answer::Yes)
+    const Prompt::Answer answer = Prompt::instance().question(this, kSaveQuestion, true);
+    if (answer == Prompt::Answer::No)
         return true;
-    return mnuSaveProjectClick();
+    if (answer == Prompt::Answer::Yes && mnuSaveProjectClick())
+        return true;
+    // The project stays open as it was: the designer the command closed
+    // before asking comes back (the save reopens it by itself).
+    if (answer != Prompt::Answer::Yes)
+        tvProjectExplorerChange(tvProjectExplorer_->currentItem());
+    return false;
 }
 
 void TfrmMain::CloseProjectWindows() { CloseAllPages(); }
@@ -175,6 +184,15 @@ void TfrmMain::WMDropFiles(const QStringList& files)
 bool TfrmMain::mnuSaveProjectClick()
 {
     LongWork busy(*this);
+    // The page that shows comes back as it was (the catalogue's current
+    // entry).
+    PageKind shown = PageKind::Project;
+    QVariant view;
+    for (int k = 0; k <= int(PageKind::Project); ++k)
+        if (ProjectPage* page = Page(PageKind(k)); page && !view.isValid()) {
+            shown = PageKind(k);
+            view = page->ViewState();
+        }
     CloseAllPages();
     QCoreApplication::processEvents();
 
@@ -190,9 +208,10 @@ bool TfrmMain::mnuSaveProjectClick()
         saved = corvane::SaveProjectFiles(*ProjectConfig_, *DataStore_, &progress);
     }
     if (saved) {
+        // Said in the status bar: a box to close after every Ctrl+S would
+        // stand in the way of the work it confirms.
         if (AnnounceSave_)
-            Prompt::instance().message(this, Prompt::Kind::Notice,
-                                       QStringLiteral("The project files were saved to:\n") + folder);
+            statusBar()->showMessage(QStringLiteral("The project files were saved to: ") + folder, 15000);
         AddToRecentProjects(folder + name);
     } else {
         // Said out loud: a silent failure here would lose the work when the
@@ -209,6 +228,8 @@ bool TfrmMain::mnuSaveProjectClick()
 
     // Reopen what was showing.
     tvProjectExplorerChange(tvProjectExplorer_->currentItem());
+    if (ProjectPage* page = Page(shown); page && view.isValid())
+        page->RestoreViewState(view);
     return saved;
 }
 

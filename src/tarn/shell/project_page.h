@@ -2,6 +2,7 @@
 // The pages the project explorer switches between. Each explorer node has
 // one page kind; the window that implements a kind registers a factory for
 // it, and a node whose kind has no factory shows an empty page.
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
@@ -35,6 +36,10 @@ public:
     // A file dropped on the main window while this page shows (used by the
     // catalogue page to add an entry).
     virtual void AddFileEntry(const QString& path) { Q_UNUSED(path); }
+    // What the user looks at (the catalogue's current entry), kept while a
+    // save closes and reopens the page; invalid for a page with nothing to keep.
+    virtual QVariant ViewState() const { return QVariant(); }
+    virtual void RestoreViewState(const QVariant& state) { Q_UNUSED(state); }
 };
 
 using PageFactory = std::function<ProjectPage*(const PageContext&, QWidget* parent)>;

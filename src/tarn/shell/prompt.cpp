@@ -64,12 +64,14 @@ QString QtPrompt::folder(QWidget* parent, const QString& caption, const QString&
 
 QColor QtPrompt::color(QWidget* parent, const QColor& initial) { return QColorDialog::getColor(initial, parent); }
 
-bool QtPrompt::font(QWidget* parent, QFont& font)
+bool QtPrompt::font(QWidget* parent, QFont& font, QColor* color)
 {
     // The menu's fonts are chosen by name for the disc, not from this computer's faces.
-    TfrmFontPicker picker(parent, font);
+    TfrmFontPicker picker(parent, font, color ? *color : QColor());
     if (picker.exec() != QDialog::Accepted)
         return false;
     font = picker.ChosenFont();
+    if (color)
+        *color = picker.ChosenColor();
     return true;
 }

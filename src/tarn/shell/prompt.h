@@ -28,7 +28,8 @@ public:
                                  const QString& filter) = 0;
     virtual QString folder(QWidget* parent, const QString& caption, const QString& start) = 0;
     virtual QColor color(QWidget* parent, const QColor& initial) = 0;
-    virtual bool font(QWidget* parent, QFont& font) = 0;
+    // With color, the picker offers the text colour too.
+    virtual bool font(QWidget* parent, QFont& font, QColor* color = nullptr) = 0;
 
     // The prompt every window uses; the program installs the real one, tests a
     // scripted one. Never null.
@@ -46,5 +47,5 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
     QString folder(QWidget* parent, const QString& caption, const QString& start) override;
     QColor color(QWidget* parent, const QColor& initial) override;
-    bool font(QWidget* parent, QFont& font) override;
+    bool font(QWidget* parent, QFont& font, QColor* color = nullptr) override;
 };

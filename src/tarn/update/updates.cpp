@@ -60,7 +60,7 @@ TfrmUpdates::TfrmUpdates(QWidget* owner, const ProgramIdentity& identity, const 
       Client_(new corvane::net::HttpClient(this))
 {
     setObjectName("frmUpdates");
-    setWindowTitle("Check for updates");
+    setWindowTitle("Check for Updates");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     Label2 = new QLabel("You will need to be connected to the internet to use this.", this);

@@ -27,9 +27,10 @@ void ScriptedPrompt::message(QWidget*, Kind kind, const QString& text, const QSt
         onMessage(text);
 }
 
-Prompt::Answer ScriptedPrompt::question(QWidget*, const QString& text, bool, const QString&, Answer defaultAnswer)
+Prompt::Answer ScriptedPrompt::question(QWidget*, const QString& text, bool withCancel, const QString&,
+                                        Answer defaultAnswer)
 {
-    asked.append({"question", text, Kind::Notice, defaultAnswer});
+    asked.append({"question", text, Kind::Notice, defaultAnswer, withCancel});
     if (answers.isEmpty()) {
         qWarning("ScriptedPrompt: unexpected question: %s", qPrintable(text));
         return Answer::Cancel;
@@ -75,8 +76,9 @@ QColor ScriptedPrompt::color(QWidget*, const QColor&)
     return colors.isEmpty() ? QColor() : colors.dequeue();
 }
 
-bool ScriptedPrompt::font(QWidget*, QFont& font)
+bool ScriptedPrompt::font(QWidget*, QFont& font, QColor* color)
 {
+    offeredFontColor = color ? *color : QColor();
     asked.append({"font", QString(), Kind::Notice});
     if (fonts.isEmpty() || fonts.head().family().isEmpty()) {
         if (!fonts.isEmpty())
@@ -84,5 +86,7 @@ bool ScriptedPrompt::font(QWidget*, QFont& font)
         return false;
     }
     font = fonts.dequeue();
+    if (color && !fontColors.isEmpty())
+        *color = fontColors.dequeue();
     return true;
 }

@@ -15,6 +15,7 @@ public:
         QString text; // the message, question or caption
         Kind kind = Kind::Notice;
         Answer defaultAnswer = Answer::Yes; // of a question
+        bool withCancel = false;            // a question offering Cancel
     };
 
     ScriptedPrompt() { Prompt::install(this); }
@@ -24,6 +25,7 @@ public:
     QQueue<QString> fileNames;   // for open, save and folder
     QQueue<QColor> colors;
     QQueue<QFont> fonts;         // an empty family means cancelled
+    QQueue<QColor> fontColors;   // the text colour a font choice comes with
     QList<Asked> asked;
     // Called with each message as it is shown (while what it reports still holds).
     std::function<void(const QString&)> onMessage;
@@ -39,9 +41,11 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
     QString folder(QWidget* parent, const QString& caption, const QString& start) override;
     QColor color(QWidget* parent, const QColor& initial) override;
-    bool font(QWidget* parent, QFont& font) override;
+    bool font(QWidget* parent, QFont& font, QColor* color = nullptr) override;
 
     // Filters and folders passed to the last picker.
     QString lastFilter;
     QString lastFolder;
+    // The text colour the last font picker was offered (invalid: none).
+    QColor offeredFontColor;
 };
