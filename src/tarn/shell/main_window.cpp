@@ -55,7 +55,8 @@ int Slot(PageKind kind) { return kind == PageKind::Project ? 5 : int(kind); }
 
 // The order in which open pages are closed.
 constexpr PageKind kCloseOrder[] = {PageKind::SearchFolder, PageKind::Categories, PageKind::FileTypes,
-                                    PageKind::Appearance,   PageKind::Project,    PageKind::FileList};
+                                    PageKind::Appearance,   PageKind::Build,      PageKind::Project,
+                                    PageKind::FileList};
 
 // A light, flat look for the bars and panels, in the spirit of the Office
 // style the program's tool bars always had.
@@ -458,6 +459,7 @@ void TfrmMain::CreateDocks()
     const std::pair<const char*, Glyph> nodes[] = {
         {"Appearance", Glyph::Appearance},     {"Categories", Glyph::Categories}, {"File Types", Glyph::FileTypes},
         {"Search Folder", Glyph::SearchFolder}, {"File List", Glyph::FileList},    {"Menu Designer", Glyph::MenuDesigner},
+        {"Build", Glyph::BuildProject},
     };
     for (const auto& [text, glyph] : nodes)
         (new QTreeWidgetItem(root, {QLatin1String(text)}))->setIcon(0, Glyphs::Icon(glyph));

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 static Prompt* g_prompt = nullptr;
@@ -72,4 +74,11 @@ bool QtPrompt::font(QWidget* parent, QFont& font)
         return false;
     font = picker.ChosenFont();
     return true;
+}
+
+bool QtPrompt::password(QWidget* parent, const QString& caption, const QString& label, QString& password)
+{
+    bool ok = false;
+    password = QInputDialog::getText(parent, caption, label, QLineEdit::Password, QString(), &ok);
+    return ok;
 }

@@ -29,6 +29,9 @@ public:
     virtual QString folder(QWidget* parent, const QString& caption, const QString& start) = 0;
     virtual QColor color(QWidget* parent, const QColor& initial) = 0;
     virtual bool font(QWidget* parent, QFont& font) = 0;
+    // A password field under label: false when cancelled. What is typed is
+    // never shown, and the caller forgets it after use.
+    virtual bool password(QWidget* parent, const QString& caption, const QString& label, QString& password) = 0;
 
     // The prompt every window uses; the program installs the real one, tests a
     // scripted one. Never null.
@@ -47,4 +50,5 @@ public:
     QString folder(QWidget* parent, const QString& caption, const QString& start) override;
     QColor color(QWidget* parent, const QColor& initial) override;
     bool font(QWidget* parent, QFont& font) override;
+    bool password(QWidget* parent, const QString& caption, const QString& label, QString& password) override;
 };
