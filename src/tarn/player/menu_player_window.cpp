@@ -409,7 +409,7 @@ void InstallPlayerCommands(TfrmMain& main)
     testMenu->setObjectName(QStringLiteral("mnuTestMenu"));
     testMenu->setShortcut(QKeySequence(Qt::Key_F9));
     testMenu->setStatusTip(QStringLiteral("Shows the menu as the disc will show it."));
-    auto* testBuilt = new QAction(QStringLiteral("Test &Built Disc"), &main);
+    auto* testBuilt = new QAction(QStringLiteral("Test Built &Disc"), &main);
     testBuilt->setObjectName(QStringLiteral("mnuTestBuiltDisc"));
     testBuilt->setStatusTip(QStringLiteral("Runs the menu of the last build."));
     auto* toolButton = new QAction(QStringLiteral("Test Menu"), &main);
