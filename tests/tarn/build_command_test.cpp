@@ -504,7 +504,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shownBurnWindow() != nullptr, 60000);
         QPointer<TfrmBurnDisc> window(shownBurnWindow());
         QCOMPARE(window->windowModality(), Qt::ApplicationModal);
-        QVERIFY(window->lblImage->text().endsWith(QDir::toNativeSeparators(path("Demo/Demo.iso"))));
+        QCOMPARE(window->txtImage->text(), QDir::toNativeSeparators(path("Demo/Demo.iso")));
         QTRY_VERIFY_WITH_TIMEOUT(!window->IsBusy(), 60000);
         QSignalSpy listed(window.data(), &TfrmBurnDisc::drivesListed);
         window->AddDrive("stdio:" + path("medium.bin"));

@@ -3,6 +3,7 @@
 #include "build/burn_disc_window.h"
 #include "burn/disc_burner.h"
 #include "scripted_prompt.h"
+#include "text_fit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -119,6 +120,27 @@ private slots:
         QVERIFY(!window.bttnBurn->isEnabled());
     }
 
+    // At its smallest and with a larger font nothing is cut or covered.
+    void textsFitAtTheSmallestSizeWithALargerFont()
+    {
+        const QFont before = QApplication::font();
+        QFont large = before;
+        large.setPointSizeF(before.pointSizeF() * 1.6);
+        QApplication::setFont(large);
+        {
+            TfrmBurnDisc window(nullptr, path("Build/"), QString(), "DEMO");
+            window.show();
+            window.resize(window.minimumSizeHint());
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(textfit::CutTexts(&window), QStringList());
+            const QRect list = window.lvDrives->geometry();
+            const QRect address = window.txtDriveAddress->geometry();
+            QVERIFY2(list.bottom() < address.top(), qPrintable(QString("list %1, address %2").arg(list.bottom()).arg(address.top())));
+            QVERIFY(window.width() >= window.minimumSizeHint().width());
+        }
+        QApplication::setFont(before);
+    }
+
     void listsAPseudoDriveWithItsMedium()
     {
         writeFile(path("disc.iso"), randomBytes(100 * 2048));
@@ -231,7 +253,8 @@ private slots:
         const QStringList before = leftovers();
         auto window = windowWithDrive(QString(), path("Demo/Build/"));
         QVERIFY(window);
-        QVERIFY2(window->lblImage->text().contains("is made when burning"), qPrintable(window->lblImage->text()));
+        QCOMPARE(window->lblImage->text(), QString("The disc image is made when burning, of the Build folder:"));
+        QCOMPARE(window->txtImage->text(), QDir::toNativeSeparators(path("Demo/Build/")));
         QSignalSpy finished(window.get(), &TfrmBurnDisc::burnFinished);
         window->chkVerify->setChecked(false);
         QTest::mouseClick(window->bttnBurn, Qt::LeftButton);

@@ -116,14 +116,19 @@ TfrmBurnDisc::TfrmBurnDisc(QWidget* parent, const QString& buildFolder, const QS
     setObjectName(QStringLiteral("frmBurnDisc"));
     setWindowTitle(QStringLiteral("Burn to Disc"));
 
-    lblImage = new QLabel(this);
+    // A path may be longer than the window is wide: it reads in a box that
+    // scrolls rather than in lines that would push the rest aside.
+    lblImage = new QLabel(imagePath.isEmpty() ? QStringLiteral("The disc image is made when burning, of the Build folder:")
+                                              : QStringLiteral("Disc image:"),
+                          this);
     lblImage->setObjectName(QStringLiteral("lblImage"));
-    lblImage->setWordWrap(true);
-    lblImage->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lblImage->setText(imagePath.isEmpty()
-                          ? QStringLiteral("A disc image of the Build folder %1 is made when burning.")
-                                .arg(QDir::toNativeSeparators(buildFolder))
-                          : QStringLiteral("Disc image: %1").arg(QDir::toNativeSeparators(imagePath)));
+    txtImage = new QLineEdit(QDir::toNativeSeparators(imagePath.isEmpty() ? buildFolder : imagePath), this);
+    txtImage->setObjectName(QStringLiteral("txtImage"));
+    txtImage->setReadOnly(true);
+    txtImage->setFrame(false);
+    QPalette face = txtImage->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Window));
+    txtImage->setPalette(face);
 
     auto* drivesBox = new QGroupBox(QStringLiteral("Drives:"), this);
     lvDrives = new QTreeWidget(drivesBox);
@@ -132,9 +137,14 @@ TfrmBurnDisc::TfrmBurnDisc(QWidget* parent, const QString& buildFolder, const QS
                                QStringLiteral("Medium")});
     lvDrives->setRootIsDecorated(false);
     lvDrives->setAllColumnsShowFocus(true);
+    // The address takes the room left and loses its middle when short of
+    // it (the whole address is its tip); vendor, model and medium are whole.
+    lvDrives->setTextElideMode(Qt::ElideMiddle);
+    lvDrives->header()->setStretchLastSection(false);
     lvDrives->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    lvDrives->header()->setStretchLastSection(true);
+    lvDrives->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lvDrives->setMinimumHeight(fontMetrics().height() * 6);
+    lvDrives->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
     bttnRefresh = new QPushButton(QStringLiteral("&Refresh"), drivesBox);
     bttnRefresh->setObjectName(QStringLiteral("bttnRefresh"));
     auto* lblAddress = new QLabel(QStringLiteral("&Drive address:"), drivesBox);
@@ -147,6 +157,10 @@ TfrmBurnDisc::TfrmBurnDisc(QWidget* parent, const QString& buildFolder, const QS
     lblMedium = new QLabel(drivesBox);
     lblMedium->setObjectName(QStringLiteral("lblMedium"));
     lblMedium->setWordWrap(true);
+    // Room for the longest refusal, so a wrapped sentence never squeezes
+    // the list.
+    lblMedium->setMinimumHeight(fontMetrics().lineSpacing() * 4);
+    lblMedium->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* drivesGrid = new QGridLayout(drivesBox);
     drivesGrid->addWidget(lvDrives, 0, 0, 1, 3);
     drivesGrid->addWidget(lblAddress, 1, 0);
@@ -198,13 +212,17 @@ TfrmBurnDisc::TfrmBurnDisc(QWidget* parent, const QString& buildFolder, const QS
     buttons->addWidget(bttnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblImage);
+    layout->addWidget(txtImage);
     layout->addWidget(drivesBox, 1);
     layout->addWidget(optionsBox);
     layout->addWidget(lblStage);
     layout->addWidget(ProgressBar1);
     layout->addWidget(lblSpeed);
     layout->addLayout(buttons);
-    setMinimumWidth(fontMetrics().averageCharWidth() * 70);
+    // Never smaller than its contents; it opens wide enough for a drive's
+    // vendor, model and medium beside a device address.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    resize(std::max(sizeHint().width(), fontMetrics().averageCharWidth() * 95), sizeHint().height());
 
     connect(lvDrives, &QTreeWidget::currentItemChanged, this, &TfrmBurnDisc::SelectionChanged);
     connect(bttnRefresh, &QPushButton::clicked, this, &TfrmBurnDisc::Refresh);
@@ -302,6 +320,7 @@ void TfrmBurnDisc::ShowDrives(std::vector<BurnDrive> drives, QStringList failure
     for (const BurnDrive& d : drives_) {
         auto* item = new QTreeWidgetItem(lvDrives, {HostPath::ToQString(d.address), HostPath::ToQString(d.vendor),
                                                     HostPath::ToQString(d.model), MediumText(d)});
+        item->setToolTip(0, item->text(0));
         if (HostPath::ToQString(d.address) == selected || (!keep && selected.isEmpty()))
             keep = item;
     }

@@ -54,6 +54,7 @@ public:
     const std::vector<corvane::BurnDrive>& Drives() const { return drives_; }
 
     QLabel* lblImage = nullptr;
+    QLineEdit* txtImage = nullptr;
     QTreeWidget* lvDrives = nullptr;
     QPushButton* bttnRefresh = nullptr;
     QLineEdit* txtDriveAddress = nullptr;

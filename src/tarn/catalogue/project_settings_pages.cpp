@@ -370,7 +370,6 @@ TfrmBuildSettings::TfrmBuildSettings(ProjectConfig& project, QWidget* parent)
     auto* lblTimestamp = new QLabel(QStringLiteral("Timestamp se&rver (optional):"), grpSigning_);
     txtTimestampServer_ = new QLineEdit(grpSigning_);
     txtTimestampServer_->setObjectName(QStringLiteral("txtTimestampServer"));
-    txtTimestampServer_->setPlaceholderText(QStringLiteral("http://timestamp.example.com"));
     lblTimestamp->setBuddy(txtTimestampServer_);
     auto* lblDescription = new QLabel(QStringLiteral("&Description:"), grpSigning_);
     txtSignDescription_ = new QLineEdit(grpSigning_);
@@ -402,7 +401,9 @@ TfrmBuildSettings::TfrmBuildSettings(ProjectConfig& project, QWidget* parent)
     form->addWidget(lblWeb, row, 0);
     form->addWidget(txtSignWebAddress_, row++, 1, 1, 2);
     form->addWidget(optPasswordAsk_, row++, 0, 1, 3);
-    form->addWidget(optPasswordVariable_, row, 0);
+    // The long caption on a row of its own, so that it does not widen the
+    // labels' column.
+    form->addWidget(optPasswordVariable_, row++, 0, 1, 3);
     form->addWidget(txtPasswordVariable_, row++, 1, 1, 2);
     form->addWidget(note, row++, 0, 1, 3);
     form->setColumnStretch(1, 1);
