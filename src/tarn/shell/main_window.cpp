@@ -701,8 +701,9 @@ void TfrmMain::UpdateCommandStates()
         a->setEnabled(open && idle);
     for (QAction* a : {mnuNewProject_, ToolBttnNewProject_, mnuOpenProject_, ToolBttnOpenProject_})
         a->setEnabled(idle);
-    // Test Menu (installed by the player) plays the open project's design.
-    for (const char* name : {"mnuTestMenu", "ToolBttnTestMenu"})
+    // Test Menu (installed by the player) plays the open project's design;
+    // Burn to Disc (installed by the build) burns its last build.
+    for (const char* name : {"mnuTestMenu", "ToolBttnTestMenu", "mnuBurnDisc"})
         if (QAction* a = findChild<QAction*>(QLatin1String(name)))
             a->setEnabled(open && idle);
     for (QAction* a : mnuRecentFile_)
