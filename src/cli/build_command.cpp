@@ -7,6 +7,7 @@
 
 #include "disc/build_engine.h"
 #include "disc/code_signer.h"
+#include "disc/disc_signing.h"
 #include "image/disc_image.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
@@ -64,8 +65,9 @@ public:
 // the summary to stdout.
 class StreamHost : public BuildHost {
 public:
-    StreamHost(ProjectConfig& config, DataStore& store, bool copyFiles, std::ostream& out, std::ostream& err)
-        : config_(config), store_(store), copyFiles_(copyFiles), out_(out), err_(err)
+    StreamHost(ProjectConfig& config, DataStore& store, bool copyFiles, std::optional<SigningSettings> signing,
+               std::ostream& out, std::ostream& err)
+        : config_(config), store_(store), copyFiles_(copyFiles), signing_(std::move(signing)), out_(out), err_(err)
     {
     }
     void ShowMessage(MessageKind, const std::string& text) override { err_ << oneLine(text) << "\n"; }
@@ -74,11 +76,26 @@ public:
     BuildStatus& OpenStatus() override { return status_; }
     void CloseStatus() override {}
     void ShowSummary(const std::string& text) override { out_ << oneLine(text) << "\n"; }
+    // Signs the Build folder's copies of the disc's programs (the program
+    // folder's originals stay as they are).
+    bool SignPrograms(const std::string& buildFolder, BuildStatus& status) override
+    {
+        if (!signing_)
+            return true;
+        CodeSigner signer;
+        if (!SignDiscPrograms(buildFolder, *signing_, signer, &status)) {
+            err_ << "The disc's programs could not be signed: " << oneLine(errorText(signer.Error())) << "\n";
+            return false;
+        }
+        out_ << "The disc's programs were signed by: " << signer.Subject() << "\n";
+        return true;
+    }
 
 private:
     ProjectConfig& config_;
     DataStore& store_;
     bool copyFiles_;
+    std::optional<SigningSettings> signing_;
     std::ostream& out_;
     std::ostream& err_;
     NoStatus status_;
@@ -122,29 +139,6 @@ static int WriteImage(const std::string& folder, const std::string& imageFile, c
     }
     out << "The disc image was written to: " << image << "\n";
     return ExitOk;
-}
-
-// Signs the Build folder's copies of the disc's programs (the program
-// folder's originals stay as they are).
-static bool SignPrograms(const std::string& buildFolder, const SigningSettings& settings, std::ostream& out,
-                         std::ostream& err)
-{
-    CodeSigner signer;
-    std::vector<std::string> files;
-    for (const char* name : {"Menu.exe", "UnzDll.dll"}) {
-        const fs::path file = ToPath(buildFolder) / name;
-        std::error_code ec;
-        if (fs::is_regular_file(file, ec))
-            files.push_back(FromPath(file));
-    }
-    for (const std::string& file : files) {
-        if (!signer.SignFile(file, settings)) {
-            err << "The disc's programs could not be signed: " << oneLine(errorText(signer.Error())) << "\n";
-            return false;
-        }
-    }
-    out << "The disc's programs were signed by: " << signer.Subject() << "\n";
-    return true;
 }
 
 static const char* BuildUsage =
@@ -204,28 +198,6 @@ static int runBuild(const std::vector<std::string>& args, std::istream& in, std:
         err << BuildUsage;
         return ExitUsage;
     }
-    if (wantSign) {
-        // The password is never an argument (every user can read those): it
-        // comes from the variable named, or else the first line of stdin.
-        if (wantPasswordVariable) {
-            const char* value = std::getenv(passwordVariable.c_str());
-            if (!value) {
-                err << "corvane-cli: the environment variable " << passwordVariable
-                    << " holding the certificate's password is not set\n";
-                return ExitUsage;
-            }
-            signing.password = value;
-        } else if (std::getline(in, signing.password) && !signing.password.empty() &&
-                   signing.password.back() == '\r') {
-            signing.password.pop_back();
-        }
-        // A certificate that cannot sign is refused before anything is built.
-        CodeSigner check;
-        if (!check.CheckCertificate(signing)) {
-            err << "The disc's programs cannot be signed: " << oneLine(errorText(check.Error())) << "\n";
-            return ExitFailed;
-        }
-    }
     // The build needs a folder it can make folders in from the root.
     std::error_code ec;
     fs::path path = fs::absolute(ToPath(projectFile), ec);
@@ -241,12 +213,46 @@ static int runBuild(const std::vector<std::string>& args, std::istream& in, std:
             err << reason << "\n";
         return ExitUsage;
     }
-    StreamHost host(config, store, copyFiles, out, err);
+    // The project's own signing unless --sign names a certificate; the
+    // signature's description and web address are the project's either way.
+    std::optional<SigningSettings> projectSigning = ProjectSigning(config);
+    if (!wantSign && projectSigning) {
+        signing = *projectSigning;
+        passwordVariable = config.GetSigningPasswordVariable();
+        wantPasswordVariable = !passwordVariable.empty();
+        wantSign = true;
+    } else if (wantSign) {
+        signing.description = config.GetSigningDescription();
+        signing.webAddress = config.GetSigningWebAddress();
+    }
+    if (wantSign) {
+        // The password is never an argument (every user can read those): it
+        // comes from the variable named, or else the first line of stdin.
+        if (wantPasswordVariable) {
+            const std::optional<std::string> value = PasswordFromEnvironment(passwordVariable);
+            if (!value) {
+                err << "corvane-cli: the environment variable " << passwordVariable
+                    << " holding the certificate's password is not set\n";
+                return ExitUsage;
+            }
+            signing.password = *value;
+        } else if (std::getline(in, signing.password) && !signing.password.empty() &&
+                   signing.password.back() == '\r') {
+            signing.password.pop_back();
+        }
+        // A certificate that cannot sign is refused before anything is built.
+        CodeSigner check;
+        if (!check.CheckCertificate(signing)) {
+            err << "The disc's programs cannot be signed: " << oneLine(errorText(check.Error())) << "\n";
+            return ExitFailed;
+        }
+    }
+    // Signed in the build, before the image, so that the image holds the
+    // signed programs.
+    StreamHost host(config, store, copyFiles, wantSign ? std::optional<SigningSettings>(signing) : std::nullopt,
+                    out, err);
     BuildEngine engine(config, store, BuildProgramFolder(), host);
     if (engine.Run() != BuildOutcome::Built)
-        return ExitFailed;
-    // Signed before the image, so that the image holds the signed programs.
-    if (wantSign && !SignPrograms(engine.BuildFolder(), signing, out, err))
         return ExitFailed;
     if (!wantImage)
         return ExitOk;
@@ -305,9 +311,12 @@ static Registrar reg{{"build",
                       "  --sign signs the Build folder's Menu.exe and UnzDll.dll (Authenticode, SHA-256,\n"
                       "  through osslsigncode) with the certificate in FILE.p12 before the image is written;\n"
                       "  its password comes from the environment variable NAME, or else from the first line\n"
-                      "  of stdin; --timestamp has the signature timestamped by the server at URL. A\n"
-                      "  certificate that is expired, not for code signing or whose password is wrong is\n"
-                      "  refused before the build.\n"
+                      "  of stdin; --timestamp has the signature timestamped by the server at URL. Without\n"
+                      "  --sign the project's own signing setting is used when it names a certificate (its\n"
+                      "  password from the environment variable the project names, or else stdin); the\n"
+                      "  signature's description and web address are always the project's. A certificate\n"
+                      "  that is expired, not for code signing or whose password is wrong is refused before\n"
+                      "  the build; a program that cannot be signed fails the build.\n"
                       "  The summaries (\"The project was built at: ...\", \"The disc image was written to:\n"
                       "  ...\") go to stdout, messages and progress to stderr.\n"
                       "Exit codes: 0 built (and signed, imaged); 1 a step of the build, the signing or the image\n"

@@ -3,16 +3,50 @@
 #include "command.h"
 #include "progress_line.h"
 
+#include "burn/burn_meter.h"
 #include "burn/disc_burner.h"
 #include "util/progress.h"
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ostream>
 
 namespace corvane::cli {
 
 namespace {
+
+// Ctrl+C while a disc is burned: the handler only notes it; the burner asks
+// the progress between blocks, stops libburn's work and releases the drive,
+// so that the drive is free for the next command instead of held by a
+// killed process.
+std::atomic<bool> interrupted{false};
+
+void NoteInterrupt(int) { interrupted.store(true); }
+
+// Catches SIGINT (and SIGTERM) for its lifetime and puts back what was there.
+class InterruptCatcher {
+public:
+    InterruptCatcher()
+    {
+        interrupted = false;
+        struct sigaction action {};
+        action.sa_handler = NoteInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &oldInt_);
+        sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~InterruptCatcher()
+    {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
 
 // The burner's stages as one line on stderr: the stage, how far, the speed
 // and the time left.
@@ -23,43 +57,22 @@ public:
     void SetCaption(const std::string& caption) override
     {
         stage_ = caption;
-        started_ = std::chrono::steady_clock::now();
-        first_ = position_;
+        meter_.Start(meter_.Position(), meter_.Maximum());
     }
-    void SetRange(int, int maximum) override { maximum_ = maximum; }
+    void SetRange(int, int maximum) override { meter_.Start(0, maximum); }
     void SetPosition(int position) override
     {
-        position_ = position;
-        line_.Show(Text(), position == maximum_);
+        meter_.Update(position);
+        line_.Show(stage_ + ": " + meter_.Text(), position == meter_.Maximum());
     }
     void Finish(const std::string& text) { line_.Finish(text); }
     void Break() { line_.Break(); }
+    bool Cancelled() const override { return interrupted.load(); }
 
 private:
-    std::string Text() const
-    {
-        const double mb = position_ * double(DiscBurner::BlockSize) / 1e6;
-        const double total = maximum_ * double(DiscBurner::BlockSize) / 1e6;
-        char text[160];
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-        const double done = (position_ - first_) * double(DiscBurner::BlockSize) / 1e6;
-        if (seconds > 0.5 && done > 0) {
-            const double rate = done / seconds;
-            const long left = static_cast<long>((total - mb) / rate + 0.5);
-            std::snprintf(text, sizeof text, "%s: %.1f of %.1f MB, %.1f MB/s, %ld:%02ld left", stage_.c_str(), mb, total,
-                          rate, left / 60, left % 60);
-        } else {
-            std::snprintf(text, sizeof text, "%s: %.1f of %.1f MB", stage_.c_str(), mb, total);
-        }
-        return text;
-    }
-
     ProgressLine line_;
     std::string stage_;
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-    int maximum_ = 0;
-    int position_ = 0;
-    int first_ = 0;
+    BurnMeter meter_;
 };
 
 bool ParseSpeed(const std::string& text, int& speed)
@@ -112,6 +125,7 @@ int runBurn(const std::vector<std::string>& args, std::istream&, std::ostream& o
         options.speed = speed * DiscBurner::BaseSpeedOf(drive);
     }
     BurnProgress progress(err, quiet);
+    InterruptCatcher catcher;
     if (!burner.Burn(image, address, options, &progress)) {
         progress.Break();
         err << "corvane-cli: " << errorText(burner.Error()) << "\n";
@@ -136,8 +150,9 @@ static Registrar reg{{"burn", "  burn IMAGE --drive DRIVE [--speed N] [--simulat
                       "  --simulate writes with the laser off; --verify reads the disc back and compares it\n"
                       "  with the image; --eject opens the tray when done. A disc that cannot take the image\n"
                       "  is refused before anything is written. Shows one progress line on a terminal and a\n"
-                      "  closing line on stderr; --quiet shows only errors.\n"
+                      "  closing line on stderr; --quiet shows only errors. Ctrl+C stops the burn: the\n"
+                      "  drive's work is cancelled and the drive released (the disc may be unusable).\n"
                       "Exit codes: 0 done; 1 the image cannot be read, the disc is refused, writing or\n"
-                      "  verifying failed; 2 bad usage."}};
+                      "  verifying failed or was stopped; 2 bad usage."}};
 
 } // namespace corvane::cli

@@ -8,9 +8,22 @@
 #include "util/file_util.h"
 
 #include <istream>
+#include <string>
+#include <utility>
+#include <vector>
 #include <ostream>
 
 namespace corvane::cli {
+
+// The code-signing keys and their values.
+static std::vector<std::pair<std::string, std::string>> SigningFields(const ProjectConfig& p)
+{
+    return {{"SigningCertificate", p.GetSigningCertificate()},
+            {"SigningTimestampServer", p.GetSigningTimestampServer()},
+            {"SigningDescription", p.GetSigningDescription()},
+            {"SigningWebAddress", p.GetSigningWebAddress()},
+            {"SigningPasswordVariable", p.GetSigningPasswordVariable()}};
+}
 
 static Json projectToJson(const ProjectConfig& p, int codePage)
 {
@@ -32,6 +45,11 @@ static Json projectToJson(const ProjectConfig& p, int codePage)
     o["Language"] = JsonText(ProjectFieldKind("Language"), p.Language(), codePage);
     o["ProjectType"] = p.ProjectType();
     o["SearchSubDirectories"] = p.GetSearchSubDirectories();
+    // As in the file: only while a certificate is set.
+    if (!p.GetSigningCertificate().empty()) {
+        for (const auto& [key, value] : SigningFields(p))
+            o[key] = JsonText(ProjectFieldKind(key), value);
+    }
     o["Modified"] = p.IsModified();
     return o;
 }
@@ -64,6 +82,13 @@ static void projectFromJson(const Json& o, ProjectConfig& p, int codePage)
     if (auto v = jsonString(o, "Language", ProjectFieldKind("Language"), codePage)) p.SetLanguage(*v);
     if (auto v = jsonInteger(o, "ProjectType")) p.SetProjectType(static_cast<int>(*v));
     if (auto v = jsonBool(o, "SearchSubDirectories")) p.SetSearchSubDirectories(*v);
+    if (auto v = jsonString(o, "SigningCertificate", ProjectFieldKind("SigningCertificate"))) p.SetSigningCertificate(*v);
+    if (auto v = jsonString(o, "SigningTimestampServer", ProjectFieldKind("SigningTimestampServer")))
+        p.SetSigningTimestampServer(*v);
+    if (auto v = jsonString(o, "SigningDescription", ProjectFieldKind("SigningDescription"))) p.SetSigningDescription(*v);
+    if (auto v = jsonString(o, "SigningWebAddress", ProjectFieldKind("SigningWebAddress"))) p.SetSigningWebAddress(*v);
+    if (auto v = jsonString(o, "SigningPasswordVariable", ProjectFieldKind("SigningPasswordVariable")))
+        p.SetSigningPasswordVariable(*v);
 }
 
 // Reads one JSON object from the stream; on failure writes the reason and

@@ -259,9 +259,9 @@ TEST_F(CliBuild, SignSignsTheBuildFoldersProgramsBeforeTheImage)
               0)
         << err.str();
     ::unsetenv("CORVANE_TEST_SIGN_PASSWORD");
-    EXPECT_EQ(out.str(), "The project was built at: " + BuildFolder() +
-                             "\nThe disc's programs were signed by: CN = Corvane Cli Signer\nThe disc image was "
-                             "written to: " + image + "\n");
+    // Signed within the build: the summary comes after the signature.
+    EXPECT_EQ(out.str(), "The disc's programs were signed by: CN = Corvane Cli Signer\nThe project was built at: " +
+                             BuildFolder() + "\nThe disc image was written to: " + image + "\n");
     EXPECT_TRUE(Verifies(root / "Demo/Build/Menu.exe", root / "cert.pem"));
     EXPECT_TRUE(Verifies(root / "Demo/Build/UnzDll.dll", root / "cert.pem"));
     EXPECT_FALSE(Verifies(root / "Program/Menu.exe", root / "cert.pem"));
@@ -279,6 +279,65 @@ TEST_F(CliBuild, SignSignsTheBuildFoldersProgramsBeforeTheImage)
     ASSERT_EQ(Run({(root / "Demo/Demo.cdprj").string(), "--sign", (root / "signer.p12").string()}, "pw 1\n"), 0)
         << err.str();
     EXPECT_TRUE(Verifies(root / "Demo/Build/Menu.exe", root / "cert.pem"));
+}
+
+// Without --sign the project's own setting signs: its certificate, its
+// description, and the password from the variable it names (or stdin).
+TEST_F(CliBuild, TheProjectsSigningSettingSignsWithoutSign)
+{
+    Write(root / "Program/Menu.exe", Read(fs::path(CORVANE_TEST_DATA) / "exe/english32.exe"));
+    Write(root / "Program/UnzDll.dll", Read(fs::path(CORVANE_TEST_DATA) / "exe/german64.exe"));
+    ASSERT_TRUE(MakeSigner(root, "pw 2"));
+    const fs::path project = root / "Demo/Demo.cdprj";
+    ProjectConfig config;
+    ASSERT_TRUE(config.Load(project));
+    config.SetSigningCertificate((root / "signer.p12").string());
+    config.SetSigningDescription("Demo Disc");
+    config.SetSigningPasswordVariable("CORVANE_TEST_PROJECT_PASSWORD");
+    ASSERT_TRUE(config.Save(project));
+
+    ::setenv("CORVANE_TEST_PROJECT_PASSWORD", "pw 2", 1);
+    ASSERT_EQ(Run({project.string()}), 0) << err.str();
+    ::unsetenv("CORVANE_TEST_PROJECT_PASSWORD");
+    EXPECT_EQ(out.str(), "The disc's programs were signed by: CN = Corvane Cli Signer\nThe project was built at: " +
+                             BuildFolder() + "\n");
+    EXPECT_TRUE(Verifies(root / "Demo/Build/Menu.exe", root / "cert.pem"));
+    EXPECT_TRUE(Verifies(root / "Demo/Build/UnzDll.dll", root / "cert.pem"));
+    // The description is the signature's program name.
+    EXPECT_NE(Read(root / "Demo/Build/Menu.exe").find("Demo Disc"), std::string::npos);
+
+    // The variable the project names is not set.
+    out.str("");
+    err.str("");
+    EXPECT_EQ(Run({project.string()}, "pw 2\n"), 2);
+    EXPECT_EQ(err.str(), "corvane-cli: the environment variable CORVANE_TEST_PROJECT_PASSWORD holding the "
+                         "certificate's password is not set\n");
+    // Without a variable the first line of stdin is the password.
+    ASSERT_TRUE(config.Load(project));
+    config.SetSigningPasswordVariable("");
+    ASSERT_TRUE(config.Save(project));
+    fs::remove_all(root / "Demo/Build");
+    err.str("");
+    ASSERT_EQ(Run({project.string()}, "pw 2\n"), 0) << err.str();
+    EXPECT_TRUE(Verifies(root / "Demo/Build/Menu.exe", root / "cert.pem"));
+}
+
+// The tool's refusal (here: a Menu.exe that is no program) fails the build
+// with the tool's reason, and no image is written.
+TEST_F(CliBuild, AProgramThatCannotBeSignedFailsTheBuild)
+{
+    ASSERT_TRUE(MakeSigner(root, "pw"));
+    const std::string image = (root / "Demo/Demo.iso").string();
+    EXPECT_EQ(Run({(root / "Demo/Demo.cdprj").string(), "--sign", (root / "signer.p12").string(), "--iso", image},
+                  "pw\n"),
+              1);
+    EXPECT_EQ(out.str(), "There was an error in creating the built files\n");
+    const std::string prefix = "The disc's programs could not be signed: Signing " +
+                               (root / "Demo/Build/Menu.exe").string() + " failed: ";
+    EXPECT_EQ(err.str().rfind(prefix, 0), 0u) << err.str();
+    EXPECT_GT(err.str().size(), prefix.size() + 1) << err.str();
+    EXPECT_FALSE(fs::exists(image));
+    EXPECT_EQ(Read(root / "Demo/Build/Menu.exe"), "PLAYER");
 }
 
 TEST_F(CliBuild, ARefusedCertificateStopsBeforeTheBuild)

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 namespace fs = std::filesystem;
 using corvane::test::RunCli;
@@ -158,4 +161,34 @@ TEST_F(BurnCommand, RefusesADiscTooSmallBeforeWriting)
     const auto missing = RunCli({"burn", (root_ / "none.iso").string(), "--drive", Drive()});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err, "corvane-cli: Corvane cannot read the disc image " + (root_ / "none.iso").string() + ".\n");
+}
+
+// Ctrl+C during a burn stops it: the command fails with the burner's reason
+// and the drive is released, so the next command takes it at once.
+TEST_F(BurnCommand, InterruptStopsTheBurnAndReleasesTheDrive)
+{
+    // Sparse, and far larger than what is written before the stop.
+    Write(root_ / "large.iso", "x");
+    fs::resize_file(root_ / "large.iso", 4ull << 30);
+    const fs::path medium = root_ / "medium.bin";
+    std::thread interrupter([&] {
+        // The burn has begun writing (so its handler is in place) once the
+        // medium grows.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        std::error_code ec;
+        while (std::chrono::steady_clock::now() < deadline && !(fs::exists(medium, ec) && fs::file_size(medium, ec) > 0))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::raise(SIGINT);
+    });
+    const auto r = RunCli({"burn", (root_ / "large.iso").string(), "--drive", Drive()});
+    interrupter.join();
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "corvane-cli: Burning was cancelled; the disc in the drive " + Drive() + " may be unusable.\n");
+    EXPECT_LT(fs::file_size(medium), 4ull << 30);
+    const auto after = RunCli({"drives", "--drive", Drive()});
+    EXPECT_EQ(after.code, 0) << after.err;
+    // Outside a burn Ctrl+C is the shell's again.
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
 }

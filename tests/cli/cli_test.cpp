@@ -67,6 +67,32 @@ TEST(CliProject, WriteThenShowCarriesEveryKey)
     EXPECT_EQ(j.at("Language").get<std::string>(), "English");
 }
 
+// The signing keys appear, after the others, only while a certificate is
+// set, as the file's sections do.
+TEST(CliProject, SigningKeysOnlyWithACertificate)
+{
+    TempDir dir;
+    std::string file = (dir / "Disc.cdprj").string();
+    ASSERT_EQ(run({"project", "write", file}, R"({"Name":"Disc","SigningDescription":"Ignored"})").code, 0);
+    Json plain = parsed(run({"project", "show", file}).out);
+    EXPECT_FALSE(plain.contains("SigningCertificate"));
+    EXPECT_FALSE(plain.contains("SigningDescription"));
+
+    auto w = run({"project", "write", file},
+                 R"({"Name":"Disc","SigningCertificate":"/keys/code.p12","SigningTimestampServer":"http://ts/",
+                     "SigningDescription":"Disc","SigningWebAddress":"https://example.com/",
+                     "SigningPasswordVariable":"DISC_PASS"})");
+    ASSERT_EQ(w.code, 0) << w.err;
+    Json j = parsed(run({"project", "show", file}).out);
+    const std::vector<std::string> all = keys(j);
+    EXPECT_EQ(std::vector<std::string>(all.end() - 6, all.end()),
+              (std::vector<std::string>{"SigningCertificate", "SigningTimestampServer", "SigningDescription",
+                                        "SigningWebAddress", "SigningPasswordVariable", "Modified"}));
+    EXPECT_EQ(j.at("SigningCertificate").get<std::string>(), "/keys/code.p12");
+    EXPECT_EQ(j.at("SigningPasswordVariable").get<std::string>(), "DISC_PASS");
+    EXPECT_EQ(run({"project", "write", file}, R"({"SigningCertificate":3})").code, 2);
+}
+
 TEST(CliProject, OmittedKeysKeepNewObjectValues)
 {
     TempDir dir;

@@ -1,6 +1,7 @@
 // Burning through libburn's "stdio:" pseudo-drives: a regular file of our own
 // acts as an overwritable medium, so the written bytes, the read-back check,
 // the refusals and Cancel run without an optical drive.
+#include "burn/burn_meter.h"
 #include "burn/disc_burner.h"
 #include "util/progress.h"
 
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -266,4 +268,36 @@ TEST(DiscBurner, ReportsWhatItCannotOpen)
     EXPECT_FALSE(burner.Burn((dir / "disc.iso").string(), Stdio(dir / "no" / "m.bin"), BurnOptions{}));
     EXPECT_FALSE(burner.Error()->Text().empty());
     EXPECT_FALSE(fs::exists(dir / "no"));
+}
+
+// The speed and the time left shown while a stage runs, from the blocks done
+// over the time taken.
+TEST(BurnMeter, SpeedAndTimeLeftOnceMeasured)
+{
+    using corvane::BurnMeter;
+    const BurnMeter::Clock::time_point t0{};
+    struct Case {
+        int start, position, maximum;
+        double seconds;
+        std::string text;
+    };
+    const Case cases[] = {
+        // Too early to tell: only how far.
+        {0, 0, 1000, 0.0, "0.0 of 2.0 MB"},
+        {0, 100, 1000, 0.4, "0.2 of 2.0 MB"},
+        // 500 blocks (1.024 MB) in 2 s: 0.5 MB/s, 1.024 MB left: 2 s.
+        {0, 500, 1000, 2.0, "1.0 of 2.0 MB, 0.5 MB/s, 0:02 left"},
+        // A stage that starts where the last ended counts from there.
+        {250, 750, 1000, 1.0, "1.5 of 2.0 MB, 1.0 MB/s, 0:01 left"},
+        // Minutes.
+        {0, 10000, 100000, 10.0, "20.5 of 204.8 MB, 2.0 MB/s, 1:30 left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        BurnMeter meter;
+        meter.Start(c.start, c.maximum, t0);
+        meter.Update(c.position,
+                     t0 + std::chrono::duration_cast<BurnMeter::Clock::duration>(std::chrono::duration<double>(c.seconds)));
+        EXPECT_EQ(meter.Text(), c.text);
+    }
 }

@@ -387,3 +387,63 @@ TEST(ProjectConfigLists, SettersSortAndMarkModifiedGettersCopy)
     q.SetLanguage("English");
     EXPECT_FALSE(q.IsModified());
 }
+
+// Files without the signing sections (every file written before them) read
+// and write byte for byte as before, and sign nothing.
+TEST_F(ProjectConfigTest, FilesWithoutSigningKeepTheirBytes)
+{
+    for (const std::string& bytes : {kNewDemoFile, fileOfVersion("5.03")}) {
+        ProjectConfig p = load(bytes);
+        EXPECT_EQ(p.GetSigningCertificate(), "");
+        EXPECT_FALSE(p.IsModified());
+        ASSERT_TRUE(p.Save(dir / "again.cdprj"));
+        EXPECT_EQ(readFile(dir / "again.cdprj"), bytes);
+    }
+}
+
+TEST_F(ProjectConfigTest, SigningSectionsFollowTheLastSectionWhileACertificateIsSet)
+{
+    ProjectConfig p;
+    p.SetName("Demo");
+    p.SetSigningCertificate("/home/a/code.p12");
+    p.SetSigningTimestampServer("http://ts.example/");
+    p.SetSigningDescription("Demo Disc");
+    p.SetSigningWebAddress("https://example.com/");
+    p.SetSigningPasswordVariable("DEMO_PASS");
+    ASSERT_TRUE(p.Save(dir / "Demo.cdprj"));
+    const std::string expected = kNewDemoFile +
+                                 "[Signing Certificate]\r\n/home/a/code.p12\r\n\r\n"
+                                 "[Signing Timestamp Server]\r\nhttp://ts.example/\r\n\r\n"
+                                 "[Signing Description]\r\nDemo Disc\r\n\r\n"
+                                 "[Signing Web Address]\r\nhttps://example.com/\r\n\r\n"
+                                 "[Signing Password Variable]\r\nDEMO_PASS\r\n\r\n";
+    EXPECT_EQ(readFile(dir / "Demo.cdprj"), expected);
+
+    ProjectConfig q = load(expected);
+    EXPECT_EQ(q.GetSigningCertificate(), "/home/a/code.p12");
+    EXPECT_EQ(q.GetSigningTimestampServer(), "http://ts.example/");
+    EXPECT_EQ(q.GetSigningDescription(), "Demo Disc");
+    EXPECT_EQ(q.GetSigningWebAddress(), "https://example.com/");
+    EXPECT_EQ(q.GetSigningPasswordVariable(), "DEMO_PASS");
+    EXPECT_FALSE(q.IsModified());
+
+    // Clearing the certificate drops every signing section.
+    q.SetSigningCertificate("");
+    ASSERT_TRUE(q.Save(dir / "Demo.cdprj"));
+    EXPECT_EQ(readFile(dir / "Demo.cdprj"), kNewDemoFile);
+}
+
+TEST_F(ProjectConfigTest, SigningSectionsWithoutACertificateAreIgnored)
+{
+    // Only the timestamp and the description, and a blank certificate: no
+    // signing, and the next save leaves them out.
+    for (const std::string& extra : {std::string("[Signing Timestamp Server]\r\nhttp://ts/\r\n\r\n"),
+                                     std::string("[Signing Certificate]\r\n  \r\n\r\n[Signing Description]\r\nX\r\n\r\n")}) {
+        ProjectConfig p = load(kNewDemoFile + extra);
+        EXPECT_EQ(p.GetSigningCertificate(), "");
+        EXPECT_EQ(p.GetSigningTimestampServer(), "");
+        EXPECT_EQ(p.GetSigningDescription(), "");
+        ASSERT_TRUE(p.Save(dir / "again.cdprj"));
+        EXPECT_EQ(readFile(dir / "again.cdprj"), kNewDemoFile);
+    }
+}

@@ -2,6 +2,7 @@
 // their real widgets on a temporary project and program folder.
 #include "build/build_command.h"
 #include "build/build_project.h"
+#include "build/burn_disc_window.h"
 #include "build/disc_image_window.h"
 #include "build/project_build_status.h"
 #include "project/data_store.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <cstdlib>
@@ -44,20 +46,51 @@ QByteArray readFile(const QString& path)
 
 // Answers the next modal build dialog as a person would: ticks the boxes if
 // asked, then presses the button.
-void answerDialog(bool tick, const QString& button, bool image = false)
+void answerDialog(bool tick, const QString& button, bool image = false, bool burn = false)
 {
-    QTimer::singleShot(0, [tick, button, image] {
+    QTimer::singleShot(0, [tick, button, image, burn] {
         auto* dialog = qobject_cast<TfrmBuildProject*>(QApplication::activeModalWidget());
         if (!dialog) {
-            answerDialog(tick, button, image);
+            answerDialog(tick, button, image, burn);
             return;
         }
         if (tick)
             QTest::mouseClick(dialog->findChild<QCheckBox*>("CheckBox1"), Qt::LeftButton);
         if (image)
             QTest::mouseClick(dialog->findChild<QCheckBox*>("chkDiscImage"), Qt::LeftButton);
+        if (burn) {
+            // On its box: the row is wider than its words.
+            auto* box = dialog->findChild<QCheckBox*>("chkBurnDisc");
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        }
         QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
     });
+}
+
+// A self-signed code-signing certificate made with the openssl tool
+// (cert.pem) and its PKCS#12 file signer.p12 with the password given.
+bool makeSigner(const QString& folder, const QString& password)
+{
+    const QString command =
+        "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + folder + "/key.pem' -out '" + folder +
+        "/cert.pem' -subj '/CN=Corvane Tarn Signer' -days 30 -addext extendedKeyUsage=codeSigning >/dev/null 2>&1 && "
+        "openssl pkcs12 -export -inkey '" + folder + "/key.pem' -in '" + folder + "/cert.pem' -out '" + folder +
+        "/signer.p12' -passout 'pass:" + password + "' >/dev/null 2>&1";
+    return std::system(command.toLocal8Bit().constData()) == 0;
+}
+
+TfrmBurnDisc* shownBurnWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* burn = qobject_cast<TfrmBurnDisc*>(w); burn && burn->isVisible())
+            return burn;
+    return nullptr;
+}
+
+bool verifies(const QString& file, const QString& ca)
+{
+    const QString command = "osslsigncode verify -CAfile '" + ca + "' -in '" + file + "' >/dev/null 2>&1";
+    return std::system(command.toLocal8Bit().constData()) == 0;
 }
 
 } // namespace
@@ -351,6 +384,157 @@ private slots:
         QCOMPARE(prompt.messages(), QStringList({"Unable to Copy File:C:\\gone.wav",
                                                  "There was an error in creating the built files"}));
         QCOMPARE(prompt.asked[0].kind, Prompt::Kind::Notice);
+    }
+
+    void buildDialogOffersToBurnTheDisc()
+    {
+        TfrmBuildProject dialog;
+        auto* box = dialog.findChild<QCheckBox*>("chkBurnDisc");
+        QVERIFY(box);
+        QCOMPARE(box->text(), QString("Burn the disc when the build is done"));
+        QVERIFY(!box->isChecked());
+        answerDialog(false, "bttnOK", false, true);
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QVERIFY(dialog.burnDisc());
+        QVERIFY(!dialog.writeDiscImage());
+    }
+
+    // The project's certificate signs the Build folder's programs; the
+    // password is asked for in a password field, never stored.
+    void signingAsksThePasswordAndSignsTheBuildFoldersPrograms_data()
+    {
+        QTest::addColumn<QString>("variable"); // the project's password variable
+        QTest::addColumn<bool>("set");         // whether it is set
+        QTest::newRow("asked") << QString() << false;
+        QTest::newRow("from the variable") << "CORVANE_TARN_TEST_PASSWORD" << true;
+        QTest::newRow("variable not set: asked") << "CORVANE_TARN_TEST_PASSWORD" << false;
+    }
+    void signingAsksThePasswordAndSignsTheBuildFoldersPrograms()
+    {
+        QFETCH(QString, variable);
+        QFETCH(bool, set);
+        ScriptedPrompt prompt;
+        corvane::ProjectConfig config;
+        corvane::DataStore store;
+        makeProject(config, store);
+        const QByteArray menu = readFile(QString(CORVANE_TEST_DATA) + "/exe/english32.exe");
+        const QByteArray zip = readFile(QString(CORVANE_TEST_DATA) + "/exe/german64.exe");
+        writeFile(path("Program/Menu.exe"), menu);
+        writeFile(path("Program/UnzDll.dll"), zip);
+        QVERIFY(makeSigner(root, "pass 3"));
+        config.SetSigningCertificate(path("signer.p12").toStdString());
+        config.SetSigningDescription("Demo Disc");
+        config.SetSigningPasswordVariable(variable.toStdString());
+        if (set)
+            qputenv("CORVANE_TARN_TEST_PASSWORD", "pass 3");
+        else
+            qunsetenv("CORVANE_TARN_TEST_PASSWORD");
+        if (!set)
+            prompt.passwords.enqueue("pass 3");
+        BuildCommand command(nullptr, config, store, path("Program"));
+        answerDialog(false, "bttnOK");
+        const corvane::BuildOutcome outcome = command.run();
+        qunsetenv("CORVANE_TARN_TEST_PASSWORD");
+        QCOMPARE(outcome, corvane::BuildOutcome::Built);
+        QStringList asked;
+        for (const auto& a : prompt.asked)
+            if (a.what == "password")
+                asked << a.text;
+        QCOMPARE(asked, set ? QStringList() : QStringList({"Password of the certificate " + path("signer.p12") + ":"}));
+        QCOMPARE(prompt.messages(), QStringList({"The project was built at:\r\n" + path("Demo/Build/")}));
+        QVERIFY(verifies(path("Demo/Build/Menu.exe"), path("cert.pem")));
+        QVERIFY(verifies(path("Demo/Build/UnzDll.dll"), path("cert.pem")));
+        QVERIFY(readFile(path("Demo/Build/Menu.exe")).contains("Demo Disc"));
+        // The program folder's originals stay as they were.
+        QVERIFY(readFile(path("Program/Menu.exe")) == menu);
+        QVERIFY(readFile(path("Program/UnzDll.dll")) == zip);
+        // Nothing of the password reached the project file.
+        QVERIFY(!readFile(path("Demo/Demo.cdprj")).contains("pass 3"));
+    }
+
+    // A refused certificate, or a password field left with Cancel, builds
+    // nothing; a program the tool cannot sign fails the build with its reason.
+    void signingRefusalsAndFailures()
+    {
+        corvane::ProjectConfig config;
+        corvane::DataStore store;
+        makeProject(config, store);
+        QVERIFY(makeSigner(root, "right"));
+        config.SetSigningCertificate(path("signer.p12").toStdString());
+        {
+            ScriptedPrompt prompt;
+            prompt.passwords.enqueue("wrong");
+            BuildCommand command(nullptr, config, store, path("Program"));
+            answerDialog(false, "bttnOK");
+            QCOMPARE(command.run(), corvane::BuildOutcome::Cancelled);
+            QCOMPARE(prompt.messages(), QStringList({"The disc's programs cannot be signed:\r\nThe password of the "
+                                                     "certificate file " + path("signer.p12") + " is wrong."}));
+            QCOMPARE(prompt.asked.last().kind, Prompt::Kind::Error);
+            QVERIFY(!QFile::exists(path("Demo/Build")));
+        }
+        {
+            ScriptedPrompt prompt;
+            prompt.passwords.enqueue(QString());
+            BuildCommand command(nullptr, config, store, path("Program"));
+            answerDialog(false, "bttnOK");
+            QCOMPARE(command.run(), corvane::BuildOutcome::Cancelled);
+            QVERIFY(prompt.messages().isEmpty());
+            QVERIFY(!QFile::exists(path("Demo/Build")));
+        }
+        {
+            // "Menu.exe" here is no program: the tool refuses it.
+            ScriptedPrompt prompt;
+            prompt.passwords.enqueue("right");
+            BuildCommand command(nullptr, config, store, path("Program"));
+            answerDialog(false, "bttnOK");
+            QCOMPARE(command.run(), corvane::BuildOutcome::Failed);
+            const QStringList messages = prompt.messages();
+            QCOMPARE(messages.size(), 2);
+            const QString prefix = "The disc's programs could not be signed:\r\nSigning " +
+                                   QDir::toNativeSeparators(path("Demo/Build/Menu.exe")) + " failed: ";
+            QVERIFY2(messages[0].startsWith(prefix) && messages[0].size() > prefix.size(), qPrintable(messages[0]));
+            QCOMPARE(prompt.asked[prompt.asked.size() - 2].kind, Prompt::Kind::Error);
+            QCOMPARE(messages[1], QString("There was an error in creating the built files"));
+        }
+    }
+
+    // From the build dialog to a burned, verified disc: the image the build
+    // wrote is burned to a pseudo-drive, byte for byte.
+    void buildWritesTheImageAndBurnsIt()
+    {
+        ScriptedPrompt prompt;
+        corvane::ProjectConfig config;
+        corvane::DataStore store;
+        makeProject(config, store);
+        BuildCommand command(nullptr, config, store, path("Program"));
+        answerDialog(false, "bttnOK", true, true);
+        QCOMPARE(command.run(), corvane::BuildOutcome::Built);
+        // The Burn window comes once the image is written.
+        QTRY_VERIFY_WITH_TIMEOUT(shownBurnWindow() != nullptr, 60000);
+        QPointer<TfrmBurnDisc> window(shownBurnWindow());
+        QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(window->txtImage->text(), QDir::toNativeSeparators(path("Demo/Demo.iso")));
+        QTRY_VERIFY_WITH_TIMEOUT(!window->IsBusy(), 60000);
+        QSignalSpy listed(window.data(), &TfrmBurnDisc::drivesListed);
+        window->AddDrive("stdio:" + path("medium.bin"));
+        QVERIFY(listed.wait(60000));
+        QTreeWidgetItem* item = window->lvDrives->findItems("stdio:" + path("medium.bin"), Qt::MatchExactly).value(0);
+        QVERIFY(item);
+        window->lvDrives->setCurrentItem(item);
+        QSignalSpy finished(window.data(), &TfrmBurnDisc::burnFinished);
+        QTest::mouseClick(window->bttnBurn, Qt::LeftButton);
+        QVERIFY(finished.wait(120000));
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        const QByteArray image = readFile(path("Demo/Demo.iso"));
+        const QByteArray written = readFile(path("medium.bin"));
+        QVERIFY(image.size() > 0);
+        QVERIFY(written.left(image.size()) == image);
+        QCOMPARE(prompt.messages(), QStringList({"The project was built at:\r\n" + path("Demo/Build/"),
+                                                 "The disc image was written to:\r\n" + path("Demo/Demo.iso"),
+                                                 "The disc was burned and verified."}));
+        QTRY_VERIFY_WITH_TIMEOUT(!window->IsBusy(), 60000);
+        window->close();
+        QTRY_VERIFY(!window);
     }
 };
 

@@ -165,13 +165,15 @@ private slots:
             bar << (a->isSeparator() ? QString("-") : a->objectName());
         QCOMPARE(bar, QStringList({"ToolBttnNewProject", "ToolBttnOpenProject", "ToolBttnSaveProject", "-",
                                    "ToolBttnProjectExplorer", "ToolBttnBuildProject", "ToolBttnTestMenu"}));
-        QCOMPARE(layout("mnuProject"), QStringList({"&Build menu files", "-", "&Test Menu", "Test Built &Disc"}));
+        QCOMPARE(layout("mnuProject"),
+                 QStringList({"&Build menu files", "B&urn to Disc...", "-", "&Test Menu", "Test Built &Disc"}));
         QStringList nodes;
         QTreeWidgetItem* root = Root(&w);
         QCOMPARE(root->text(0), QString("Menu Name"));
         for (int i = 0; i < root->childCount(); ++i)
             nodes << root->child(i)->text(0);
-        QCOMPARE(nodes, QStringList({"Appearance", "Categories", "File Types", "Search Folder", "File List", "Menu Designer"}));
+        QCOMPARE(nodes, QStringList({"Appearance", "Categories", "File Types", "Search Folder", "File List", "Menu Designer",
+                                      "Build"}));
     }
 
     void startWithoutProjectShowsAnEmptyFrame()
@@ -257,6 +259,7 @@ private slots:
         QTest::newRow("search folder") << 3 << int(PageKind::SearchFolder);
         QTest::newRow("file list") << 4 << int(PageKind::FileList);
         QTest::newRow("menu designer") << 5 << int(PageKind::MenuDesigner);
+        QTest::newRow("build") << 6 << int(PageKind::Build);
     }
     void pageSwitchShowsOnePageAtATime()
     {

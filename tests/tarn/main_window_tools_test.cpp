@@ -9,6 +9,7 @@
 #include "auxiliary/file_association.h"
 #include "auxiliary/garnets_export.h"
 #include "build/build_project.h"
+#include "build/burn_disc_window.h"
 #include "build/project_build_status.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
@@ -22,7 +23,10 @@
 #include "update/updates.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
+#include <QPointer>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QMenu>
@@ -649,6 +653,45 @@ private slots:
         QCOMPARE(w->isVisible(), saveFails);
         if (modified && !saveFails)
             QVERIFY(ReadAll(Folder("Upd") + "Upd.cdprj").contains("upd.ico"));
+    }
+
+    // Burn to Disc burns the last build: without one it says so; with one
+    // it opens the Burn window on the project's image when that was written
+    // for this build, else on the Build folder.
+    void burnToDiscTakesTheLastBuild()
+    {
+        ScriptedPrompt prompt;
+        auto w = StartWithProject("Burnt");
+        const QString folder = HostPath::ToQString(w->Project().GetProjectFolder());
+        QAction* burn = Action(w.get(), "mnuBurnDisc");
+        QVERIFY(burn && burn->isEnabled());
+        burn->trigger();
+        QCOMPARE(prompt.messages(), QStringList({"There is no build to burn yet. Build the project first (\"Build menu "
+                                                 "files\"); the disc is burned from its Build folder."}));
+        QVERIFY(!w->findChild<TfrmBurnDisc*>());
+
+        const auto age = [](const QString& file, int seconds) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
+        };
+        QVERIFY(QDir().mkpath(folder + "Build"));
+        WriteAll(folder + "Build/Autorun.inf", "[autorun]\r\nopen=Menu.exe\r\n");
+        WriteAll(folder + "Burnt.iso", "an image of an older build");
+        age(folder + "Burnt.iso", -3600);
+        const auto opened = [&](const QString& expected) {
+            burn->trigger();
+            QPointer<TfrmBurnDisc> window = w->findChild<TfrmBurnDisc*>();
+            QVERIFY(window);
+            QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+            QCOMPARE(window->txtImage->text(), QDir::toNativeSeparators(expected));
+            QTRY_VERIFY_WITH_TIMEOUT(!window->IsBusy(), 60000);
+            window->close();
+            QTRY_VERIFY(!window);
+        };
+        opened(folder + "Build/");
+        age(folder + "Burnt.iso", 60);
+        opened(folder + "Burnt.iso");
     }
 };
 

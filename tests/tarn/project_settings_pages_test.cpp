@@ -1,4 +1,4 @@
-// The five settings pages of an open project, driven through the project
+// The settings pages of an open project, driven through the project
 // explorer of a real main window: what each shows, checks and writes back.
 #include "project_fixture.h"
 #include "scripted_prompt.h"
@@ -502,6 +502,64 @@ private slots:
         page->findChild<QPushButton*>("bttnProjectDirBrowse")->click();
         QCOMPARE(prompt.lastFolder, QString());
         QCOMPARE(page->findChild<QLineEdit*>("txtSearchDir")->text(), temp_->filePath("gone"));
+    }
+
+    // The Build page: the certificate picked through the prompt, the
+    // signature's texts, where the password comes from; stored when the page
+    // closes, and only what changed marks the project modified.
+    void buildPageStoresTheSigningSetting()
+    {
+        auto w = StartWithProject();
+        corvane::ProjectConfig& p = w->Project();
+        auto* page = Open(*w, PageKind::Build);
+        QVERIFY(page);
+        auto* sign = page->findChild<QCheckBox*>("chkSign");
+        auto edit = [&page](const char* name) { return page->findChild<QLineEdit*>(name); };
+        QVERIFY(!sign->isChecked());
+        QVERIFY(!page->findChild<QWidget*>("grpSigning")->isEnabled());
+        // Nothing changed: leaving marks nothing.
+        Leave(*w);
+        QVERIFY(!p.IsModified());
+
+        page = Open(*w, PageKind::Build);
+        sign = page->findChild<QCheckBox*>("chkSign");
+        QTest::mouseClick(sign, Qt::LeftButton);
+        QVERIFY(page->findChild<QWidget*>("grpSigning")->isEnabled());
+        ScriptedPrompt prompt;
+        prompt.fileNames << temp_->filePath("code.p12");
+        page->findChild<QPushButton*>("bttnCertificate")->click();
+        QCOMPARE(prompt.asked.last().what, QString("open"));
+        QCOMPARE(prompt.asked.last().text, QString("Select the Code-Signing Certificate"));
+        QCOMPARE(prompt.lastFilter, QString("Certificate Files (*.p12 *.pfx)"));
+        QCOMPARE(edit("txtCertificate")->text(), QDir::toNativeSeparators(temp_->filePath("code.p12")));
+        QVERIFY(edit("txtCertificate")->isReadOnly());
+        QTest::keyClicks(edit("txtTimestampServer"), "http://ts.example/");
+        QTest::keyClicks(edit("txtSignDescription"), "Demo Disc");
+        QTest::keyClicks(edit("txtSignWebAddress"), "https://example.com/");
+        QVERIFY(page->findChild<QRadioButton*>("optPasswordAsk")->isChecked());
+        QVERIFY(!edit("txtPasswordVariable")->isEnabled());
+        QTest::mouseClick(page->findChild<QRadioButton*>("optPasswordVariable"), Qt::LeftButton);
+        QVERIFY(edit("txtPasswordVariable")->isEnabled());
+        QTest::keyClicks(edit("txtPasswordVariable"), "DEMO_PASS");
+        QCOMPARE(p.GetSigningCertificate(), std::string()); // not before the page closes
+        Leave(*w);
+        QVERIFY(p.IsModified());
+        QCOMPARE(HostPath::ToQString(p.GetSigningCertificate()), QDir::toNativeSeparators(temp_->filePath("code.p12")));
+        QCOMPARE(p.GetSigningTimestampServer(), std::string("http://ts.example/"));
+        QCOMPARE(p.GetSigningDescription(), std::string("Demo Disc"));
+        QCOMPARE(p.GetSigningWebAddress(), std::string("https://example.com/"));
+        QCOMPARE(p.GetSigningPasswordVariable(), std::string("DEMO_PASS"));
+
+        // Shown again as stored; clearing the switch stops the signing.
+        page = Open(*w, PageKind::Build);
+        QVERIFY(page->findChild<QCheckBox*>("chkSign")->isChecked());
+        QCOMPARE(page->findChild<QLineEdit*>("txtSignDescription")->text(), QString("Demo Disc"));
+        QVERIFY(page->findChild<QRadioButton*>("optPasswordVariable")->isChecked());
+        QCOMPARE(page->findChild<QLineEdit*>("txtPasswordVariable")->text(), QString("DEMO_PASS"));
+        QTest::mouseClick(page->findChild<QCheckBox*>("chkSign"), Qt::LeftButton);
+        Leave(*w);
+        QCOMPARE(p.GetSigningCertificate(), std::string());
+        QCOMPARE(p.GetSigningPasswordVariable(), std::string());
     }
 };
 

@@ -3,6 +3,7 @@
 // tools/help-screenshots.sh (offscreen or on an X display).
 #include "auxiliary/about.h"
 #include "build/build_project.h"
+#include "build/burn_disc_window.h"
 #include "catalogue/new_project_wizard.h"
 #include "designer/action_dialog.h"
 #include "designer/design_window.h"
@@ -23,6 +24,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -94,10 +96,16 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     if (argc < 2) {
-        std::fprintf(stderr, "usage: help_screenshots OUTPUT-FOLDER\n");
+        std::fprintf(stderr, "usage: help_screenshots OUTPUT-FOLDER [FONT-POINTS]\n");
         return 2;
     }
     Out = QString::fromLocal8Bit(argv[1]);
+    // A larger font, to see that every text still fits.
+    if (argc > 2) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(QString::fromLocal8Bit(argv[2]).toDouble());
+        QApplication::setFont(font);
+    }
     QDir().mkpath(Out);
     QTemporaryDir temp;
     SettingsStore::redirect(temp.filePath("settings.ini"));
@@ -119,10 +127,11 @@ int main(int argc, char* argv[])
     // The main window at each node of the explorer.
     auto* tree = main.findChild<QTreeWidget*>("tvProjectExplorer");
     QTreeWidgetItem* root = tree->topLevelItem(0);
-    const char* nodeShots[] = {"appearance", "categories", "file-types", "search-folder", "catalogue", "designer"};
+    const char* nodeShots[] = {"appearance", "categories", "file-types", "search-folder", "catalogue", "designer",
+                               "build-settings"};
     tree->setCurrentItem(root);
     Save(&main, "project-page");
-    for (int i = 0; i < root->childCount() && i < 6; ++i) {
+    for (int i = 0; i < root->childCount() && i < 7; ++i) {
         tree->setCurrentItem(root->child(i));
         // The designer with its Properties dock open far enough to read.
         if (QDockWidget* properties = main.findChild<QDockWidget*>("tbObjProperties");
@@ -131,6 +140,22 @@ int main(int argc, char* argv[])
             main.resizeDocks({properties}, {main.height() / 2}, Qt::Vertical);
         }
         Save(&main, nodeShots[i]);
+    }
+    // The Build page with a certificate chosen, and at the window's smallest.
+    {
+        // Another page first: the Build page writes back when it closes.
+        tree->setCurrentItem(root->child(4));
+        corvane::ProjectConfig& project = main.Project();
+        project.SetSigningCertificate(HostPath::FromQString(QDir::toNativeSeparators(temp.path() + "/Keys/code.p12")));
+        project.SetSigningTimestampServer("http://timestamp.example.com");
+        project.SetSigningDescription("Tools Disc");
+        project.SetSigningWebAddress("https://www.example.com/tools");
+        tree->setCurrentItem(root->child(6));
+        Save(&main, "build-settings");
+        const QSize size = main.size();
+        main.resize(main.minimumSizeHint());
+        Save(&main, "build-settings-min");
+        main.resize(size);
     }
     tree->setCurrentItem(root->child(4));
     Save(&main, "main-window");
@@ -162,6 +187,22 @@ int main(int argc, char* argv[])
     {
         TfrmBuildProject build(&main);
         SaveShown(&build, "build-options");
+    }
+    {
+        // The Burn window with a pseudo-drive listed, as big as it opens and
+        // at its smallest.
+        TfrmBurnDisc burn(&main, temp.path() + "/Tools Disc/Build/", QString(), "Tools Disc");
+        burn.show();
+        bool listed = false;
+        QObject::connect(&burn, &TfrmBurnDisc::drivesListed, [&listed] { listed = true; });
+        burn.AddDrive("stdio:" + temp.path() + "/medium.bin");
+        QElapsedTimer wait;
+        wait.start();
+        while (!listed && wait.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        Save(&burn, "burn-disc");
+        burn.resize(burn.minimumSizeHint());
+        Save(&burn, "burn-disc-min");
     }
     {
         TfrmUpdates updates(&main, ProgramIdentity::Read(), program, LinksCipher());

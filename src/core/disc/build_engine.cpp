@@ -114,6 +114,10 @@ BuildOutcome BuildEngine::Run()
     // and no disc image follows.
     if (options->CopyFileList && !CopyFileListToBuild(ctx, buildFolder))
         built = false;
+    // Signed last, so that the signature covers the programs as they go on
+    // the disc; a program that cannot be signed fails the build.
+    if (built && !Host_.SignPrograms(buildFolder, status))
+        built = false;
 
     Host_.ShowSummary(built ? BuiltText + buildFolder : std::string(ErrorText));
     Host_.CloseStatus();

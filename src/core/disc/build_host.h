@@ -59,6 +59,15 @@ public:
     virtual void CloseStatus() = 0;
     // The final report, a confirmation-kind box with a single OK button.
     virtual void ShowSummary(const std::string& text) = 0;
+    // Called once the Build folder is complete, before the summary: signs
+    // its programs when the build is to sign them. False, after the reason
+    // was shown, fails the build.
+    virtual bool SignPrograms(const std::string& buildFolder, BuildStatus& status)
+    {
+        (void)buildFolder;
+        (void)status;
+        return true;
+    }
 };
 
 } // namespace corvane

@@ -5,6 +5,7 @@
 #include "util/text.h"
 
 #include <system_error>
+#include <utility>
 
 namespace corvane {
 
@@ -26,6 +27,14 @@ const Introduced kAboutTxtDesc{"[About.txt As Exe Description]", "4.04"};
 const Introduced kNoAboutTxt{"[Do Not List About.txt Files]", "4.04"};
 const Introduced kProjectType{"[Project Type]", "5.0"};
 const Introduced kSearchSub{"[Search Sub Directories]", "5.03"};
+
+// The code-signing sections: optional in any version, written after the
+// last section only while a certificate is set.
+const char* const kSigningCertificate = "[Signing Certificate]";
+const char* const kSigningTimestampServer = "[Signing Timestamp Server]";
+const char* const kSigningDescription = "[Signing Description]";
+const char* const kSigningWebAddress = "[Signing Web Address]";
+const char* const kSigningPasswordVariable = "[Signing Password Variable]";
 
 // The value line of a section found in text: the whole line after the
 // header's line. Returns false when the header is not there.
@@ -166,6 +175,13 @@ std::string ProjectConfig::Compose() const
     section(kNoAboutTxt.section, bit(DoNotListAboutTxtFiles_));
     section(kProjectType.section, std::to_string(ProjectType_));
     section(kSearchSub.section, bit(SearchSubDirectories_));
+    if (!SigningCertificate_.empty()) {
+        section(kSigningCertificate, SigningCertificate_);
+        section(kSigningTimestampServer, SigningTimestampServer_);
+        section(kSigningDescription, SigningDescription_);
+        section(kSigningWebAddress, SigningWebAddress_);
+        section(kSigningPasswordVariable, SigningPasswordVariable_);
+    }
     return t;
 }
 
@@ -266,6 +282,22 @@ bool ProjectConfig::Load(const std::filesystem::path& path)
         Modified_ = VersionOlder(Version_, CurrentVersion);
         groupB(kSearchSub, [&](const std::string& v) { SearchSubDirectories_ = flag(v); },
                [&] { SearchSubDirectories_ = true; });
+        // The signing sections count only with their certificate.
+        std::string certificate;
+        if (sectionValue(rest, kSigningCertificate, certificate) && !Trim(certificate).empty()) {
+            SigningCertificate_ = Trim(certificate);
+            const std::pair<const char*, std::string*> signing[] = {
+                {kSigningTimestampServer, &SigningTimestampServer_},
+                {kSigningDescription, &SigningDescription_},
+                {kSigningWebAddress, &SigningWebAddress_},
+                {kSigningPasswordVariable, &SigningPasswordVariable_},
+            };
+            for (const auto& [header, field] : signing) {
+                std::string value;
+                if (sectionValue(rest, header, value))
+                    *field = Trim(value);
+            }
+        }
         return true;
     } catch (const std::exception& e) {
         Error_->SetError(e.what());

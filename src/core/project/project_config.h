@@ -32,6 +32,22 @@ public:
     bool GetSearchSubDirectories() const { return SearchSubDirectories_; }
     bool IsModified() const { return Modified_; }
 
+    // Code signing of the disc's programs. Optional sections of the file,
+    // written only while a certificate is set; without one nothing is
+    // signed and the file is what it always was. No password is kept: it is
+    // asked for at build time, or read from the environment variable named
+    // here.
+    const std::string& GetSigningCertificate() const { return SigningCertificate_; }
+    const std::string& GetSigningTimestampServer() const { return SigningTimestampServer_; }
+    const std::string& GetSigningDescription() const { return SigningDescription_; }
+    const std::string& GetSigningWebAddress() const { return SigningWebAddress_; }
+    const std::string& GetSigningPasswordVariable() const { return SigningPasswordVariable_; }
+    void SetSigningCertificate(const std::string& v) { SigningCertificate_ = v; Modified_ = true; }
+    void SetSigningTimestampServer(const std::string& v) { SigningTimestampServer_ = v; Modified_ = true; }
+    void SetSigningDescription(const std::string& v) { SigningDescription_ = v; Modified_ = true; }
+    void SetSigningWebAddress(const std::string& v) { SigningWebAddress_ = v; Modified_ = true; }
+    void SetSigningPasswordVariable(const std::string& v) { SigningPasswordVariable_ = v; Modified_ = true; }
+
     void SetName(const std::string& v) { Name_ = v; Modified_ = true; }
     void SetProjectFolder(const std::string& v) { ProjectFolder_ = v; Modified_ = true; }
     void SetIconFile(const std::string& v) { IconFile_ = v; Modified_ = true; }
@@ -91,6 +107,11 @@ private:
     std::string Language_;
     int ProjectType_ = 0;
     bool SearchSubDirectories_ = true;
+    std::string SigningCertificate_;
+    std::string SigningTimestampServer_;
+    std::string SigningDescription_;
+    std::string SigningWebAddress_;
+    std::string SigningPasswordVariable_;
     bool Modified_ = false;
     std::unique_ptr<CustomError> Error_;
 };

@@ -2,14 +2,19 @@
 #include "shell/qt_text.h"
 
 #include "build/build_project.h"
+#include "build/burn_disc_window.h"
 #include "build/disc_image_window.h"
 #include "build/project_build_status.h"
+#include "disc/disc_signing.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "project/project_save.h"
 #include "shell/prompt.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+
+#include <algorithm>
 
 BuildCommand::BuildCommand(QWidget* mainWindow, corvane::ProjectConfig& config, corvane::DataStore& store,
                            const QString& programFolder, Hooks hooks)
@@ -27,21 +32,42 @@ corvane::BuildOutcome BuildCommand::run()
     ProcessMessages();
     writeImage_ = false;
     summary_.clear();
+    burnDisc_ = false;
     corvane::BuildEngine engine(config_, store_, programFolder_, *this);
     corvane::BuildOutcome outcome = engine.Run();
+    // The password lives no longer than the build.
+    if (signing_)
+        std::fill(signing_->password.begin(), signing_->password.end(), '\0');
+    signing_.reset();
     if ((outcome == corvane::BuildOutcome::Built || outcome == corvane::BuildOutcome::Failed) &&
         hooks_.reloadDesignWindow)
         hooks_.reloadDesignWindow();
-    if (outcome == corvane::BuildOutcome::Built && writeImage_) {
+    if (outcome != corvane::BuildOutcome::Built)
+        return outcome;
+    const QString buildFolder = HostPath::ToQString(engine.BuildFolder());
+    const QString volumeId = HostPath::ToQString(config_.GetName());
+    QWidget* owner = mainWindow_;
+    if (writeImage_) {
         // Owned by the main window while it runs; it deletes itself when done.
-        auto* window = new TfrmDiscImage(mainWindow_, HostPath::ToQString(engine.BuildFolder()), ImagePath(),
-                                         HostPath::ToQString(config_.GetName()));
+        auto* window = new TfrmDiscImage(mainWindow_, buildFolder, ImagePath(), volumeId);
         window->SetBuildSummary(summary_);
+        if (burnDisc_) {
+            const QString image = ImagePath();
+            connect(window, &TfrmDiscImage::finished, window, [owner, buildFolder, volumeId, image](bool written) {
+                if (written)
+                    TfrmBurnDisc::Open(owner, buildFolder, image, volumeId);
+            });
+        }
         window->show();
         emit discImageStarted(window);
         window->Start();
-    } else if (!summary_.isEmpty()) {
-        Prompt::instance().message(mainWindow_, Prompt::Kind::Notice, summary_);
+    } else {
+        if (!summary_.isEmpty())
+            Prompt::instance().message(mainWindow_, Prompt::Kind::Notice, summary_);
+        // No image was asked for: the Burn window makes its own of the
+        // Build folder.
+        if (burnDisc_)
+            emit burnWindowOpened(TfrmBurnDisc::Open(owner, buildFolder, QString(), volumeId));
     }
     summary_.clear();
     return outcome;
@@ -73,6 +99,21 @@ std::optional<corvane::BuildOptions> BuildCommand::AskBuildOptions()
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     writeImage_ = dialog.writeDiscImage();
+    burnDisc_ = dialog.burnDisc();
+    // A certificate that cannot sign is refused before the Build folder is
+    // touched, as is a password field left with Cancel.
+    if (auto signing = corvane::ProjectSigning(config_)) {
+        if (!ObtainSigning(*signing))
+            return std::nullopt;
+        corvane::CodeSigner check;
+        if (!check.CheckCertificate(*signing)) {
+            Prompt::instance().message(mainWindow_, Prompt::Kind::Error,
+                                       "The disc's programs cannot be signed:\r\n" +
+                                           HostPath::ToQString(check.Error()->Text()).trimmed());
+            return std::nullopt;
+        }
+        signing_ = std::move(signing);
+    }
     return corvane::BuildOptions{dialog.copyFileList()};
 }
 
@@ -102,4 +143,34 @@ void BuildCommand::ShowSummary(const std::string& text)
     }
     // A confirmation-kind box with only OK: the prompt's plain message.
     Prompt::instance().message(mainWindow_, Prompt::Kind::Notice, HostPath::ToQString(text));
+}
+
+bool BuildCommand::ObtainSigning(corvane::SigningSettings& settings)
+{
+    if (auto password = corvane::PasswordFromEnvironment(config_.GetSigningPasswordVariable())) {
+        settings.password = std::move(*password);
+        return true;
+    }
+    QString typed;
+    if (!Prompt::instance().password(mainWindow_, QStringLiteral("Code Signing"),
+                                     QStringLiteral("Password of the certificate %1:")
+                                         .arg(HostPath::ToQString(settings.certificateFile)),
+                                     typed))
+        return false;
+    settings.password = HostPath::FromQString(typed);
+    typed.fill(QLatin1Char('\0'));
+    return true;
+}
+
+bool BuildCommand::SignPrograms(const std::string& buildFolder, corvane::BuildStatus& status)
+{
+    if (!signing_)
+        return true;
+    corvane::CodeSigner signer;
+    if (corvane::SignDiscPrograms(buildFolder, *signing_, signer, &status))
+        return true;
+    ShowMessage(corvane::MessageKind::Error,
+                "The disc's programs could not be signed:\r\n" + signer.Error()->Text().substr(
+                                                                      0, signer.Error()->Text().find_last_not_of("\r\n") + 1));
+    return false;
 }

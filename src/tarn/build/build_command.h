@@ -2,6 +2,7 @@
 // The "Build menu files" command from the design window's close on: the main
 // window wires mnuBuildProjectClick to run() and hands over its hooks.
 #include "disc/build_engine.h"
+#include "disc/code_signer.h"
 
 #include <QObject>
 #include <QString>
@@ -15,6 +16,7 @@ class DataStore;
 } // namespace corvane
 
 class QWidget;
+class TfrmBurnDisc;
 class TfrmDiscImage;
 class TfrmProjectBuildStatus;
 
@@ -50,6 +52,8 @@ signals:
     void statusWindowOpened(TfrmProjectBuildStatus* window);
     // The image's window is up; its worker starts right after.
     void discImageStarted(TfrmDiscImage* window);
+    // The build dialog asked for a burn: the Burn window is up.
+    void burnWindowOpened(TfrmBurnDisc* window);
 
 private:
     void ShowMessage(corvane::MessageKind kind, const std::string& text) override;
@@ -59,6 +63,10 @@ private:
     corvane::BuildStatus& OpenStatus() override;
     void CloseStatus() override;
     void ShowSummary(const std::string& text) override;
+    bool SignPrograms(const std::string& buildFolder, corvane::BuildStatus& status) override;
+    // The password of the project's certificate, from the variable it names
+    // or else asked for; false when the author cancelled.
+    bool ObtainSigning(corvane::SigningSettings& settings);
 
     QWidget* mainWindow_;
     corvane::ProjectConfig& config_;
@@ -70,4 +78,7 @@ private:
     // The build's summary while a disc image follows: one message then
     // tells of both.
     QString summary_;
+    bool burnDisc_ = false;
+    // Set between the build dialog and the end of the run, password included.
+    std::optional<corvane::SigningSettings> signing_;
 };

@@ -24,6 +24,9 @@ TfrmBuildProject::TfrmBuildProject(QWidget* parent, const QString& imagePath)
     txtImageFile->setEnabled(false);
     txtImageFile->setMinimumWidth(320);
     connect(chkDiscImage, &QCheckBox::toggled, txtImageFile, &QLineEdit::setEnabled);
+    chkBurnDisc = new QCheckBox("Burn the disc when the build is done", this);
+    chkBurnDisc->setObjectName("chkBurnDisc");
+    chkBurnDisc->setChecked(false);
     bttnOK = new QPushButton("&OK", this);
     bttnOK->setObjectName("bttnOK");
     bttnOK->setDefault(true);
@@ -42,6 +45,7 @@ TfrmBuildProject::TfrmBuildProject(QWidget* parent, const QString& imagePath)
     image->addWidget(chkDiscImage);
     image->addWidget(txtImageFile, 1);
     layout->addLayout(image);
+    layout->addWidget(chkBurnDisc);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -49,3 +53,5 @@ TfrmBuildProject::TfrmBuildProject(QWidget* parent, const QString& imagePath)
 bool TfrmBuildProject::copyFileList() const { return CheckBox1->isChecked(); }
 
 bool TfrmBuildProject::writeDiscImage() const { return chkDiscImage->isChecked(); }
+
+bool TfrmBuildProject::burnDisc() const { return chkBurnDisc->isChecked(); }

@@ -1,6 +1,7 @@
 #pragma once
 // The build dialog: asks whether the catalogue's files are copied too and
-// whether a disc image of the Build folder is written afterwards.
+// whether a disc image of the Build folder is written afterwards and
+// whether it is burned to a disc.
 #include <QDialog>
 
 class QCheckBox;
@@ -17,9 +18,12 @@ public:
     bool copyFileList() const;
     // The disc image option (chkDiscImage).
     bool writeDiscImage() const;
+    // The burn option (chkBurnDisc).
+    bool burnDisc() const;
 
     QCheckBox* CheckBox1 = nullptr;
     QCheckBox* chkDiscImage = nullptr;
+    QCheckBox* chkBurnDisc = nullptr;
     QLineEdit* txtImageFile = nullptr;
     QPushButton* bttnOK = nullptr;
     QPushButton* bttnCancel = nullptr;

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -33,6 +34,9 @@
 #include <QStandardItemModel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <iterator>
+#include <utility>
 
 using corvane::ProjectConfig;
 
@@ -390,6 +394,135 @@ void TfrmRootDirForm::FormShow() { Options_->Show(Project_, HostPath::ToQString(
 
 void TfrmRootDirForm::FormClose() { Options_->Store(Project_); }
 
+// ------------------------------------------------------------ build page
+
+const QString TfrmBuildSettings::CertificateFilter = QStringLiteral("Certificate Files (*.p12 *.pfx)");
+
+TfrmBuildSettings::TfrmBuildSettings(ProjectConfig& project, QWidget* parent)
+    : ProjectPage(parent), Project_(project)
+{
+    setObjectName(QStringLiteral("frmBuildSettings"));
+    auto* column = PageColumn(this, QStringLiteral("How the build signs the disc's programs, so that Windows names "
+                                                   "their publisher when it asks whether to run them."));
+    chkSign_ = new QCheckBox(QStringLiteral("&Sign \"Menu.exe\" and \"UnzDll.dll\" with a code-signing certificate"),
+                             this);
+    chkSign_->setObjectName(QStringLiteral("chkSign"));
+    column->addWidget(chkSign_);
+
+    grpSigning_ = new QGroupBox(QStringLiteral("Code Signing:"), this);
+    grpSigning_->setObjectName(QStringLiteral("grpSigning"));
+    auto* form = new QGridLayout(grpSigning_);
+    auto* lblCertificate = new QLabel(QStringLiteral("&Certificate (PKCS#12):"), grpSigning_);
+    txtCertificate_ = new QLineEdit(grpSigning_);
+    txtCertificate_->setObjectName(QStringLiteral("txtCertificate"));
+    txtCertificate_->setReadOnly(true);
+    lblCertificate->setBuddy(txtCertificate_);
+    bttnCertificate_ = new QPushButton(QStringLiteral("&Browse..."), grpSigning_);
+    bttnCertificate_->setObjectName(QStringLiteral("bttnCertificate"));
+    auto* lblTimestamp = new QLabel(QStringLiteral("Timestamp se&rver (optional):"), grpSigning_);
+    txtTimestampServer_ = new QLineEdit(grpSigning_);
+    txtTimestampServer_->setObjectName(QStringLiteral("txtTimestampServer"));
+    lblTimestamp->setBuddy(txtTimestampServer_);
+    auto* lblDescription = new QLabel(QStringLiteral("&Description:"), grpSigning_);
+    txtSignDescription_ = new QLineEdit(grpSigning_);
+    txtSignDescription_->setObjectName(QStringLiteral("txtSignDescription"));
+    lblDescription->setBuddy(txtSignDescription_);
+    auto* lblWeb = new QLabel(QStringLiteral("&Web address:"), grpSigning_);
+    txtSignWebAddress_ = new QLineEdit(grpSigning_);
+    txtSignWebAddress_->setObjectName(QStringLiteral("txtSignWebAddress"));
+    lblWeb->setBuddy(txtSignWebAddress_);
+    optPasswordAsk_ = new QRadioButton(QStringLiteral("&Ask for the certificate's password when building"), grpSigning_);
+    optPasswordAsk_->setObjectName(QStringLiteral("optPasswordAsk"));
+    optPasswordAsk_->setChecked(true);
+    optPasswordVariable_ =
+        new QRadioButton(QStringLiteral("Read the password from the &environment variable:"), grpSigning_);
+    optPasswordVariable_->setObjectName(QStringLiteral("optPasswordVariable"));
+    txtPasswordVariable_ = new QLineEdit(grpSigning_);
+    txtPasswordVariable_->setObjectName(QStringLiteral("txtPasswordVariable"));
+    auto* note = new QLabel(QStringLiteral("The password is never stored in the project."), grpSigning_);
+    note->setObjectName(QStringLiteral("lblPasswordNote"));
+    note->setWordWrap(true);
+    int row = 0;
+    form->addWidget(lblCertificate, row, 0);
+    form->addWidget(txtCertificate_, row, 1);
+    form->addWidget(bttnCertificate_, row++, 2);
+    form->addWidget(lblTimestamp, row, 0);
+    form->addWidget(txtTimestampServer_, row++, 1, 1, 2);
+    form->addWidget(lblDescription, row, 0);
+    form->addWidget(txtSignDescription_, row++, 1, 1, 2);
+    form->addWidget(lblWeb, row, 0);
+    form->addWidget(txtSignWebAddress_, row++, 1, 1, 2);
+    form->addWidget(optPasswordAsk_, row++, 0, 1, 3);
+    // The long caption on a row of its own, so that it does not widen the
+    // labels' column.
+    form->addWidget(optPasswordVariable_, row++, 0, 1, 3);
+    form->addWidget(txtPasswordVariable_, row++, 1, 1, 2);
+    form->addWidget(note, row++, 0, 1, 3);
+    form->setColumnStretch(1, 1);
+    column->addWidget(grpSigning_);
+    column->addStretch(1);
+
+    connect(chkSign_, &QCheckBox::toggled, this, &TfrmBuildSettings::UpdateControls);
+    connect(optPasswordVariable_, &QRadioButton::toggled, this, &TfrmBuildSettings::UpdateControls);
+    connect(bttnCertificate_, &QPushButton::clicked, this, &TfrmBuildSettings::bttnCertificateClick);
+    FormShow();
+}
+
+void TfrmBuildSettings::FormShow()
+{
+    chkSign_->setChecked(!Project_.GetSigningCertificate().empty());
+    txtCertificate_->setText(HostPath::ToQString(Project_.GetSigningCertificate()));
+    txtTimestampServer_->setText(HostPath::ToQString(Project_.GetSigningTimestampServer()));
+    txtSignDescription_->setText(HostPath::ToQString(Project_.GetSigningDescription()));
+    txtSignWebAddress_->setText(HostPath::ToQString(Project_.GetSigningWebAddress()));
+    const QString variable = HostPath::ToQString(Project_.GetSigningPasswordVariable());
+    txtPasswordVariable_->setText(variable);
+    (variable.isEmpty() ? optPasswordAsk_ : optPasswordVariable_)->setChecked(true);
+    UpdateControls();
+}
+
+void TfrmBuildSettings::UpdateControls()
+{
+    grpSigning_->setEnabled(chkSign_->isChecked());
+    txtPasswordVariable_->setEnabled(optPasswordVariable_->isChecked());
+}
+
+void TfrmBuildSettings::bttnCertificateClick()
+{
+    const QString current = txtCertificate_->text();
+    const QString folder = current.isEmpty() ? HostPath::ToQString(Project_.GetProjectFolder()) : current;
+    const QString file = Prompt::instance().openFileName(this, QStringLiteral("Select the Code-Signing Certificate"),
+                                                         folder, CertificateFilter);
+    if (!file.isEmpty())
+        txtCertificate_->setText(QDir::toNativeSeparators(file));
+}
+
+void TfrmBuildSettings::FormClose()
+{
+    // Without the switch or a certificate nothing is signed, and the file
+    // keeps no signing sections.
+    const bool sign = chkSign_->isChecked() && !txtCertificate_->text().trimmed().isEmpty();
+    const auto value = [sign](const QLineEdit* edit) {
+        return sign ? HostPath::FromQString(edit->text().trimmed()) : std::string();
+    };
+    const std::string variable =
+        sign && optPasswordVariable_->isChecked() ? HostPath::FromQString(txtPasswordVariable_->text().trimmed())
+                                                  : std::string();
+    // Only a change marks the project modified.
+    const auto store = [](const std::string& current, const std::string& wanted, auto set) {
+        if (current != wanted)
+            set(wanted);
+    };
+    ProjectConfig& p = Project_;
+    store(p.GetSigningCertificate(), value(txtCertificate_), [&p](const std::string& v) { p.SetSigningCertificate(v); });
+    store(p.GetSigningTimestampServer(), value(txtTimestampServer_),
+          [&p](const std::string& v) { p.SetSigningTimestampServer(v); });
+    store(p.GetSigningDescription(), value(txtSignDescription_),
+          [&p](const std::string& v) { p.SetSigningDescription(v); });
+    store(p.GetSigningWebAddress(), value(txtSignWebAddress_), [&p](const std::string& v) { p.SetSigningWebAddress(v); });
+    store(p.GetSigningPasswordVariable(), variable, [&p](const std::string& v) { p.SetSigningPasswordVariable(v); });
+}
+
 // ----------------------------------------------------------- registration
 
 void RegisterSettingsPages()
@@ -408,5 +541,8 @@ void RegisterSettingsPages()
     });
     ProjectPages::Register(PageKind::SearchFolder, [](const PageContext& c, QWidget* parent) -> ProjectPage* {
         return new TfrmRootDirForm(c.project, parent);
+    });
+    ProjectPages::Register(PageKind::Build, [](const PageContext& c, QWidget* parent) -> ProjectPage* {
+        return new TfrmBuildSettings(c.project, parent);
     });
 }

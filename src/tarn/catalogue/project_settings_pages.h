@@ -6,6 +6,8 @@
 #include "shell/project_page.h"
 
 class QComboBox;
+class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -114,5 +116,35 @@ private:
     SearchFolderOptions* Options_ = nullptr;
 };
 
-// Registers the five pages for their explorer nodes.
+// "Build": how the build signs the disc's programs ("Menu.exe",
+// "UnzDll.dll"). Written back when the page closes; the project is marked
+// modified only when something changed. No password is kept here: the
+// build asks for it, or reads the environment variable named.
+class TfrmBuildSettings : public ProjectPage {
+    Q_OBJECT
+public:
+    TfrmBuildSettings(corvane::ProjectConfig& project, QWidget* parent);
+    void FormShow();
+    void FormClose();
+    void ClosePage() override { FormClose(); }
+    void bttnCertificateClick();
+    void UpdateControls();
+
+    static const QString CertificateFilter;
+
+private:
+    corvane::ProjectConfig& Project_;
+    QCheckBox* chkSign_ = nullptr;
+    QGroupBox* grpSigning_ = nullptr;
+    QLineEdit* txtCertificate_ = nullptr;
+    QPushButton* bttnCertificate_ = nullptr;
+    QLineEdit* txtTimestampServer_ = nullptr;
+    QLineEdit* txtSignDescription_ = nullptr;
+    QLineEdit* txtSignWebAddress_ = nullptr;
+    QRadioButton* optPasswordAsk_ = nullptr;
+    QRadioButton* optPasswordVariable_ = nullptr;
+    QLineEdit* txtPasswordVariable_ = nullptr;
+};
+
+// Registers the six pages for their explorer nodes.
 void RegisterSettingsPages();

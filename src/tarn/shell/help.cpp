@@ -24,6 +24,7 @@ QString PageFor(const QWidget* window, PageKind openPage, bool pageOpen)
         case PageKind::Project: return QStringLiteral("getting-started.html#main");
         case PageKind::FileList: return QStringLiteral("catalogue.html#grid");
         case PageKind::MenuDesigner: return QStringLiteral("designer.html");
+        case PageKind::Build: return QStringLiteral("building.html#signing");
         default: return QStringLiteral("catalogue.html#pages");
         }
     }
@@ -70,7 +71,7 @@ void TfrmMain::ApplicationHelp()
     bool pageOpen = false;
     PageKind open = PageKind::Project;
     for (PageKind kind : {PageKind::Project, PageKind::FileList, PageKind::MenuDesigner, PageKind::Appearance,
-                          PageKind::Categories, PageKind::FileTypes, PageKind::SearchFolder}) {
+                          PageKind::Categories, PageKind::FileTypes, PageKind::SearchFolder, PageKind::Build}) {
         if (Page(kind)) {
             open = kind;
             pageOpen = true;

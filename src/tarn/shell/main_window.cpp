@@ -58,7 +58,8 @@ int Slot(PageKind kind) { return kind == PageKind::Project ? 5 : int(kind); }
 
 // The order in which open pages are closed.
 constexpr PageKind kCloseOrder[] = {PageKind::SearchFolder, PageKind::Categories, PageKind::FileTypes,
-                                    PageKind::Appearance,   PageKind::Project,    PageKind::FileList};
+                                    PageKind::Appearance,   PageKind::Build,      PageKind::Project,
+                                    PageKind::FileList};
 
 // A light, flat look for the bars and panels, in the spirit of the Office
 // style the program's tool bars always had.
@@ -467,6 +468,7 @@ void TfrmMain::CreateDocks()
     const std::pair<const char*, Glyph> nodes[] = {
         {"Appearance", Glyph::Appearance},     {"Categories", Glyph::Categories}, {"File Types", Glyph::FileTypes},
         {"Search Folder", Glyph::SearchFolder}, {"File List", Glyph::FileList},    {"Menu Designer", Glyph::MenuDesigner},
+        {"Build", Glyph::BuildProject},
     };
     for (const auto& [text, glyph] : nodes)
         (new QTreeWidgetItem(root, {QLatin1String(text)}))->setIcon(0, Glyphs::Icon(glyph));
@@ -714,8 +716,9 @@ void TfrmMain::UpdateCommandStates()
         a->setEnabled(open && idle);
     for (QAction* a : {mnuNewProject_, ToolBttnNewProject_, mnuOpenProject_, ToolBttnOpenProject_})
         a->setEnabled(idle);
-    // Test Menu (installed by the player) plays the open project's design.
-    for (const char* name : {"mnuTestMenu", "ToolBttnTestMenu"})
+    // Test Menu (installed by the player) plays the open project's design;
+    // Burn to Disc (installed by the build) burns its last build.
+    for (const char* name : {"mnuTestMenu", "ToolBttnTestMenu", "mnuBurnDisc"})
         if (QAction* a = findChild<QAction*>(QLatin1String(name)))
             a->setEnabled(open && idle);
     for (QAction* a : mnuRecentFile_)

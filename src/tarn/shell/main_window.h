@@ -231,7 +231,7 @@ private:
     TfrmSplashScreen* Splash_ = nullptr;
     std::unique_ptr<corvane::DataStore> DataStore_;
     std::unique_ptr<corvane::ProjectConfig> ProjectConfig_;
-    std::array<ProjectPage*, 6> Pages_{};   // indexed by the non-designer kinds (Project in slot 5)
+    std::array<ProjectPage*, 7> Pages_{};   // indexed by the non-designer kinds (Project in slot 5)
     ProjectPage* DesignWindow_ = nullptr;
     bool ExplorerChangeEnabled_ = true;
     bool AnnounceSave_ = true;

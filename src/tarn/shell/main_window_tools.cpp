@@ -4,6 +4,7 @@
 
 #include "auxiliary/garnets_export.h"
 #include "build/build_command.h"
+#include "build/burn_disc_window.h"
 #include "player/menu_player_window.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
@@ -37,6 +38,7 @@ void TfrmMain::ConnectToolCommands()
     };
     for (const auto& [name, link] : links)
         connect(item(name), &QAction::triggered, this, [this, link = link] { OpenWebLinkClick(link); });
+    InstallBurnCommand(*this);
     InstallPlayerCommands(*this);
 }
 

@@ -15,7 +15,7 @@ class DataStore;
 class TfrmMain;
 
 // In the order of the root's children; Project is the root itself.
-enum class PageKind { Appearance = 0, Categories, FileTypes, SearchFolder, FileList, MenuDesigner, Project };
+enum class PageKind { Appearance = 0, Categories, FileTypes, SearchFolder, FileList, MenuDesigner, Build, Project };
 
 // What a page gets when it is created: the main window and the open project.
 // The objects stay owned by the main window and outlive the page.

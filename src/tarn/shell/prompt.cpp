@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 static Prompt* g_prompt = nullptr;
@@ -74,4 +76,11 @@ bool QtPrompt::font(QWidget* parent, QFont& font, QColor* color)
     if (color)
         *color = picker.ChosenColor();
     return true;
+}
+
+bool QtPrompt::password(QWidget* parent, const QString& caption, const QString& label, QString& password)
+{
+    bool ok = false;
+    password = QInputDialog::getText(parent, caption, label, QLineEdit::Password, QString(), &ok);
+    return ok;
 }

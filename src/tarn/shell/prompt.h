@@ -30,6 +30,9 @@ public:
     virtual QColor color(QWidget* parent, const QColor& initial) = 0;
     // With color, the picker offers the text colour too.
     virtual bool font(QWidget* parent, QFont& font, QColor* color = nullptr) = 0;
+    // A password field under label: false when cancelled. What is typed is
+    // never shown, and the caller forgets it after use.
+    virtual bool password(QWidget* parent, const QString& caption, const QString& label, QString& password) = 0;
 
     // The prompt every window uses; the program installs the real one, tests a
     // scripted one. Never null.
@@ -48,4 +51,5 @@ public:
     QString folder(QWidget* parent, const QString& caption, const QString& start) override;
     QColor color(QWidget* parent, const QColor& initial) override;
     bool font(QWidget* parent, QFont& font, QColor* color = nullptr) override;
+    bool password(QWidget* parent, const QString& caption, const QString& label, QString& password) override;
 };

@@ -59,6 +59,7 @@ QString KindName(PageKind kind)
     case PageKind::SearchFolder: return "SearchFolder";
     case PageKind::FileList: return "FileList";
     case PageKind::MenuDesigner: return "MenuDesigner";
+    case PageKind::Build: return "Build";
     case PageKind::Project: return "Project";
     }
     return "?";

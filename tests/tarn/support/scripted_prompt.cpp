@@ -90,3 +90,14 @@ bool ScriptedPrompt::font(QWidget*, QFont& font, QColor* color)
         *color = fontColors.dequeue();
     return true;
 }
+
+bool ScriptedPrompt::password(QWidget*, const QString& caption, const QString& label, QString& password)
+{
+    asked.append({"password", label, Kind::Notice});
+    if (passwords.isEmpty()) {
+        qWarning("ScriptedPrompt: unexpected password field: %s", qPrintable(caption));
+        return false;
+    }
+    password = passwords.dequeue();
+    return !password.isNull();
+}

@@ -11,7 +11,7 @@
 class ScriptedPrompt : public Prompt {
 public:
     struct Asked {
-        QString what; // "message", "question", "open", "save", "folder", "color", "font"
+        QString what; // "message", "question", "open", "save", "folder", "color", "font", "password"
         QString text; // the message, question or caption
         Kind kind = Kind::Notice;
         Answer defaultAnswer = Answer::Yes; // of a question
@@ -26,6 +26,7 @@ public:
     QQueue<QColor> colors;
     QQueue<QFont> fonts;         // an empty family means cancelled
     QQueue<QColor> fontColors;   // the text colour a font choice comes with
+    QQueue<QString> passwords;   // a null string means cancelled
     QList<Asked> asked;
     // Called with each message as it is shown (while what it reports still holds).
     std::function<void(const QString&)> onMessage;
@@ -42,6 +43,7 @@ public:
     QString folder(QWidget* parent, const QString& caption, const QString& start) override;
     QColor color(QWidget* parent, const QColor& initial) override;
     bool font(QWidget* parent, QFont& font, QColor* color = nullptr) override;
+    bool password(QWidget* parent, const QString& caption, const QString& label, QString& password) override;
 
     // Filters and folders passed to the last picker.
     QString lastFilter;
