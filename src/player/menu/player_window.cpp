@@ -394,9 +394,9 @@ void PlayerWindow::CreateChildren()
         if (sc.className == "TKyTreeView") {
             TreeView_SetBkColor(child.hwnd, child.back);
             TreeView_SetTextColor(child.hwnd, child.text);
-            TreeView_SetItemHeight(child.hwnd, TreeRowHeight(measure_, c));
+            TreeView_SetItemHeight(child.hwnd, TreeRowHeight(c));
         } else if (sc.className == "TKyListBox") {
-            SendMessageW(child.hwnd, LB_SETITEMHEIGHT, 0, ListRowHeight(measure_, c));
+            SendMessageW(child.hwnd, LB_SETITEMHEIGHT, 0, ListRowHeight(c));
         }
         children_.push_back(std::move(child));
     }
@@ -569,7 +569,17 @@ void PlayerWindow::Rebuild()
         const ApplicationRecord* record = session_->SelectedRecord();
         log_.Write({L"select", std::to_wstring(selected), record ? Widen(record->GetTitle()) : std::wstring()});
     }
+    NoteFocus();
     InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void PlayerWindow::NoteFocus()
+{
+    const FormComponent* focus = session_->Focus();
+    if (focus == loggedFocus_)
+        return;
+    loggedFocus_ = focus;
+    log_.Write({L"focus", focus ? Widen(focus->Name()) : std::wstring()});
 }
 
 PlayerWindow::Child* PlayerWindow::ChildOf(HWND hwnd)
@@ -594,6 +604,7 @@ void PlayerWindow::ApplyFocus()
     HWND target = child ? child->hwnd : hwnd_;
     if (GetFocus() != target)
         SetFocus(target);
+    NoteFocus();
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -695,6 +706,17 @@ bool PlayerWindow::PreTranslate(const MSG& msg)
         }
     if (msg.message != WM_KEYDOWN)
         return false;
+    // The keys that scroll a long description go to its edit box; the line
+    // it shows first afterwards is logged.
+    if (const Child* child = ChildOf(msg.hwnd); child && child->component->ClassName() == "TKyMemo")
+        if (msg.wParam == VK_UP || msg.wParam == VK_DOWN || msg.wParam == VK_PRIOR || msg.wParam == VK_NEXT ||
+            msg.wParam == VK_HOME || msg.wParam == VK_END) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+            log_.Write({L"scroll", Widen(child->component->Name()),
+                        std::to_wstring(SendMessageW(child->hwnd, EM_GETFIRSTVISIBLELINE, 0, 0))});
+            return true;
+        }
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     switch (msg.wParam) {
     case VK_TAB:
@@ -845,7 +867,9 @@ LRESULT PlayerWindow::Handle(UINT msg, WPARAM wp, LPARAM lp)
             break;
         const UINT code = HIWORD(wp);
         if (code == LBN_SETFOCUS || code == EN_SETFOCUS) {
+            // A click into a list or a description box: Tab goes on from there.
             session_->SetFocus(*child->component);
+            NoteFocus();
             InvalidateRect(hwnd_, nullptr, FALSE);
         } else if (code == LBN_SELCHANGE) {
             const int row = int(SendMessageW(child->hwnd, LB_GETCURSEL, 0, 0));
@@ -859,10 +883,24 @@ LRESULT PlayerWindow::Handle(UINT msg, WPARAM wp, LPARAM lp)
     case WM_NOTIFY: {
         const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lp);
         Child* child = ChildOf(hdr->hwndFrom);
+        if (child && hdr->code == NM_CUSTOMDRAW && child->component->ClassName() == "TKyTreeView") {
+            // The selected entry keeps the highlight colours when the tree
+            // loses the focus, so it stays readable on any background.
+            NMTVCUSTOMDRAW* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(lp);
+            if (draw->nmcd.dwDrawStage == CDDS_PREPAINT)
+                return CDRF_NOTIFYITEMDRAW;
+            if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT &&
+                reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec) == TreeView_GetSelection(child->hwnd)) {
+                draw->clrText = ToColorRef(SceneColors::HighlightText);
+                draw->clrTextBk = ToColorRef(SceneColors::Highlight);
+            }
+            return CDRF_DODEFAULT;
+        }
         if (!child || syncing_)
             break;
         if (hdr->code == NM_SETFOCUS) {
             session_->SetFocus(*child->component);
+            NoteFocus();
             InvalidateRect(hwnd_, nullptr, FALSE);
         } else if (hdr->code == TVN_SELCHANGEDW) {
             const NMTREEVIEWW* tv = reinterpret_cast<const NMTREEVIEWW*>(lp);

@@ -58,6 +58,8 @@ private:
     void FillChildren();
     void SyncChildren();
     void ApplyFocus();
+    // Logs "focus NAME" when the session's focus moved since the last line.
+    void NoteFocus();
     void FitScrollBar(const Child& child);
     void Shape();
     void Paint();
@@ -99,6 +101,7 @@ private:
     std::vector<HWND> movies_;
     const FormComponent* pressed_ = nullptr;
     int lastSelected_ = -1;
+    const FormComponent* loggedFocus_ = nullptr;
     bool syncing_ = false;
     bool closing_ = false;
     // The folders archives were extracted into, and the programs started
