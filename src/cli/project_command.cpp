@@ -30,6 +30,8 @@ static Json projectToJson(const ProjectConfig& p)
     o["Language"] = JsonText(ProjectFieldKind("Language"), p.Language());
     o["ProjectType"] = p.ProjectType();
     o["SearchSubDirectories"] = p.GetSearchSubDirectories();
+    o["DiscLabel"] = JsonText(ProjectFieldKind("DiscLabel"), p.GetDiscLabel());
+    o["AutoPlayText"] = JsonText(ProjectFieldKind("AutoPlayText"), p.GetAutoPlayText());
     o["Modified"] = p.IsModified();
     return o;
 }
@@ -62,6 +64,8 @@ static void projectFromJson(const Json& o, ProjectConfig& p)
     if (auto v = jsonString(o, "Language", ProjectFieldKind("Language"))) p.SetLanguage(*v);
     if (auto v = jsonInteger(o, "ProjectType")) p.SetProjectType(static_cast<int>(*v));
     if (auto v = jsonBool(o, "SearchSubDirectories")) p.SetSearchSubDirectories(*v);
+    if (auto v = jsonString(o, "DiscLabel", ProjectFieldKind("DiscLabel"))) p.SetDiscLabel(*v);
+    if (auto v = jsonString(o, "AutoPlayText", ProjectFieldKind("AutoPlayText"))) p.SetAutoPlayText(*v);
 }
 
 // Reads one JSON object from the stream; on failure writes the reason and

@@ -18,6 +18,7 @@ public:
 struct AutorunCase {
     const char* icon;
     std::string bytes;
+    AutoPlayTexts texts = {};
 };
 
 class AutorunFile : public ::testing::TestWithParam<AutorunCase> {};
@@ -30,7 +31,7 @@ TEST_P(AutorunFile, IsWrittenByteForByte)
     // An old file is replaced.
     WriteBytes(tmp.path() / "Autorun.inf", "[autorun]\r\nopen=Old.exe\r\nICON=data\\old.ico\r\nlabel=old\r\n");
     CollectMessages messages;
-    EXPECT_TRUE(WriteAutorunFile(tmp.folder(), GetParam().icon, messages));
+    EXPECT_TRUE(WriteAutorunFile(tmp.folder(), GetParam().icon, messages, GetParam().texts));
     EXPECT_EQ(ReadBytes(tmp.path() / "Autorun.inf"), GetParam().bytes);
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -40,7 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AutorunCase{"", std::string("[autorun]\r\nopen=Menu.exe\r\n", 26)},
                       AutorunCase{"C:\\Art\\disc.ico", "[autorun]\r\nopen=Menu.exe\r\nICON=data\\disc.ico"},
                       AutorunCase{"/home/art/Disc Icon.ico", "[autorun]\r\nopen=Menu.exe\r\nICON=data\\Disc Icon.ico"},
-                      AutorunCase{"disc.ico", "[autorun]\r\nopen=Menu.exe\r\nICON=data\\disc.ico"}));
+                      AutorunCase{"disc.ico", "[autorun]\r\nopen=Menu.exe\r\nICON=data\\disc.ico"},
+                      // The disc's label and AutoPlay text, each only when set, before the icon.
+                      AutorunCase{"", "[autorun]\r\nopen=Menu.exe\r\nlabel=Tools 2026\r\n", {"Tools 2026", ""}},
+                      AutorunCase{"", "[autorun]\r\nopen=Menu.exe\r\naction=Open the Tools menu\r\n",
+                                  {"", "Open the Tools menu"}},
+                      AutorunCase{"C:\\Art\\disc.ico",
+                                  "[autorun]\r\nopen=Menu.exe\r\nlabel=Caf\xE9\r\naction=Open it\r\nICON=data\\disc.ico",
+                                  {"Caf\xE9", "Open it"}},
+                      AutorunCase{"", "[autorun]\r\nopen=Menu.exe\r\nlabel=a  b\r\naction=c d\r\n", {"a\r\nb", "c\nd"}}));
 
 TEST(AutorunFileFailure, AnOldEntryThatCannotGoGivesBothMessages)
 {

@@ -7,11 +7,20 @@
 
 namespace corvane {
 
-// The bytes of the file: two CR LF lines, then "ICON=data\" + the icon's file
-// name without a line end when there is an icon.
-std::string ComposeAutorunFile(const std::string& iconFile);
+// What Windows shows for the disc, each written only when not empty: the
+// drive's name in Explorer and the text of its AutoPlay choice.
+struct AutoPlayTexts {
+    std::string label;
+    std::string action;
+};
+
+// The bytes of the file: two CR LF lines, a "label=" and an "action=" line
+// for the texts given, then "ICON=data\" + the icon's file name without a
+// line end when there is an icon.
+std::string ComposeAutorunFile(const std::string& iconFile, const AutoPlayTexts& texts = {});
 
 // Writes buildFolder + "Autorun.inf"; true when the file was written.
-bool WriteAutorunFile(const std::string& buildFolder, const std::string& iconFile, BuildMessages& messages);
+bool WriteAutorunFile(const std::string& buildFolder, const std::string& iconFile, BuildMessages& messages,
+                      const AutoPlayTexts& texts = {});
 
 } // namespace corvane

@@ -27,6 +27,10 @@ public:
     bool GetAboutTxtAsExeDescription() const { return AboutTxtAsExeDescription_; }
     bool GetDoNotListAboutTxtFiles() const { return DoNotListAboutTxtFiles_; }
     bool GetSearchSubDirectories() const { return SearchSubDirectories_; }
+    // What Windows shows for the disc (Autorun.inf's "label=" and "action="),
+    // in the disc's code page; empty: nothing is written.
+    const std::string& GetDiscLabel() const { return DiscLabel_; }
+    const std::string& GetAutoPlayText() const { return AutoPlayText_; }
     bool IsModified() const { return Modified_; }
 
     void SetName(const std::string& v) { Name_ = v; Modified_ = true; }
@@ -41,6 +45,10 @@ public:
     void SetAboutTxtAsExeDescription(bool v) { AboutTxtAsExeDescription_ = v; Modified_ = true; }
     void SetDoNotListAboutTxtFiles(bool v) { DoNotListAboutTxtFiles_ = v; Modified_ = true; }
     void SetSearchSubDirectories(bool v) { SearchSubDirectories_ = v; Modified_ = true; }
+    // One line each: line breaks and other control characters become spaces.
+    void SetDiscLabel(const std::string& v) { DiscLabel_ = OneLine(v); Modified_ = true; }
+    void SetAutoPlayText(const std::string& v) { AutoPlayText_ = OneLine(v); Modified_ = true; }
+    static std::string OneLine(std::string text);
     // The language is carried through without marking the project modified.
     void SetLanguage(const std::string& v) { Language_ = v; }
     void SetProjectType(int v) { ProjectType_ = v; }
@@ -85,6 +93,8 @@ private:
     std::string Language_;
     int ProjectType_ = 0;
     bool SearchSubDirectories_ = true;
+    std::string DiscLabel_;
+    std::string AutoPlayText_;
     bool Modified_ = false;
     std::unique_ptr<CustomError> Error_;
 };

@@ -31,7 +31,8 @@ constexpr TextKind CatalogueFieldKind(std::string_view field)
 // The project file's fields, by their names in corvane-cli's JSON: the
 // project's name (it names the project's own files), its folders, the icon
 // and the menu template's name (a folder of the program) are host paths;
-// file types, categories and the language are disc texts.
+// file types, categories, the language, the disc's label and its AutoPlay
+// text are disc texts.
 constexpr TextKind ProjectFieldKind(std::string_view field)
 {
     return field == "Name" || field == "ProjectFolder" || field == "IconFile" || field == "SearchDirectory" ||
