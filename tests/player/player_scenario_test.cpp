@@ -116,7 +116,9 @@ TEST_P(PlayerActions, ClickShowsItsEffectInTheLog)
     for (const PlayerEvent& e : EventsFrom(after)) {
         if (e.kind == "action" || e.kind == "exit")
             break;
-        effects.push_back(e);
+        // Where the keyboard focus went is no effect of the action.
+        if (e.kind != "focus")
+            effects.push_back(e);
     }
     ASSERT_EQ(effects.size(), c.effects.size()) << Lines(effects);
     for (size_t i = 0; i < effects.size(); ++i) {

@@ -828,6 +828,7 @@ LRESULT PlayerWindow::Handle(UINT msg, WPARAM wp, LPARAM lp)
         SetCapture(hwnd_);
         if (pressed_ && MenuSession::IsClickable(*pressed_)) {
             session_->SetFocus(*pressed_);
+            NoteFocus();
             SetFocus(hwnd_);
             InvalidateRect(hwnd_, nullptr, FALSE);
         }
