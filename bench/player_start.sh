@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Time from starting the disc's "Menu.exe" under wine to its "ready" line
 # (window shown and painted), with a warm wineserver, on a display of its own.
-# The disc is the Classic template with three entries, built by corvane-cli.
-# Goal: under 0.3 s. Prints every round and min/median/max.
+# The disc is a template (Classic) with its entries (three), built by
+# corvane-cli. Goals: under 0.1 s for the Classic disc, under 0.3 s for a
+# 5,000-entry tree (Categories 5000). Prints every round and min/median/max.
 #
-#   bench/player_start.sh [BUILD_FOLDER] [ROUNDS]      (default build-test, 15)
+#   bench/player_start.sh [BUILD_FOLDER] [ROUNDS] [TEMPLATE] [ENTRIES]
+#                                        (default build-test, 15, Classic, 3)
 #
 # The wine prefix is the scenario tests' (BUILD_FOLDER/player-wine, made when
 # missing); do not run this while those tests run. The shipped 32-bit player
@@ -14,6 +16,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 B=${1:-build-test}
 ROUNDS=${2:-15}
+TEMPLATE=${3:-Classic}
+ENTRIES=${4:-3}
 [ -f "$B/program/Menu.exe" ] && [ -x "$B/program/corvane-cli" ] || {
   echo "build first: cmake --build $B --target player corvane-cli" >&2
   exit 2
@@ -34,9 +38,13 @@ trap cleanup EXIT
 
 # The disc.
 mkdir -p "$WORK/source"
-for name in setup install tools; do printf 'MZ' > "$WORK/source/$name.exe"; done
+for i in $(seq "$ENTRIES"); do
+  # Ten entries to a folder, so a tree shows categories.
+  mkdir -p "$WORK/source/Folder$(( i / 10 ))"
+  printf 'MZ' > "$WORK/source/Folder$(( i / 10 ))/program$i.exe"
+done
 CLI=$B/program/corvane-cli
-"$CLI" new Demo --folder "$WORK" --search "$WORK/source" --template Classic --file-types EXE > /dev/null
+"$CLI" new Demo --folder "$WORK" --search "$WORK/source" --template "$TEMPLATE" --file-types EXE > /dev/null
 "$CLI" search "$WORK/Demo/Demo.cdprj" --quiet
 "$CLI" build "$WORK/Demo/Demo.cdprj" --copy-files > /dev/null
 DISC=$WORK/Demo/Build
@@ -88,4 +96,4 @@ done
 sorted=($(printf '%s\n' "${times[@]}" | sort -n))
 n=${#sorted[@]}
 if (( n % 2 )); then median=${sorted[n / 2]}; else median=$(( (sorted[n / 2 - 1] + sorted[n / 2]) / 2 )); fi
-printf 'start to ready, %d rounds: min %d ms, median %d ms, max %d ms\n' "$n" "${sorted[0]}" "$median" "${sorted[n - 1]}"
+printf '%s, %d entries, start to ready, %d rounds: min %d ms, median %d ms, max %d ms\n' "$TEMPLATE" "$ENTRIES" "$n" "${sorted[0]}" "$median" "${sorted[n - 1]}"

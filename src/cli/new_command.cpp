@@ -101,6 +101,8 @@ int runNew(const std::vector<std::string>& args, std::istream&, std::ostream& ou
     project.SetProjectFolder(AbsoluteFolder(folder) + name + PathSeparator());
     project.SetSearchDirectory(haveSearch ? AbsoluteFolder(search) : programFolder);
     project.SetMenuType(templateName);
+    // No entry yet, so no RAR archive: RAR support is off until one is there.
+    project.SetHasRarSupport(false);
     if (haveTypes) {
         SortedTextList types;
         size_t start = 0;

@@ -50,6 +50,8 @@ static Json projectToJson(const ProjectConfig& p, int codePage)
         for (const auto& [key, value] : SigningFields(p))
             o[key] = JsonText(ProjectFieldKind(key), value);
     }
+    o["DiscLabel"] = JsonText(ProjectFieldKind("DiscLabel"), p.GetDiscLabel());
+    o["AutoPlayText"] = JsonText(ProjectFieldKind("AutoPlayText"), p.GetAutoPlayText());
     o["Modified"] = p.IsModified();
     return o;
 }
@@ -89,6 +91,8 @@ static void projectFromJson(const Json& o, ProjectConfig& p, int codePage)
     if (auto v = jsonString(o, "SigningWebAddress", ProjectFieldKind("SigningWebAddress"))) p.SetSigningWebAddress(*v);
     if (auto v = jsonString(o, "SigningPasswordVariable", ProjectFieldKind("SigningPasswordVariable")))
         p.SetSigningPasswordVariable(*v);
+    if (auto v = jsonString(o, "DiscLabel", ProjectFieldKind("DiscLabel"))) p.SetDiscLabel(*v);
+    if (auto v = jsonString(o, "AutoPlayText", ProjectFieldKind("AutoPlayText"))) p.SetAutoPlayText(*v);
 }
 
 // Reads one JSON object from the stream; on failure writes the reason and

@@ -47,6 +47,7 @@ TEST(CliProject, WriteThenShowCarriesEveryKey)
                      "Categories":["Games"],"MenuType":"List","HasZipSupport":false,"HasRarSupport":false,
                      "AutoAssignPicture":true,"IncludeDirectoryInName":true,"AboutTxtAsExeDescription":true,
                      "DoNotListAboutTxtFiles":true,"Language":"English","ProjectType":5,"SearchSubDirectories":false,
+                     "DiscLabel":"Caf\u00e9 Tools","AutoPlayText":"Open the menu",
                      "Version":"1.0","Modified":true,"Unknown":1})");
     ASSERT_EQ(w.code, 0) << w.err;
     auto s = run({"project", "show", file});
@@ -56,7 +57,12 @@ TEST(CliProject, WriteThenShowCarriesEveryKey)
                                                   "FileTypes", "Categories", "MenuType", "HasZipSupport", "HasRarSupport",
                                                   "AutoAssignPicture", "IncludeDirectoryInName",
                                                   "AboutTxtAsExeDescription", "DoNotListAboutTxtFiles", "Language",
-                                                  "ProjectType", "SearchSubDirectories", "Modified"}));
+                                                  "ProjectType", "SearchSubDirectories", "DiscLabel",
+                                                  "AutoPlayText", "Modified"}));
+    EXPECT_EQ(j.at("DiscLabel").get<std::string>(), "Caf\u00e9 Tools");
+    EXPECT_EQ(j.at("AutoPlayText").get<std::string>(), "Open the menu");
+    // The label is a disc text: Windows-1252 in the file.
+    EXPECT_NE(readFile(file).find("[Disc Label]\r\nCaf\xE9 Tools\r\n"), std::string::npos);
     EXPECT_EQ(j.at("Version").get<std::string>(), "5.03");
     EXPECT_EQ(j.at("IconFile").get<std::string>(), "C:\\Art\\disc.ico");
     EXPECT_EQ(j.at("FileTypes").at(0).get<std::string>(), "EXE");

@@ -69,6 +69,7 @@ TEST_F(CliNew, MakesTheProjectSoSearchAndBuildWorkAtOnce)
     EXPECT_EQ(project.GetSearchDirectory(), (dir / "Disc" / "").string());
     EXPECT_EQ(project.GetMenuType(), "List");
     EXPECT_EQ(project.FileTypes().Items(), (std::vector<std::string>{"EXE", "txt"}));
+    EXPECT_FALSE(project.GetHasRarSupport()) << "a new project has no RAR archive yet";
     DataStore catalogue;
     ASSERT_TRUE(catalogue.Load(folder / "My Disc.cdc"));
     EXPECT_EQ(catalogue.Count(), 0);
@@ -79,6 +80,7 @@ TEST_F(CliNew, MakesTheProjectSoSearchAndBuildWorkAtOnce)
     EXPECT_EQ(catalogue.Count(), 2);
     ASSERT_EQ(Run({projectFile}, "build"), 0) << err;
     EXPECT_EQ(readFile(folder / "Build/Menu.exe"), "PLAYER");
+    EXPECT_FALSE(fs::exists(folder / "Build/UNRAR.dll"));
     EXPECT_EQ(readFile(folder / "Build/Data/Menu.cfg"), "object List: TfrmDesignClassic\r\nend\r\n");
 }
 

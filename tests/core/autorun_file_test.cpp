@@ -20,6 +20,7 @@ public:
 struct AutorunCase {
     const char* icon;
     std::string bytes;
+    AutoPlayTexts texts = {};
 };
 
 class AutorunFile : public ::testing::TestWithParam<AutorunCase> {};
@@ -51,7 +52,7 @@ TEST_P(AutorunFile, IsWrittenByteForByte)
     // An old file is replaced.
     WriteBytes(tmp.path() / "Autorun.inf", "[autorun]\r\nopen=Old.exe\r\nICON=data\\old.ico\r\nlabel=old\r\n");
     CollectMessages messages;
-    EXPECT_TRUE(WriteAutorunFile(tmp.folder(), GetParam().icon, messages));
+    EXPECT_TRUE(WriteAutorunFile(tmp.folder(), GetParam().icon, messages, GetParam().texts));
     EXPECT_EQ(ReadBytes(tmp.path() / "Autorun.inf"), GetParam().bytes);
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -62,9 +63,21 @@ INSTANTIATE_TEST_SUITE_P(
                       AutorunCase{"C:\\Art\\disc.ico", "[autorun]\r\nopen=Menu.exe\r\nICON=data\\disc.ico"},
                       AutorunCase{"/home/art/Disc Icon.ico", "[autorun]\r\nopen=Menu.exe\r\nICON=data\\Disc Icon.ico"},
                       AutorunCase{"disc.ico", "[autorun]\r\nopen=Menu.exe\r\nICON=data\\disc.ico"},
-                      // A name beyond ASCII: the whole file in UTF-16.
+                      // The disc's label and AutoPlay text, each only when set, before the icon.
+                      AutorunCase{"", "[autorun]\r\nopen=Menu.exe\r\nlabel=Tools 2026\r\n", {"Tools 2026", ""}},
+                      AutorunCase{"", "[autorun]\r\nopen=Menu.exe\r\naction=Open the Tools menu\r\n",
+                                  {"", "Open the Tools menu"}},
+                      AutorunCase{"", "[autorun]\r\nopen=Menu.exe\r\nlabel=a  b\r\naction=c d\r\n", {"a\r\nb", "c\nd"}},
+                      // A name or a text beyond ASCII: the whole file in UTF-16,
+                      // the texts read in the disc's code page.
                       AutorunCase{AccentedIcon,
-                                  Utf16File(u"[autorun]\r\nopen=Menu.exe\r\nICON=data\\Caf\u00E9 \u20AC.ico")}
+                                  Utf16File(u"[autorun]\r\nopen=Menu.exe\r\nICON=data\\Caf\u00E9 \u20AC.ico")},
+                      AutorunCase{"C:\\Art\\disc.ico",
+                                  Utf16File(u"[autorun]\r\nopen=Menu.exe\r\nlabel=Caf\u00E9\r\naction=Open it\r\n"
+                                            u"ICON=data\\disc.ico"),
+                                  {"Caf\xE9", "Open it"}},
+                      AutorunCase{"", Utf16File(u"[autorun]\r\nopen=Menu.exe\r\nlabel=\u0414\u0438\u0441\u043A\r\n"),
+                                  {"\xC4\xE8\xF1\xEA", "", 1251}}
 #ifndef _WIN32
                       ,
                       AutorunCase{CyrillicIcon,

@@ -1,4 +1,5 @@
 #include "disc/build_engine.h"
+#include "disc/build_steps.h"
 
 #include "disc_support.h"
 #include "project/data_store.h"
@@ -12,6 +13,23 @@ using namespace corvane;
 using namespace corvane::testing;
 
 namespace {
+
+// The smallest file that reads as a Windows library: a DOS header pointing
+// at a PE header whose characteristics say DLL (IMAGE_FILE_DLL, 0x2000).
+std::string TinyLibrary(uint16_t characteristics = 0x2102)
+{
+    std::string bytes(0x40 + 24, '\0');
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    bytes[0x3C] = 0x40;
+    bytes.replace(0x40, 4, std::string("PE\0\0", 4));
+    bytes[0x44] = char(0x4C); // i386
+    bytes[0x45] = char(0x01);
+    bytes[0x40 + 22] = char(characteristics & 0xFF);
+    bytes[0x40 + 23] = char(characteristics >> 8);
+    return bytes;
+}
+
 
 const char* kMenu = "object frmDesignClassic: TfrmDesignClassic\r\n"
                     "  Caption = 'Demo'\r\n"
@@ -48,7 +66,7 @@ struct BuildFixture : ::testing::Test {
     {
         WriteBytes(tmp.path() / "Program/Menu.exe", "MENU-PLAYER");
         WriteBytes(tmp.path() / "Program/UnzDll.dll", "ZIP-LIBRARY");
-        WriteBytes(tmp.path() / "Program/UNRAR.dll", "RAR-LIBRARY");
+        WriteBytes(tmp.path() / "Program/UNRAR.dll", TinyLibrary());
         WriteBytes(Media("intro.wav"), "RIFF-intro");
         WriteBytes(Media("disc.ico"), "ICON");
         config.SetName("Demo");
@@ -106,7 +124,7 @@ TEST_F(BuildFixture, BuildsTheWholeFolderWithEveryStatusInOrder)
                                                      "Data/Viewers/", "Data/Viewers/install.exe"}));
     EXPECT_EQ(ReadBytes(Build("Menu.exe")), "MENU-PLAYER");
     EXPECT_EQ(ReadBytes(Build("UnzDll.dll")), "ZIP-LIBRARY");
-    EXPECT_EQ(ReadBytes(Build("UNRAR.dll")), "RAR-LIBRARY");
+    EXPECT_EQ(ReadBytes(Build("UNRAR.dll")), TinyLibrary());
     EXPECT_EQ(ReadBytes(Build("Data/Viewers/install.exe")), "VIEWER");
     EXPECT_EQ(ReadBytes(Build("Data/data.cdc")), ReadBytes(Project("Demo.cdc")));
     EXPECT_EQ(ReadBytes(Build("Autorun.inf")), "[autorun]\r\nopen=Menu.exe\r\nICON=data\\disc.ico");
@@ -139,6 +157,48 @@ TEST_F(BuildFixture, AnAviNamedInCyrillicIsCopiedUnderItsName)
     EXPECT_EQ(ReadBytes(Build("Data/" + film)), "RIFF-film");
 }
 #endif
+// The project's disc label and AutoPlay text reach "Autorun.inf".
+TEST_F(BuildFixture, AutoPlayTextsOfTheProjectAreWrittenToAutorunInf)
+{
+    config.SetDiscLabel("Tools 2026");
+    config.SetAutoPlayText("Open the Tools menu");
+    EXPECT_EQ(Run(), BuildOutcome::Built);
+    EXPECT_EQ(ReadBytes(Build("Autorun.inf")),
+              "[autorun]\r\nopen=Menu.exe\r\nlabel=Tools 2026\r\naction=Open the Tools menu\r\n");
+}
+
+// An entry whose CD path names no place on the disc refuses the build, with
+// the entries named, before the old Build folder is touched.
+TEST_F(BuildFixture, CDPathOffTheDiscRefusesTheBuild)
+{
+    WriteBytes(Build("Old.exe"), "old");
+    AddRecord(Media("game.exe"), "", "", "..\\Games\\game.exe");
+    store.AddRecord(Media("notepad.exe"), "C:\\windows\\notepad.exe", "Notepad", "", "", true, "", false, "", "");
+    store.AddRecord(Media("up.exe"), "..\\..\\up.exe", "Up", "", "", true, "", false, "", "");
+    EXPECT_EQ(Run(), BuildOutcome::Failed);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, std::string(EntriesOffTheDiscText) +
+                                         "Notepad: C:\\windows\\notepad.exe\r\nUp: ..\\..\\up.exe\r\n");
+    EXPECT_EQ(host.summaries, std::vector<std::string>{"There was an error in creating the built files"});
+    EXPECT_EQ(Tree(Build()), (std::set<std::string>{"Old.exe"}));
+}
+
+TEST(CDPath, IsOnTheDiscOnlyBelowItsRoot)
+{
+    struct Case {
+        const char* cdPath;
+        bool onDisc;
+    };
+    const Case cases[] = {
+        {"..\\setup.exe", true},          {"../Tools/setup.exe", true},   {"..\\Tools\\..\\setup.exe", true},
+        {"C:\\windows\\notepad.exe", false}, {"\\a.exe", false},          {"..\\", false},
+        {"..\\..\\up.exe", false},        {"..\\a\\..\\..\\b.exe", false}, {"..\\C:\\x.exe", false},
+        {"..\\\\server\\x.exe", false}, {"..\\a.exe:stream", false},   {"Tools\\a.exe", true},
+        {"..\\.", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CDPathIsOnDisc(c.cdPath), c.onDisc) << c.cdPath;
+}
 
 TEST_F(BuildFixture, EmptiesAnOldBuildFolderWithNestedFoldersAndReadOnlyFiles)
 {
@@ -217,6 +277,52 @@ TEST_P(BuildArchives, CopiesOnlyTheSwitchedOnLibrariesAndTheIcon)
 INSTANTIATE_TEST_SUITE_P(Switches, BuildArchives,
                          ::testing::Values(ArchiveCase{false, false, false}, ArchiveCase{true, true, true},
                                            ArchiveCase{true, false, true}, ArchiveCase{false, true, false}));
+
+// RAR support ships only the RAR maker's library: with a stand-in that only
+// carries the name, a project with a RAR entry fails with a sentence on
+// where the library comes from, and one without leaves RAR out with a notice.
+TEST_F(BuildFixture, RarLibraryIsCopiedOnlyWhenItIsAWindowsLibrary)
+{
+    struct Case {
+        const char* name;
+        std::string library; // the program folder's UNRAR.dll
+        bool rarEntry;
+        BuildOutcome outcome;
+        MessageKind kind; // of the one message, when there is one
+        const char* message;
+        bool copied;
+    };
+    const std::string folder = tmp.folder("Program");
+    const Case cases[] = {
+        {"library", TinyLibrary(), true, BuildOutcome::Built, MessageKind::Notice, nullptr, true},
+        {"standInWithRarEntry", "RAR", true, BuildOutcome::Failed, MessageKind::Error, RarLibraryMissingText, false},
+        {"standInWithoutRarEntry", "RAR", false, BuildOutcome::Built, MessageKind::Notice, RarSupportLeftOutText,
+         false},
+        {"programNotLibrary", TinyLibrary(0x0102), false, BuildOutcome::Built, MessageKind::Notice,
+         RarSupportLeftOutText, false},
+        {"missingWithRarEntry", "", true, BuildOutcome::Failed, MessageKind::Error, RarLibraryMissingText, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.library.empty())
+            fs::remove(tmp.path() / "Program/UNRAR.dll");
+        else
+            WriteBytes(tmp.path() / "Program/UNRAR.dll", c.library);
+        store.Clear();
+        AddRecord(Media("game.exe"), "", "", "..\\game.exe");
+        if (c.rarEntry)
+            AddRecord(Media("tools.RAR"), "", "", "..\\Archives\\tools.RAR");
+        config.SetHasRarSupport(true);
+        host.messages.clear();
+        host.summaries.clear();
+        EXPECT_EQ(Run(), c.outcome);
+        if (c.message)
+            EXPECT_EQ(host.messages, (std::vector<Shown>{{c.kind, std::string(c.message) + folder}}));
+        else
+            EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(fs::exists(Build("UNRAR.dll")), c.copied);
+    }
+}
 
 TEST_F(BuildFixture, TwoPicturesOfOneNameLeaveTheLaterOne)
 {
@@ -341,9 +447,9 @@ TEST_F(BuildFixture, ACdPathLeavingTheBuildFolderIsRefused)
     AddRecord(Media("Downloads/evil.exe"), "", "", "..\\..\\..\\Escaped\\evil.exe");
     host.answer = BuildOptions{true};
     EXPECT_EQ(Run(), BuildOutcome::Failed);
-    EXPECT_EQ(host.messages, (std::vector<Shown>{{MessageKind::Notice, "Unable to create folder: " +
-                                                                           tmp.folder("Demo/Build") +
-                                                                           Native("../../Escaped/")}}));
+    // Refused with the entry named before anything is made.
+    EXPECT_EQ(host.messages, (std::vector<Shown>{{MessageKind::Error, std::string(EntriesOffTheDiscText) +
+                                                                          "t: ..\\..\\..\\Escaped\\evil.exe\r\n"}}));
     EXPECT_FALSE(fs::exists(tmp.path() / "Escaped"));
     EXPECT_FALSE(fs::exists(tmp.path().parent_path() / "Escaped"));
 }

@@ -363,7 +363,11 @@ TEST(MenuScene, RunningMenuShowsTheCatalogueInClientCoordinates)
     EXPECT_EQ(tree, (std::vector<std::string>{"Tools", "Alpha", "Gamma"}));
 
     EXPECT_EQ(ItemsOf(s, s.FindControl("Edit0"), K::Text).at(0)->text, "Alpha");
-    EXPECT_EQ(ItemsOf(s, s.FindControl("Memo0"), K::Text).at(0)->text, "First\nline two");
+    // The long description line by line, as the session wraps and scrolls it.
+    std::vector<std::string> memo;
+    for (const SceneItem* t : ItemsOf(s, s.FindControl("Memo0"), K::Text))
+        memo.push_back(t->text);
+    EXPECT_EQ(memo, (std::vector<std::string>{"First", "line two"}));
     const std::vector<const SceneItem*> picture = ItemsOf(s, s.FindControl("FileImage0"), K::StretchImage);
     ASSERT_EQ(picture.size(), 1u);
     EXPECT_EQ(picture[0]->rect, (SceneRect{10, 230, 100, 80}));
@@ -408,6 +412,7 @@ TEST(MenuScene, TextsAreUnicodeWhateverTheirSource)
     EXPECT_EQ(ItemsOf(design, design.FindControl(treeView->Name()), K::Text).at(0)->text, "Caf\xC3\xA9");
 
     EXPECT_EQ(r.measure.Width(SceneFont{}, cyrillic), r.measure.Width(SceneFont{}, "Privet"));
+}
 
 // The catalogue's texts are in the code page the menu window names; the
 // scene holds them as Unicode for every front end. The window's own texts
@@ -446,6 +451,34 @@ TEST(MenuScene, CatalogueTextsAreReadInTheDiscsCodePage)
         EXPECT_TRUE(labelled);
     }
 }
+
+// Lists, trees and description boxes are the system's controls on the disc:
+// their own colour fills them whatever their options say, in the design's
+// drawing as in Test Menu.
+TEST(MenuScene, ListsAndDescriptionsShowTheirColourAsTheDiscDoes)
+{
+    for (const bool running : {false, true}) {
+        RunningMenu r;
+        PlayerFiles files;
+        const MenuSession session(r.doc, r.store, files, r.host, r.measure);
+        for (const char* name : {"ListBox0", "TreeView0", "Edit0", "Memo0"}) {
+            FormComponent* c = r.doc.FindComponent(name);
+            ASSERT_NE(c, nullptr) << name;
+            c->SetElement("Options", "ocPaintTransparently", true);
+            c->SetElement("Options", "ocPaintWallpaper", true);
+            c->SetBitmap("Wallpaper.Data", MakeSolidBitmap(4, 4, 0x336699));
+            c->SetColor("Color", Colors::clYellow);
+        }
+        const MenuScene s = MenuScene::Build(r.doc, r.measure, {!running, false}, running ? &session : nullptr);
+        for (const char* name : {"ListBox0", "TreeView0", "Edit0", "Memo0"}) {
+            const int i = s.FindControl(name);
+            const std::vector<const SceneItem*> fills = ItemsOf(s, i, SceneItem::Fill);
+            ASSERT_FALSE(fills.empty()) << name;
+            EXPECT_EQ(fills.front()->rect, s.controls[size_t(i)].rect) << name;
+            EXPECT_EQ(fills.front()->color, 0xFFFF00u) << name;
+            EXPECT_TRUE(ItemsOf(s, i, SceneItem::TiledImage).empty()) << name << (running ? " running" : " design");
+        }
+    }
 }
 
 TEST(MenuScene, FontHeightsAsTheWindowsFontsTakeThem)

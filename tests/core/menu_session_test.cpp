@@ -288,6 +288,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {E::ShowMessage, "", "This file is not on the disc: ..\\..\\Windows\\system.ini", false}},
         RunCase{"DotDotLaterLeaves", "..\\Tools\\..\\..\\x.exe", "", true, true, true, true,
                 {E::ShowMessage, "", "This file is not on the disc: ..\\Tools\\..\\..\\x.exe", false}},
+        RunCase{"DrivePath", "C:\\windows\\notepad.exe", "", true, true, true, true,
+                {E::ShowMessage, "", "This file is not on the disc: C:\\windows\\notepad.exe", false}},
+        RunCase{"DriveAfterDotDot", "..\\C:\\x.exe", "", true, true, true, true,
+                {E::ShowMessage, "", "This file is not on the disc: ..\\C:\\x.exe", false}},
         RunCase{"Missing", "..\\Tools\\gone.exe", "", true, true, false, true,
                 {E::ShowMessage, "", "This file is not on the disc: D:\\Tools\\gone.exe", false}},
         RunCase{"ViewerNeeded", "..\\Docs\\manual.pdf", "Reader", true, true, true, false,
@@ -417,6 +421,140 @@ TEST(MenuSession, Keyboard)
     EXPECT_EQ(m.Session().Key(PlayerKey::Escape), (PlayerEffects{{E::Exit, "", "", false}}));
 }
 
+// The description boxes take their places in the tab order, both ways, and
+// a long description scrolls by the keys; a click into one is where Tab goes
+// on from.
+TEST(MenuSession, DescriptionsAreReachedByTabAndScrollByKeys)
+{
+    Menu m;
+    FormComponent* edit = m.doc.CreateControl("Edit", m.doc.Window(), 10, 80);
+    FormComponent* memo = m.doc.CreateControl("Memo", m.doc.Window(), 10, 110);
+    memo->SetBounds(10, 110, 120, 4 + 3 * 13); // three lines of the fixed measure's 13 pixels
+    memo->SetString("ShowFileTitle", "Description");
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "word" + std::to_string(i) + " ";
+    m.store.Record(0).SetDescription(words + "\r\nlast");
+    MenuSession s = m.Session();
+    EXPECT_EQ(s.TabOrder(), (std::vector<const FormComponent*>{m.list, m.tree, m.button, m.link, edit, memo}));
+
+    struct Step {
+        PlayerKey key;
+        const FormComponent* focus;
+    };
+    const Step steps[] = {
+        {PlayerKey::BackTab, memo}, {PlayerKey::BackTab, edit}, {PlayerKey::BackTab, m.link},
+        {PlayerKey::Tab, edit},     {PlayerKey::Tab, memo},     {PlayerKey::Tab, m.list},
+    };
+    for (const Step& step : steps) {
+        s.Key(step.key);
+        EXPECT_EQ(s.Focus(), step.focus) << (step.focus ? step.focus->Name() : "none");
+    }
+    // A click into the long description, then Tab: on to the first control.
+    s.Click(*memo, 5, 5);
+    EXPECT_EQ(s.Focus(), memo);
+    s.Key(PlayerKey::BackTab);
+    EXPECT_EQ(s.Focus(), edit);
+    s.Click(*memo, 5, 5);
+
+    // Scrolling: the lines are the wrapped description, "last" on its own.
+    const std::vector<std::string> lines = s.DescriptionLines(*memo);
+    ASSERT_GT(lines.size(), 6u);
+    EXPECT_EQ(lines.back(), "last");
+    for (const std::string& line : lines)
+        EXPECT_LE(m.measure.Width(SceneFontOf(memo->EffectiveFont()), line), 120 - 6) << line;
+    const int page = s.VisibleRows(*memo);
+    EXPECT_EQ(page, 3);
+    const int last = int(lines.size()) - page;
+    struct ScrollStep {
+        PlayerKey key;
+        int top;
+    };
+    const ScrollStep scrolls[] = {
+        {PlayerKey::Down, 1},     {PlayerKey::PageDown, 1 + page}, {PlayerKey::End, last}, {PlayerKey::Down, last},
+        {PlayerKey::PageUp, last - page}, {PlayerKey::Up, last - page - 1}, {PlayerKey::Home, 0}, {PlayerKey::Up, 0},
+    };
+    for (const ScrollStep& step : scrolls) {
+        EXPECT_TRUE(s.Key(step.key).empty());
+        EXPECT_EQ(s.TopRow(*memo), step.top);
+        EXPECT_EQ(s.Selected(), 0) << "the keys of a description never change the selection";
+    }
+    // The scene shows the lines from the first visible one.
+    s.Key(PlayerKey::PageDown);
+    const MenuScene scene = MenuScene::Build(m.doc, m.measure, {false, false}, &s);
+    const SceneControl& box = scene.controls[size_t(scene.FindControl(*memo))];
+    std::vector<std::string> shown;
+    for (int i = box.firstItem; i < box.endItem; ++i)
+        if (scene.items[size_t(i)].kind == SceneItem::Text)
+            shown.push_back(scene.items[size_t(i)].text);
+    EXPECT_EQ(shown, std::vector<std::string>(lines.begin() + page, lines.begin() + 2 * page));
+    // Another entry's description starts at its top.
+    s.SelectRow(*m.list, 1);
+    EXPECT_EQ(s.TopRow(*memo), 0);
+}
+
+// The rows of lists and trees follow one rule of the font, not the front
+// end's text metrics: the designer, Test Menu and the disc show as many rows.
+TEST(MenuScene, RowHeightsFollowTheFontWhateverTheFrontEndMeasures)
+{
+    class TallMeasure : public FixedTextMeasure {
+    public:
+        int Height(const SceneFont& font) const override { return FixedTextMeasure::Height(font) + 4; }
+    };
+    struct Case {
+        int fontHeight; // Font.Height: negative is the character height in pixels
+        int listRow, treeRow;
+    };
+    // The cell heights GDI gives for Western fonts: 13 for 11 pixels (MS Sans
+    // Serif 8 pt), 14 for Arial at 12 pixels.
+    const Case cases[] = {{-11, 13, 16}, {-12, 14, 16}, {-16, 19, 21}, {-1, 2, 16}};
+    for (const Case& c : cases) {
+        Menu m;
+        for (int i = 0; i < 30; ++i)
+            m.Add("n" + std::to_string(i), "", true);
+        m.list->SetInt("Font.Height", c.fontHeight);
+        m.tree->SetInt("Font.Height", c.fontHeight);
+        EXPECT_EQ(ListRowHeight(*m.list), c.listRow) << c.fontHeight;
+        EXPECT_EQ(TreeRowHeight(*m.tree), c.treeRow) << c.fontHeight;
+        FixedTextMeasure fixed;
+        TallMeasure tall;
+        MenuSession a(m.doc, m.store, m.files, m.host, fixed), b(m.doc, m.store, m.files, m.host, tall);
+        EXPECT_EQ(a.VisibleRows(*m.list), b.VisibleRows(*m.list));
+        const auto rowTops = [&m](const MenuSession& s, const TextMeasure& measure) {
+            const MenuScene scene = MenuScene::Build(m.doc, measure, {false, false}, &s);
+            std::vector<int> tops;
+            for (const SceneControl& control : scene.controls)
+                if (control.component == m.list || control.component == m.tree)
+                    for (int i = control.firstItem; i < control.endItem; ++i)
+                        if (scene.items[size_t(i)].kind == SceneItem::Text)
+                            tops.push_back(scene.items[size_t(i)].rect.y);
+            return tops;
+        };
+        EXPECT_EQ(rowTops(a, fixed), rowTops(b, tall)) << c.fontHeight;
+    }
+}
+
+TEST(MenuScene, WrapTextBreaksBetweenWordsAndAtLineBreaks)
+{
+    FixedTextMeasure measure; // 11 pixels: every character 6 wide
+    const SceneFont font;
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", 60, {""}},
+        {"one two three", 60, {"one two", "three"}},
+        {"one two three", 600, {"one two three"}},
+        {"a\nb\n\nc", 60, {"a", "b", "", "c"}},
+        {"unbreakable-long-word x", 30, {"unbreakable-long-word", "x"}},
+        {"ab   cd", 24, {"ab", "cd"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WrapText(measure, font, c.text, c.width), c.lines) << c.text;
+}
+
 TEST(MenuSession, ListScrollsToKeepTheSelectionInView)
 {
     Menu m;
@@ -482,13 +620,17 @@ TEST(MenuSession, DiscFilesThatAreMissingOrDamagedEndTheSessionWithAMessage)
     MenuDocument doc;
     DataStore store;
     std::string message;
+    // First which file and what the disc's user can do, then the details.
+    const std::string advice = ". Clean the disc and insert it again; if this message comes back, ask the disc's "
+                               "maker for a new copy.\r\n\r\nDetails: ";
     EXPECT_FALSE(LoadDiscMenu(dir.path(), doc, store, message));
-    EXPECT_NE(message.find("Menu.cfg"), std::string::npos);
+    EXPECT_EQ(message, "The menu cannot open: its file Menu.cfg is missing or cannot be read" + advice +
+                           (dir.path() / "Menu.cfg").string() + ": the file is missing or cannot be opened.");
 
     test::writeFile(dir.path() / "Menu.cfg", ComposeMenuForm(MenuDocument()));
     EXPECT_FALSE(LoadDiscMenu(dir.path(), doc, store, message));
-    EXPECT_NE(message.find("data.cdc"), std::string::npos) << message;
-    EXPECT_NE(message.find("Unable to open DataStore file."), std::string::npos) << message;
+    EXPECT_EQ(message, "The menu cannot open: its file data.cdc is missing or cannot be read" + advice +
+                           (dir.path() / "data.cdc").string() + ": Unable to open DataStore file.");
 
     DataStore good;
     good.AddRecord("C:\\a.exe", "..\\a.exe", "A", "", "", true, "", false, "", "");
@@ -502,8 +644,15 @@ TEST(MenuSession, DiscFilesThatAreMissingOrDamagedEndTheSessionWithAMessage)
     MenuDocument doc2;
     DataStore store2;
     EXPECT_FALSE(LoadDiscMenu(dir.path(), doc2, store2, message));
-    EXPECT_EQ(message.rfind("Unable to read ", 0), 0u);
-    EXPECT_NE(message.find("Menu.cfg: "), std::string::npos) << message;
+    const std::string menuDetails = "The menu cannot open: its file Menu.cfg is damaged" + advice +
+                                    (dir.path() / "Menu.cfg").string() + ": ";
+    EXPECT_EQ(message.substr(0, menuDetails.size()), menuDetails);
+    EXPECT_GT(message.size(), menuDetails.size()) << "the reader's own reason follows";
+
+    test::writeFile(dir.path() / "Menu.cfg", ComposeMenuForm(MenuDocument()));
+    test::writeFile(dir.path() / "data.cdc", "not a catalogue");
+    EXPECT_FALSE(LoadDiscMenu(dir.path(), doc2, store2, message));
+    EXPECT_EQ(message.rfind("The menu cannot open: its file data.cdc is damaged" + advice, 0), 0u) << message;
 }
 
 // Files too large to hold are refused before they are read, naming the file.
@@ -520,15 +669,17 @@ TEST(MenuSession, DiscFilesTooLargeEndTheSessionWithAMessage)
     DataStore store;
     std::string message;
     EXPECT_FALSE(LoadDiscMenu(dir.path(), doc, store, message));
-    EXPECT_EQ(message, "Unable to read " + (dir.path() / "Menu.cfg").string() +
+    const std::string advice = ". Clean the disc and insert it again; if this message comes back, ask the disc's "
+                               "maker for a new copy.\r\n\r\nDetails: ";
+    EXPECT_EQ(message, "The menu cannot open: its file Menu.cfg is damaged" + advice + (dir.path() / "Menu.cfg").string() +
                            ": the file is larger than 64 MiB, more than a menu window file holds.");
 
     test::writeFile(dir.path() / "Menu.cfg", ComposeMenuForm(MenuDocument()));
     std::filesystem::resize_file(dir.path() / "data.cdc", MaxCatalogueBytes + 1);
     EXPECT_FALSE(LoadDiscMenu(dir.path(), doc, store, message));
     const std::string catalogue = (dir.path() / "data.cdc").string();
-    EXPECT_EQ(message, "Unable to read " + catalogue + ": The catalogue " + catalogue +
-                           " is larger than 256 MiB, more than a catalogue can hold.");
+    EXPECT_EQ(message, "The menu cannot open: its file data.cdc is damaged" + advice + catalogue + ": The catalogue " +
+                           catalogue + " is larger than 256 MiB, more than a catalogue can hold.");
 }
 
 TEST(MenuSession, OurPlayerIsKnownByItsVersionInformation)

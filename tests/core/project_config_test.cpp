@@ -159,6 +159,36 @@ TEST_F(ProjectConfigTest, RoundTripGivesBackEveryField)
     EXPECT_EQ(readFile(dir / "rt2.cdprj"), readFile(dir / "rt.cdprj"));
 }
 
+// The disc's label and AutoPlay text are sections of their own after the
+// last one, written only when set: a project without them keeps its bytes.
+TEST_F(ProjectConfigTest, DiscLabelAndAutoPlayTextAreWrittenOnlyWhenSet)
+{
+    struct Case {
+        const char* label;
+        const char* action;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"Tools 2026", "", "[Disc Label]\r\nTools 2026\r\n\r\n"},
+        {"", "Open the menu", "[AutoPlay Text]\r\nOpen the menu\r\n\r\n"},
+        {"Tools\r\n2026", "Open\tit", "[Disc Label]\r\nTools  2026\r\n\r\n[AutoPlay Text]\r\nOpen it\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        ProjectConfig p;
+        p.SetName("Demo");
+        p.SetDiscLabel(c.label);
+        p.SetAutoPlayText(c.action);
+        ASSERT_TRUE(p.Save(dir / "Demo.cdprj"));
+        EXPECT_EQ(readFile(dir / "Demo.cdprj"), kNewDemoFile + c.tail) << c.label << c.action;
+        ProjectConfig q;
+        ASSERT_TRUE(q.Load(dir / "Demo.cdprj"));
+        EXPECT_EQ(q.GetDiscLabel(), p.GetDiscLabel());
+        EXPECT_EQ(q.GetAutoPlayText(), p.GetAutoPlayText());
+        EXPECT_FALSE(q.IsModified());
+    }
+}
+
 TEST_F(ProjectConfigTest, OlderVersion402TakesFixedValuesForLaterSections)
 {
     ProjectConfig p = load(fileOfVersion("4.02"));

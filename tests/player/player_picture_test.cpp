@@ -33,10 +33,11 @@ constexpr int ChannelTolerance = 24;
 // The share of differing pixels allowed over the whole client area. Inside
 // the controls wine draws text with other fonts than Qt's (a glyph's pixels
 // and the text's width), and the native list, edit and memo boxes take the
-// system's colours (selection) and edges; the Classic template measured
-// 4.0 %. A window with a wrong colour or background, or a control missing or
-// misplaced, differs far more.
-constexpr double AllowedShare = 0.08;
+// system's colours (selection) and edges. Rows follow one rule of the font
+// on both sides, so only the glyphs differ: the templates measured 2.2 %
+// (Categories) to 4.1 % (List). A window with a wrong colour or background,
+// a row height of its own, or a control missing or misplaced, differs more.
+constexpr double AllowedShare = 0.05;
 // Outside every control there is only the window's background, drawn from
 // the same colours and pictures without text: it must match to a channel
 // step of rounding, but for a few pixels.

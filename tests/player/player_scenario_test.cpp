@@ -6,9 +6,12 @@
 
 #include "designer/menu_controls.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <cstdlib>
 #include <thread>
 
 namespace corvane::playertest {
@@ -114,7 +117,9 @@ TEST_P(PlayerActions, ClickShowsItsEffectInTheLog)
     for (const PlayerEvent& e : EventsFrom(after)) {
         if (e.kind == "action" || e.kind == "exit")
             break;
-        effects.push_back(e);
+        // Where the keyboard focus went is no effect of the action.
+        if (e.kind != "focus")
+            effects.push_back(e);
     }
     ASSERT_EQ(effects.size(), c.effects.size()) << Lines(effects);
     for (size_t i = 0; i < effects.size(); ++i) {
@@ -509,6 +514,58 @@ TEST_F(PlayerScenario, CategoryTreeSelectsAndRunsAnEntry)
     ExitWith(exit_->Name());
 }
 
+// The tree's selected entry stays in the highlight colours when the focus
+// moves on, so it stays readable.
+TEST_F(PlayerScenario, TreeSelectionStaysReadableWithoutTheFocus)
+{
+    FormComponent& tree = menu_.Add("TreeView", 10, 10, 200, 200);
+    run_ = &menu_.Button("&Run", ActionExecuteSelectedFile, 230, 10);
+    exit_ = &menu_.Button("E&xit", ActionExit, 230, 250);
+    menu_.store.SetHasCategories(true);
+    menu_.Entry("Editor", "Programs\\editor.exe", "Tools");
+    menu_.Entry("Viewer", "Programs\\viewer.exe", "Tools");
+    WriteAndStart();
+    PointAt(400, 150);
+    Keys({"Tab"});
+    const auto focus = Next("focus");
+    ASSERT_TRUE(focus);
+    ASSERT_EQ(focus->Field(0), run_->Name());
+    const auto geometry = Control(tree.Name());
+    ASSERT_TRUE(geometry);
+    // The selected row ("Editor", below "Tools") in the highlight's navy,
+    // with light text on it; wine hands the drawing over a little later.
+    const fs::path shot = scratch_.Path() / "tree.png";
+    int navy = 0, light = 0;
+    for (int attempt = 0; attempt < 50 && (navy < 40 || light < 5); ++attempt) {
+        if (attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(Screenshot(display_->Name(), client_.left + geometry->left, client_.top + geometry->top,
+                               geometry->width, geometry->height, shot));
+        const QImage image = QImage(QString::fromStdString(shot.string())).convertToFormat(QImage::Format_RGB32);
+        navy = light = 0;
+        int top = image.height(), bottom = -1, left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qRed(p) < 0x20 && qGreen(p) < 0x20 && qBlue(p) > 0x60) {
+                    ++navy;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        // Light pixels inside the highlight: its text.
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (qGray(image.pixel(x, y)) > 0xC0)
+                    ++light;
+    }
+    EXPECT_GE(navy, 40) << "the selected entry shows no highlight without the focus";
+    EXPECT_GE(light, 5) << "no light text on the highlight";
+    ExitWith(exit_->Name());
+}
+
 // The template with a category tree, built by the build: its first row shows.
 TEST_F(PlayerScenario, TemplateTreeStartsAtItsTop)
 {
@@ -548,6 +605,57 @@ TEST_F(PlayerScenario, KeyboardReachesAButtonWithTabAndPressesItWithEnter)
     Keys({"Tab", "space"});
     Next("exit");
     EXPECT_TRUE(program_.Wait(std::chrono::seconds(30)));
+}
+
+// Tab walks the menu's tab order across the painted buttons and the system's
+// lists and description boxes, in both directions; a click into the long
+// description is where Tab goes on from; its keys scroll it.
+TEST_F(PlayerScenario, TabReachesTheDescriptionsBothWaysAndTheKeysScrollTheLongOne)
+{
+    list_ = &menu_.Add("List", 10, 10, 200, 120);
+    FormComponent& edit = menu_.Add("Edit", 10, 140, 200, 21);
+    FormComponent& memo = menu_.Add("Memo", 10, 170, 200, 60);
+    memo.SetString("ShowFileTitle", "Description");
+    run_ = &menu_.Button("&Run", ActionExecuteSelectedFile, 230, 10);
+    exit_ = &menu_.Button("E&xit", ActionExit, 230, 250);
+    std::string description;
+    for (int i = 1; i <= 40; ++i)
+        description += "Line " + std::to_string(i) + "\r\n";
+    menu_.Entry("First program", "Programs\\first.exe", "", description);
+    WriteAndStart();
+    PointAt(400, 150);
+    struct Step {
+        const char* key;
+        std::string focus;
+    };
+    const Step steps[] = {
+        {"Tab", edit.Name()},       {"Tab", memo.Name()},       {"Tab", run_->Name()}, {"Tab", exit_->Name()},
+        {"Tab", list_->Name()},     {"shift+Tab", exit_->Name()}, {"shift+Tab", run_->Name()},
+        {"shift+Tab", memo.Name()}, {"shift+Tab", edit.Name()},
+    };
+    for (const Step& step : steps) {
+        Keys({step.key});
+        const auto focus = Next("focus");
+        ASSERT_TRUE(focus) << "after " << step.key;
+        EXPECT_EQ(focus->Field(0), step.focus) << "after " << step.key;
+    }
+    // The long description has the focus after a click into it, and scrolls
+    // by the keys.
+    ClickInControl(memo.Name(), 20, 10);
+    const auto clicked = Next("focus");
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(clicked->Field(0), memo.Name());
+    PointAt(400, 150);
+    Keys({"Next"});
+    const auto scrolled = Next("scroll");
+    ASSERT_TRUE(scrolled);
+    EXPECT_EQ(scrolled->Field(0), memo.Name());
+    EXPECT_GT(std::atoi(scrolled->Field(1).c_str()), 0) << scrolled->Line();
+    Keys({"Tab"});
+    const auto after = Next("focus");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->Field(0), run_->Name()) << "Tab after a click into the long description";
+    ExitWith(exit_->Name());
 }
 
 TEST_F(PlayerScenario, SoundsPlayAndAltWithTheUnderlinedLetterPressesAButton)

@@ -10,6 +10,7 @@
 #include "auxiliary/garnets_export.h"
 #include "build/build_project.h"
 #include "build/burn_disc_window.h"
+#include "disc/build_steps.h"
 #include "build/project_build_status.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
@@ -89,6 +90,7 @@ class MainWindowToolsTest : public QObject {
     QString Path(const QString& relative) const { return temp_->filePath(relative); }
     QString Folder(const QString& name) const { return QDir::toNativeSeparators(Path(name)) + QDir::separator(); }
     QString ProgramFile(const QString& name) const { return program_ + QDir::separator() + name; }
+    QString RarLeftOut() const { return QString::fromUtf8(corvane::RarSupportLeftOutText) + program_ + QDir::separator(); }
 
     std::unique_ptr<TfrmMain> Start(bool registerFileType = false)
     {
@@ -446,7 +448,9 @@ private slots:
         Action(w.get(), "ToolBttnBuildProject")->trigger();
 
         const QString build = Folder("Disc") + "Build" + QDir::separator();
-        QCOMPARE(prompt.messages(), QStringList({"The project was built at:\r\n" + build}));
+        // The project has RAR support, no RAR entry and only the stand-in
+        // "UNRAR.dll": RAR is left out with a notice.
+        QCOMPARE(prompt.messages(), QStringList({RarLeftOut(), "The project was built at:\r\n" + build}));
         QVERIFY(w->AnnounceSave());
         // Closed for the build (writing the working copy), reopened by the
         // save, and reloaded at the end.
@@ -517,7 +521,7 @@ private slots:
         for (const QString& line : PageLog())
             QVERIFY2(!line.startsWith("add "), qPrintable(line));
         const QString build = Folder("Busy") + "Build" + QDir::separator();
-        QCOMPARE(prompt.messages(), QStringList({"The project was built at:\r\n" + build}));
+        QCOMPARE(prompt.messages(), QStringList({RarLeftOut(), "The project was built at:\r\n" + build}));
         // Afterwards everything works again.
         QVERIFY(Action(w.get(), "mnuCloseProject")->isEnabled());
         QVERIFY(w->findChild<QTreeWidget*>("tvProjectExplorer")->isEnabled());

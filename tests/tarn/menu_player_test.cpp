@@ -17,6 +17,8 @@
 #include "shell/settings_store.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
 #include <QDesktopServices>
 #include <QFile>
 #include <QStatusBar>
@@ -389,6 +391,47 @@ private slots:
         QVERIFY2(prompt_->messages().first().contains(said), qPrintable(prompt_->messages().first()));
         QVERIFY2(prompt_->messages().first().contains("by hand"), qPrintable(prompt_->messages().first()));
         QVERIFY(player->isVisible());
+    }
+
+    // Test Menu cuts its window as the disc's player does: a skin's
+    // see-through colour and the corners of a rounded window without a frame.
+    void windowIsCutToTheSkinAndToRoundedCorners()
+    {
+        QImage skin(60, 40, QImage::Format_RGB32);
+        skin.fill(QColor(255, 0, 255));
+        for (int y = 10; y < 30; ++y)
+            for (int x = 5; x < 50; ++x)
+                skin.setPixel(x, y, qRgb(0, 0, 200));
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(skin.save(&buffer, "BMP"));
+        struct Case {
+            const char* name;
+            bool shaped, rounded;
+        };
+        for (const Case& c : {Case{"skin", true, false}, Case{"rounded", false, true}, Case{"plain", false, false}}) {
+            auto doc = std::make_unique<corvane::MenuDocument>();
+            doc->Window().SetString("BorderStyle", "bsNone");
+            doc->Window().SetBounds(0, 0, 60, 40);
+            doc->ShowCaption(false);
+            doc->ShowSquare(!c.rounded);
+            doc->ShowBackGround(std::string(bmp.constData(), size_t(bmp.size())));
+            doc->SetIgnoreColor(corvane::Colors::clFuchsia);
+            doc->Window().SetBool("Shaped", c.shaped);
+            TfrmMenuPlayer player(std::move(doc), std::make_unique<corvane::DataStore>(), corvane::PlayerFiles{});
+            const QRegion mask = player.mask();
+            if (c.shaped) {
+                QVERIFY2(mask.contains(QPoint(5, 10)) && mask.contains(QPoint(49, 29)), c.name);
+                QVERIFY2(!mask.contains(QPoint(4, 10)) && !mask.contains(QPoint(20, 9)) && !mask.contains(QPoint(50, 29)),
+                         c.name);
+            } else if (c.rounded) {
+                QVERIFY2(mask.contains(QPoint(30, 20)) && mask.contains(QPoint(30, 0)), c.name);
+                QVERIFY2(!mask.contains(QPoint(0, 0)) && !mask.contains(QPoint(59, 39)), c.name);
+            } else {
+                QVERIFY2(mask.isEmpty(), c.name);
+            }
+        }
     }
 
     void keysMoveTheFocusAndRunTheButton()

@@ -565,12 +565,15 @@ private slots:
     void completeNewProject_data()
     {
         QTest::addColumn<bool>("programServices");
-        QTest::newRow("search on the spot") << false;
-        QTest::newRow("search on the worker thread") << true;
+        QTest::addColumn<bool>("rarArchive");
+        QTest::newRow("search on the spot") << false << false;
+        QTest::newRow("search on the worker thread") << true << false;
+        QTest::newRow("a RAR archive among the files") << false << true;
     }
     void completeNewProject()
     {
         QFETCH(bool, programServices);
+        QFETCH(bool, rarArchive);
         if (programServices)
             ProjectPages::InstallProgramServices();
         auto restore = qScopeGuard([] {
@@ -593,6 +596,8 @@ private slots:
         WriteAll(Native("Files/readme.txt"), "read me");
         WriteAll(Native("Files/photo.bmp"), "BM");
         WriteAll(Native("Files/Tools/tool.exe"), "MZ");
+        if (rarArchive)
+            WriteAll(Native("Files/Tools/tools.rar"), "Rar!");
 
         TfrmMain w(TfrmMain::Options{{}, false, program_});
         ScriptedPrompt prompt;
@@ -623,8 +628,10 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder + "Menutemp.cfg"));
 
         // The search filled the catalogue; its page opens once it is done.
-        QTRY_COMPARE(w.Store().Count(), 3);
+        QTRY_COMPARE(w.Store().Count(), rarArchive ? 4 : 3);
         QTRY_VERIFY(w.Page(PageKind::FileList));
+        // RAR support only when an entry is a RAR archive.
+        QCOMPARE(w.Project().GetHasRarSupport(), rarArchive);
 
         ProjectConfig saved;
         QVERIFY(saved.Load(HostPath::ToFsPath(folder + "Disc.cdprj")));
@@ -641,7 +648,10 @@ private slots:
         w.close();
         QCOMPARE(closing.questions(), QStringList{"Do you want to save changes to the existing Project?"});
         QVERIFY(catalogue.Load(HostPath::ToFsPath(folder + "Disc.cdc")));
-        QCOMPARE(catalogue.Count(), 3);
+        QCOMPARE(catalogue.Count(), rarArchive ? 4 : 3);
+        ProjectConfig closed;
+        QVERIFY(closed.Load(HostPath::ToFsPath(folder + "Disc.cdprj")));
+        QCOMPARE(closed.GetHasRarSupport(), rarArchive);
     }
 };
 

@@ -257,6 +257,29 @@ private slots:
         QVERIFY(prompt.messages().isEmpty());
     }
 
+    // The disc's label and AutoPlay text are typed on the Appearance page and
+    // kept in the disc's code page; a character it cannot hold is refused.
+    void discLabelAndAutoPlayTextAreStoredAsDiscTexts()
+    {
+        auto w = StartWithProject();
+        w->Project().SetAutoPlayText("Open the menu");
+        auto* page = Open(*w, PageKind::Appearance);
+        auto* label = page->findChild<QLineEdit*>("txtDiscLabel");
+        auto* action = page->findChild<QLineEdit*>("txtAutoPlayText");
+        QVERIFY(label && action);
+        QCOMPARE(label->text(), QString());
+        QCOMPARE(action->text(), QString("Open the menu"));
+        label->insert(QString::fromUtf8("Caf\u00e9 \u20ac")); // as typed or pasted
+        QCOMPARE(w->Project().GetDiscLabel(), std::string("Caf\xE9 \x80"));
+        QVERIFY(w->Project().IsModified());
+        label->insert(QString::fromUtf8("\u03a9!"));
+        QCOMPARE(label->text(), QString::fromUtf8("Caf\u00e9 \u20ac!"));
+        QCOMPARE(w->Project().GetDiscLabel(), std::string("Caf\xE9 \x80!"));
+        QVERIFY(w->StatusText().contains(QString::fromUtf8("\u03a9")));
+        action->clear();
+        QCOMPARE(w->Project().GetAutoPlayText(), std::string());
+    }
+
     void appearanceWithoutIcon()
     {
         auto w = StartWithProject();

@@ -7,12 +7,22 @@
 
 namespace corvane {
 
-// The bytes of the file: two CR LF lines, then "ICON=data\" + the icon's file
-// name without a line end when there is an icon. ASCII as long as the icon's
-// name is; otherwise the same lines as UTF-16 LE after a byte-order mark.
-std::string ComposeAutorunFile(const std::string& iconFile);
+// What Windows shows for the disc, each written only when not empty: the
+// drive's name in Explorer and the text of its AutoPlay choice.
+struct AutoPlayTexts {
+    std::string label;   // disc texts, in the code page below
+    std::string action;
+    int codePage = 1252; // the disc's language
+};
+
+// The bytes of the file: two CR LF lines, a "label=" and an "action=" line
+// for the texts given, then "ICON=data\" + the icon's file name without a
+// line end when there is an icon. ASCII as long as every text is; otherwise
+// the same lines as UTF-16 LE after a byte-order mark.
+std::string ComposeAutorunFile(const std::string& iconFile, const AutoPlayTexts& texts = {});
 
 // Writes buildFolder + "Autorun.inf"; true when the file was written.
-bool WriteAutorunFile(const std::string& buildFolder, const std::string& iconFile, BuildMessages& messages);
+bool WriteAutorunFile(const std::string& buildFolder, const std::string& iconFile, BuildMessages& messages,
+                      const AutoPlayTexts& texts = {});
 
 } // namespace corvane

@@ -45,6 +45,14 @@ BuildOutcome BuildEngine::Run()
     if (!options)
         return BuildOutcome::Cancelled;
 
+    // An entry whose CD path names no place on the disc could never run from
+    // it: the build stops before the Build folder is touched.
+    if (const std::string off = EntriesOffTheDisc(Store_); !off.empty()) {
+        Host_.ShowMessage(MessageKind::Error, EntriesOffTheDiscText + off);
+        Host_.ShowSummary(ErrorText);
+        return BuildOutcome::Failed;
+    }
+
     const std::string projectFolder = IncludeTrailingSeparator(Config_.GetProjectFolder());
     const std::string buildFolder = BuildFolder();
     const std::string dataFolder = buildFolder + "Data" + sep;
@@ -107,7 +115,8 @@ BuildOutcome BuildEngine::Run()
         if (!CopyCatalogueFiles(ctx, dataFolder, buildFolder))
             return false;
         status.SetStatus("Creating Autorun.inf");
-        return WriteAutorunFile(buildFolder, Config_.GetIconFile(), Host_);
+        return WriteAutorunFile(buildFolder, Config_.GetIconFile(), Host_,
+                                {Config_.GetDiscLabel(), Config_.GetAutoPlayText(), ctx.CodePage});
     };
     bool built = steps();
     // A disc missing the catalogue's files is not built: the summary says so

@@ -10,6 +10,8 @@
 #include "util/text.h"
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 #include <system_error>
@@ -300,7 +302,17 @@ bool CopyCatalogueFiles(const BuildContext& ctx, const std::string& dataFolder, 
             Status(ctx.Status, "Copying UnRAR File");
             if (ctx.Config.GetHasRarSupport()) {
                 source = ctx.ProgramFolder + "UNRAR.dll";
-                ok = CopyOver(source, buildFolder + "UNRAR.dll");
+                // Only the RAR maker's library itself goes onto the disc,
+                // never the stand-in that carries its name.
+                if (IsWindowsLibrary(source)) {
+                    ok = CopyOver(source, buildFolder + "UNRAR.dll");
+                } else if (AnyRarArchive(ctx.Store)) {
+                    ctx.Messages.ShowMessage(MessageKind::Error, RarLibraryMissingText + ctx.ProgramFolder);
+                    source.clear();
+                    return false;
+                } else {
+                    ctx.Messages.ShowMessage(MessageKind::Notice, RarSupportLeftOutText + ctx.ProgramFolder);
+                }
             }
         }
         if (ok) {
@@ -347,7 +359,7 @@ bool PlanFileList(const BuildContext& ctx, const std::string& buildFolder, std::
             continue;
         }
         // The CD path is "..\" followed by the path below the CD root.
-        const std::string belowText = cdPath.size() > 3 ? cdPath.substr(3) : std::string();
+        const std::string belowText = CDPathBelowRoot(cdPath);
         std::string below;
         FileListEntry entry{record->GetFilePath(), {}, {}};
         if (!DiscTextToHostName(belowText, ctx.CodePage, below)) {
@@ -387,6 +399,66 @@ bool ReportFileListFaults(const BuildContext& ctx, const std::vector<std::string
 
 } // namespace
 
+bool IsWindowsLibrary(const std::string& path)
+{
+    // "MZ", the offset of the PE header at 0x3C, "PE\0\0" there, and the
+    // file header's characteristics with IMAGE_FILE_DLL.
+    std::ifstream in(ToPath(path), std::ios::binary);
+    char dos[0x40] = {};
+    if (!in.read(dos, sizeof dos) || dos[0] != 'M' || dos[1] != 'Z')
+        return false;
+    const uint32_t offset = uint32_t(uint8_t(dos[0x3C])) | uint32_t(uint8_t(dos[0x3D])) << 8 |
+                            uint32_t(uint8_t(dos[0x3E])) << 16 | uint32_t(uint8_t(dos[0x3F])) << 24;
+    if (offset < sizeof dos || offset > (1u << 20))
+        return false;
+    char header[24] = {};
+    if (!in.seekg(offset) || !in.read(header, sizeof header))
+        return false;
+    if (std::memcmp(header, "PE\0\0", 4) != 0)
+        return false;
+    const unsigned characteristics = unsigned(uint8_t(header[22])) | unsigned(uint8_t(header[23])) << 8;
+    return (characteristics & 0x2000) != 0;
+}
+
+std::string CDPathBelowRoot(const std::string& cdPath)
+{
+    if (cdPath.size() >= 3 && cdPath.compare(0, 2, "..") == 0 && (cdPath[2] == '\\' || cdPath[2] == '/'))
+        return cdPath.substr(3);
+    return cdPath;
+}
+
+bool CDPathIsOnDisc(const std::string& cdPath)
+{
+    const std::string rest = CDPathBelowRoot(cdPath);
+    if (rest.empty() || rest.front() == '\\' || rest.front() == '/' || rest.find(':') != std::string::npos)
+        return false;
+    int depth = 0;
+    size_t start = 0;
+    while (start <= rest.size()) {
+        const size_t end = std::min(rest.find_first_of("\\/", start), rest.size());
+        const std::string_view part = std::string_view(rest).substr(start, end - start);
+        if (part == "..") {
+            if (--depth < 0)
+                return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return depth > 0;
+}
+
+std::string EntriesOffTheDisc(const DataStore& store)
+{
+    std::string lines;
+    for (const auto& record : store.Records()) {
+        const std::string& cdPath = record->GetCDPath();
+        if (!cdPath.empty() && !CDPathIsOnDisc(cdPath))
+            lines += record->GetTitle() + ": " + cdPath + "\r\n";
+    }
+    return lines;
+}
+
 bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder)
 {
     std::string source;
@@ -398,7 +470,7 @@ bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder
             const std::string& cdPath = record->GetCDPath();
             if (cdPath.empty())
                 continue;
-            std::string below = cdPath.size() > 3 ? cdPath.substr(3) : std::string();
+            std::string below = CDPathBelowRoot(cdPath);
             std::replace(below.begin(), below.end(), '/', '\\');
             const size_t slash = below.find_last_of('\\');
             const std::string name = (slash == std::string::npos ? std::string() : below.substr(0, slash + 1)) +

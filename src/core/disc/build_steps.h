@@ -51,6 +51,39 @@ bool PrepareMenuConfig(const std::string& menuFile, BuildStatus* status, BuildMe
 // the CD icon.
 bool CopyCatalogueFiles(const BuildContext& ctx, const std::string& dataFolder, const std::string& buildFolder);
 
+// Whether the file is a Windows library (a PE file marked as a DLL): the
+// stand-in "UNRAR.dll" that only carries the name is not.
+bool IsWindowsLibrary(const std::string& path);
+
+// A project with RAR support whose program folder holds no RAR library: the
+// build fails when an entry is a RAR archive, and otherwise leaves RAR out
+// with a notice. Both end with the program folder.
+inline constexpr const char* RarLibraryMissingText =
+    "This disc needs UNRAR.dll to open its RAR archives, and the program folder holds no such library. "
+    "UNRAR.dll is the freely distributable Windows library of the maker of the RAR format (RARLAB, "
+    "www.rarlab.com): put its 32-bit UNRAR.dll into the program folder and build again, or take the RAR "
+    "archives out of the catalogue. The program folder: ";
+inline constexpr const char* RarSupportLeftOutText =
+    "RAR support is left out of this disc: no entry is a RAR archive, and the program folder holds no "
+    "UNRAR.dll library (the freely distributable Windows library of RARLAB, www.rarlab.com). To ship it, put "
+    "its 32-bit UNRAR.dll into the program folder: ";
+
+// A CD path is "..\" (or "../") and the folders and name below the disc's
+// root; the part below the root (a path without the prefix is taken as it is).
+std::string CDPathBelowRoot(const std::string& cdPath);
+// Whether a CD path names a place on the disc: no drive, no stream, no
+// leading separator and no ".." that climbs above the root.
+bool CDPathIsOnDisc(const std::string& cdPath);
+
+// Every entry whose CD path is set but names no place on the disc
+// ("C:\windows\notepad.exe"), as "title: CD path" lines; empty when all do.
+std::string EntriesOffTheDisc(const DataStore& store);
+
+// The message that refuses a build for such entries.
+inline constexpr const char* EntriesOffTheDiscText =
+    "These entries have a CD path that is not on the disc. A CD path is \"..\\\" followed by the folders and "
+    "the file name below the disc's root: change them in the catalogue, then build again.\r\n";
+
 // Every catalogue file in its CD path's folder below the Build folder, under
 // its own name. The CD path is disc text (in ctx.CodePage); the folder is made
 // under the host's name for the same characters ("..\Caf\xE9" in 1252

@@ -167,6 +167,7 @@ private:
     void TreeRows(const FormComponent& c, const std::vector<TreeNodeData>& nodes, const SceneRect& inner,
                   const SceneFont& font, uint32_t color);
     void Panel(const FormComponent& c, const SceneRect& r, const SceneFont& font, uint32_t fontColor, uint32_t back);
+    void ScrollBar(const SceneRect& bar, int top, int count, int visible);
     void Movie(const FormComponent& c, const SceneRect& r, uint32_t back);
 
     MenuScene& s_;
@@ -207,7 +208,9 @@ void Builder::Window()
         win.outer = win.client = {0, 0, clientInWindow.w, clientInWindow.h};
         win.rounded = m.rounded;
     }
-    const bool clipRound = decoration && m.rounded;
+    // A rounded window is cut to its shape; without the decoration the scene
+    // is the client area, which is the whole window when it has no frame.
+    const bool clipRound = m.rounded && (decoration || (m.border == 0 && m.caption == 0));
     if (clipRound)
         PushClip(win.outer, WindowCornerRadius);
     if (decoration && m.border > 0) {
@@ -306,17 +309,31 @@ void Builder::Control(const FormComponent& c, const SceneRect& r)
         }
         Text(r, c.Caption(), font, fontColor, SceneAlign::Center, true, false, true);
     } else if (cls == "TKyListBox" || cls == "TKyTreeView" || cls == "TKyEdit" || cls == "TKyMemo") {
-        if (!Opt(c, "ocPaintTransparently"))
-            Fill(r, back);
-        if (Opt(c, "ocPaintWallpaper"))
-            if (int wall = FormImage(c, "Wallpaper.Data"); wall >= 0)
-                Image(SceneItem::TiledImage, r, wall);
+        // The disc shows these as the system's own controls, which read
+        // aloud and scroll but paint their background in their colour: a
+        // transparent one or a picture behind the rows does not show there,
+        // so the designer and Test Menu do not show it either.
+        Fill(r, back);
         if (Opt(c, "ocFlatBorder"))
             Frame(r, Shadow);
         else
             Bevel(r, false);
-        const SceneRect inner = r.Adjusted(3, 2, -3, -2);
+        SceneRect inner = r.Adjusted(3, 2, -3, -2);
         const SceneAlign align = AlignOf(c.GetString("TextAlign"));
+        // A running list, tree or long description that holds more than it
+        // shows has a scroll bar on its right, as the disc's controls do.
+        if (!design && cls != "TKyEdit") {
+            const int count = session_->RowCount(c), visible = session_->VisibleRows(c);
+            if (count > visible) {
+                const int edge = Opt(c, "ocFlatBorder") ? 1 : 2;
+                const SceneRect inside = r.Adjusted(edge, edge, -edge, -edge);
+                if (inside.w > ScrollBarWidth) {
+                    ScrollBar({inside.Right() - ScrollBarWidth + 1, inside.y, ScrollBarWidth, inside.h},
+                              session_->TopRow(c), count, visible);
+                    inner = inner.Adjusted(0, 0, -ScrollBarWidth, 0);
+                }
+            }
+        }
         if (cls == "TKyEdit") {
             std::string text = design ? c.GetString("Text") : SceneText(session_->ShownText(c), session_->DiscCodePage());
             if (!design)
@@ -329,12 +346,22 @@ void Builder::Control(const FormComponent& c, const SceneRect& r)
                     text += line + '\n';
                 if (!text.empty())
                     text.pop_back();
+                Text(inner, std::move(text), font, fontColor, align, false, true, false);
             } else {
-                for (char ch : SceneText(session_->ShownText(c), session_->DiscCodePage()))
-                    if (ch != '\r')
-                        text += ch;
+                // The session's lines from its first visible one, so that the
+                // keys scroll what the front end shows.
+                const std::vector<std::string> lines = session_->DescriptionLines(c);
+                const int lineHeight = DescriptionLineHeight(c);
+                const int top = session_->TopRow(c);
+                PushClip(inner);
+                const auto [from, to] = ShownRows(inner, top, int64_t(lines.size()), lineHeight);
+                for (int64_t i = from; i < to; ++i) {
+                    const SceneRect lr{inner.x, SceneRect::Saturated(inner.y + (i - top) * lineHeight), inner.w,
+                                       lineHeight};
+                    Text(lr, SceneText(lines[size_t(i)], session_->DiscCodePage()), font, fontColor, align, false, false, false);
+                }
+                PopClip();
             }
-            Text(inner, std::move(text), font, fontColor, align, false, true, false);
         } else if (cls == "TKyTreeView") {
             if (design)
                 TreeRows(c, c.GetTreeNodes(), inner, font, fontColor);
@@ -367,7 +394,7 @@ void Builder::Control(const FormComponent& c, const SceneRect& r)
 
 void Builder::Rows(const FormComponent& c, const SceneRect& inner, const SceneFont& font, uint32_t color)
 {
-    const int rowHeight = ListRowHeight(measure_, c);
+    const int rowHeight = ListRowHeight(c);
     const int selected = session_->Selected();
     const int top = session_->TopRow(c);
     const auto [from, to] = ShownRows(inner, top, session_->ListRowCount(), rowHeight);
@@ -388,7 +415,7 @@ void Builder::TreeRows(const FormComponent& c, const std::vector<TreeNodeData>& 
 {
     std::vector<TreeRow> rows;
     Flatten(nodes, 0, rows);
-    const int lineHeight = TreeRowHeight(measure_, c);
+    const int lineHeight = TreeRowHeight(c);
     const bool running = session_ && !options_.design;
     const int selected = running ? session_->Selected() : -1;
     const int top = running ? session_->TopRow(c) : 0;
@@ -422,6 +449,36 @@ void Builder::TreeRows(const FormComponent& c, const std::vector<TreeNodeData>& 
         Text(running ? tr.Adjusted(2, 0, 0, 0) : tr, std::move(text), font, textColor, SceneAlign::Left, true, false,
              false);
     }
+}
+
+// A classic vertical scroll bar: two arrow buttons and a thumb whose place
+// and length show the first visible row and the share of rows shown.
+void Builder::ScrollBar(const SceneRect& bar, int top, int count, int visible)
+{
+    Fill(bar, 0xE0E0E0);
+    const int button = std::min(bar.w, bar.h / 2);
+    const int cx = bar.x + bar.w / 2;
+    for (int i = 0; i < 2; ++i) {
+        const SceneRect b{bar.x, i == 0 ? bar.y : bar.Bottom() - button + 1, bar.w, button};
+        Fill(b, Face);
+        Bevel(b, true);
+        const int cy = b.y + b.h / 2;
+        SceneItem& arrow = Add(SceneItem::Polygon, b);
+        arrow.color = 0x000000;
+        if (i == 0)
+            arrow.points = {{cx - 4, cy + 2}, {cx + 4, cy + 2}, {cx, cy - 2}};
+        else
+            arrow.points = {{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}};
+    }
+    const SceneRect track{bar.x, bar.y + button, bar.w, bar.h - 2 * button};
+    if (track.h < 8 || count <= 0)
+        return;
+    const int length = int(std::clamp<int64_t>(int64_t(track.h) * visible / count, 8, track.h));
+    const int range = std::max(1, count - visible);
+    const int y = track.y + int(int64_t(track.h - length) * std::clamp(top, 0, range) / range);
+    const SceneRect thumb{track.x, y, track.w, length};
+    Fill(thumb, Face);
+    Bevel(thumb, true);
 }
 
 void Builder::Panel(const FormComponent& c, const SceneRect& r, const SceneFont& font, uint32_t fontColor,
@@ -573,14 +630,57 @@ MenuFrame MenuFrame::Of(const MenuDocument& doc)
     return m;
 }
 
-int ListRowHeight(const TextMeasure& measure, const FormComponent& control)
+int FontCellHeight(const SceneFont& font) { return std::max(1, (font.pixelSize * 23 + 19) / 20); }
+
+int ListRowHeight(const FormComponent& control) { return FontCellHeight(SceneFontOf(control.EffectiveFont())); }
+
+int TreeRowHeight(const FormComponent& control)
 {
-    return std::max(1, measure.Height(SceneFontOf(control.EffectiveFont())));
+    return std::max(16, FontCellHeight(SceneFontOf(control.EffectiveFont())) + 2);
 }
 
-int TreeRowHeight(const TextMeasure& measure, const FormComponent& control)
+int DescriptionLineHeight(const FormComponent& control)
 {
-    return std::max(16, measure.Height(SceneFontOf(control.EffectiveFont())) + 2);
+    return FontCellHeight(SceneFontOf(control.EffectiveFont()));
+}
+
+std::vector<std::string> WrapText(const TextMeasure& measure, const SceneFont& font, std::string_view text, int width)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view paragraph = text.substr(start, end - start);
+        // Words with the spaces before them; a line never starts with the
+        // spaces that broke it.
+        std::string line;
+        size_t i = 0;
+        bool any = false;
+        while (i < paragraph.size()) {
+            size_t spaceEnd = i;
+            while (spaceEnd < paragraph.size() && paragraph[spaceEnd] == ' ')
+                ++spaceEnd;
+            size_t wordEnd = spaceEnd;
+            while (wordEnd < paragraph.size() && paragraph[wordEnd] != ' ')
+                ++wordEnd;
+            const std::string_view spaces = paragraph.substr(i, spaceEnd - i);
+            const std::string_view word = paragraph.substr(spaceEnd, wordEnd - spaceEnd);
+            std::string candidate = line;
+            candidate += spaces;
+            candidate += word;
+            if (!any || measure.Width(font, candidate) <= width) {
+                line = std::move(candidate);
+                any = true;
+            } else {
+                lines.push_back(std::move(line));
+                line = std::string(word);
+            }
+            i = wordEnd;
+        }
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
 }
 
 SceneRect RowsArea(const FormComponent& control)

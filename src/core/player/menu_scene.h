@@ -228,10 +228,23 @@ struct MenuFrame {
     static MenuFrame Of(const MenuDocument& doc);
 };
 inline constexpr int WindowCornerRadius = 24;
+// The width of a vertical scroll bar (the classic system metric).
+inline constexpr int ScrollBarWidth = 16;
 
+// One rule for the height of a line of text in a font, whatever the front
+// end: the character height and the leading a Windows font adds to it (the
+// cell height GDI gives, 14 pixels for a 12-pixel Arial). The disc's lists,
+// Test Menu and the designer therefore show the same rows, though each draws
+// with the fonts its machine has.
+int FontCellHeight(const SceneFont& font);
 // Row heights of the file list and the category tree in the control's font.
-int ListRowHeight(const TextMeasure& measure, const FormComponent& control);
-int TreeRowHeight(const TextMeasure& measure, const FormComponent& control);
+int ListRowHeight(const FormComponent& control);
+int TreeRowHeight(const FormComponent& control);
+// The line height of a long description in the control's font.
+int DescriptionLineHeight(const FormComponent& control);
+// Text broken into lines at its line breaks and between words so that each
+// line fits the width (a word wider than it stands alone on its line).
+std::vector<std::string> WrapText(const TextMeasure& measure, const SceneFont& font, std::string_view text, int width);
 // The rows' area inside a list's or tree's border, in the control's coordinates.
 SceneRect RowsArea(const FormComponent& control);
 

@@ -18,12 +18,15 @@ namespace {
 char SeparatorOf(const std::string& folder) { return !folder.empty() && folder.back() == '/' ? '/' : '\\'; }
 
 bool IsRowsClass(const std::string& cls) { return cls == "TKyListBox" || cls == "TKyTreeView"; }
+bool IsDescriptionClass(const std::string& cls) { return cls == "TKyEdit" || cls == "TKyMemo"; }
 
 void CollectTabOrder(const MenuDocument& doc, const FormComponent& container, std::vector<const FormComponent*>& out)
 {
     for (FormComponent* c : doc.TabOrderList(container)) {
         const std::string& cls = c->ClassName();
-        if (cls == "TKyButton" || cls == "TKyLink" || IsRowsClass(cls))
+        // The description boxes too: a keyboard or screen-reader user reads
+        // and scrolls them.
+        if (cls == "TKyButton" || cls == "TKyLink" || IsRowsClass(cls) || IsDescriptionClass(cls))
             out.push_back(c);
         else if (c->IsContainer())
             CollectTabOrder(doc, *c, out);
@@ -150,12 +153,33 @@ int MenuSession::RowCount(const FormComponent& control) const
         return int(included_.size());
     if (control.ClassName() == "TKyTreeView")
         return int(treeRows_.size());
+    if (control.ClassName() == "TKyMemo")
+        return int(DescriptionLines(control).size());
     return 0;
+}
+
+std::vector<std::string> MenuSession::DescriptionLines(const FormComponent& memo) const
+{
+    std::string text;
+    for (char ch : ShownText(memo))
+        if (ch != '\r')
+            text += ch;
+    // A description longer than the box wraps beside its scroll bar.
+    const SceneFont font = SceneFontOf(memo.EffectiveFont());
+    const SceneRect area = RowsArea(memo);
+    std::vector<std::string> lines = WrapText(measure_, font, text, area.w);
+    if (int(lines.size()) > std::max(1, area.h / DescriptionLineHeight(memo)))
+        lines = WrapText(measure_, font, text, area.w - ScrollBarWidth);
+    return lines;
 }
 
 int MenuSession::RowHeight(const FormComponent& control) const
 {
-    return control.ClassName() == "TKyTreeView" ? TreeRowHeight(measure_, control) : ListRowHeight(measure_, control);
+    if (control.ClassName() == "TKyTreeView")
+        return TreeRowHeight(control);
+    if (control.ClassName() == "TKyMemo")
+        return DescriptionLineHeight(control);
+    return ListRowHeight(control);
 }
 
 int MenuSession::VisibleRows(const FormComponent& control) const
@@ -171,7 +195,7 @@ int MenuSession::TopRow(const FormComponent& control) const
 
 void MenuSession::Scroll(const FormComponent& control, int rows)
 {
-    if (!IsRows(control))
+    if (!IsRows(control) && control.ClassName() != "TKyMemo")
         return;
     const int last = std::max(0, RowCount(control) - VisibleRows(control));
     top_[&control] = int(std::clamp<int64_t>(int64_t(TopRow(control)) + rows, 0, last));
@@ -221,6 +245,11 @@ PlayerEffects MenuSession::Select(int included, const FormComponent* source)
         return {};
     selected_ = included;
     EnsureAllVisible();
+    // Each description starts at its first line.
+    doc_.ForEachControl([this](FormComponent& c) {
+        if (c.ClassName() == "TKyMemo")
+            top_.erase(&c);
+    });
     PlayerEffects effects;
     if (source) {
         const std::string sound = source->GetString("SoundFile");
@@ -397,6 +426,20 @@ PlayerEffects MenuSession::Key(PlayerKey key)
         pos = std::clamp(pos, 0, last);
         return SelectRow(f, list ? pos : treeEntryRows_[size_t(pos)]);
     }
+    if (f.ClassName() == "TKyMemo") {
+        // The arrows and the page keys scroll a long description.
+        const int page = VisibleRows(f);
+        switch (key) {
+        case PlayerKey::Up: Scroll(f, -1); break;
+        case PlayerKey::Down: Scroll(f, 1); break;
+        case PlayerKey::PageUp: Scroll(f, -page); break;
+        case PlayerKey::PageDown: Scroll(f, page); break;
+        case PlayerKey::Home: Scroll(f, -RowCount(f)); break;
+        case PlayerKey::End: Scroll(f, RowCount(f)); break;
+        default: break;
+        }
+        return {};
+    }
     if (IsClickable(f) && (key == PlayerKey::Enter || key == PlayerKey::Space))
         return Click(f);
     return {};
@@ -450,6 +493,9 @@ std::optional<std::string> MenuSession::EntryFile(const ApplicationRecord& recor
     while (start <= rest.size()) {
         const size_t end = std::min(rest.find_first_of("\\/", start), rest.size());
         const std::string_view part = rest.substr(start, end - start);
+        // A drive ("C:") or a stream names no place on the disc.
+        if (part.find(':') != std::string_view::npos)
+            return std::nullopt;
         if (part == "..") {
             if (parts.empty())
                 return std::nullopt;
@@ -539,6 +585,23 @@ PlayerEffects MenuSession::AfterExtract(const std::string& folder, const std::ve
 
 namespace {
 
+// What the disc's user reads when a data file does not serve: which file, and
+// what to do; the details follow for whoever made the disc.
+std::string DataFileMessage(const std::filesystem::path& file, const std::string& fault, const std::string& details)
+{
+    return "The menu cannot open: its file " + FromPath(file.filename()) + " " + fault +
+           ". Clean the disc and insert it again; if this message comes back, ask the disc's maker for a new "
+           "copy.\r\n\r\nDetails: " + FromPath(file) + ": " + details;
+}
+
+std::string Reason(const CustomError* error)
+{
+    std::string reason = error ? error->Text() : std::string();
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
+        reason.pop_back();
+    return reason;
+}
+
 bool LoadDiscFiles(const std::filesystem::path& menuFile, const std::filesystem::path& catalogue, MenuDocument& doc,
                    DataStore& store, std::string& message)
 {
@@ -547,26 +610,24 @@ bool LoadDiscFiles(const std::filesystem::path& menuFile, const std::filesystem:
     case ReadBytesResult::Read:
         break;
     case ReadBytesResult::Unreadable:
-        message = "Unable to read " + FromPath(menuFile) + ": the file is missing or cannot be opened.";
+        message = DataFileMessage(menuFile, "is missing or cannot be read", "the file is missing or cannot be opened.");
         return false;
     case ReadBytesResult::TooLarge:
-        message = "Unable to read " + FromPath(menuFile) + ": the file is larger than " +
-                  std::to_string(MaxMenuFileBytes >> 20) + " MiB, more than a menu window file holds.";
+        message = DataFileMessage(menuFile, "is damaged",
+                                  "the file is larger than " + std::to_string(MaxMenuFileBytes >> 20) +
+                                      " MiB, more than a menu window file holds.");
         return false;
     }
     CustomError error;
     if (!IsCompleteMenuForm(text, &error) || !ReadMenuForm(doc, text, error)) {
-        std::string reason = error.Text();
-        while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
-            reason.pop_back();
-        message = "Unable to read " + FromPath(menuFile) + ": " + reason;
+        message = DataFileMessage(menuFile, "is damaged", Reason(&error));
         return false;
     }
     if (!store.Load(catalogue)) {
-        std::string reason = store.Error() ? store.Error()->Text() : std::string();
-        while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
-            reason.pop_back();
-        message = "Unable to read " + FromPath(catalogue) + ": " + reason;
+        std::error_code ec;
+        const bool there = std::filesystem::is_regular_file(catalogue, ec);
+        message = DataFileMessage(catalogue, there ? "is damaged" : "is missing or cannot be read",
+                                  Reason(store.Error()));
         return false;
     }
     return true;

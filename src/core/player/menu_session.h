@@ -101,7 +101,8 @@ public:
     std::string ShownText(const FormComponent& box) const;
     std::string ShownPicture() const;
 
-    // The first visible row of a list or tree, and how many rows it shows.
+    // The first visible row of a list or tree (a long description: its first
+    // visible line), and how many rows it shows.
     int TopRow(const FormComponent& control) const;
     int VisibleRows(const FormComponent& control) const;
     int RowCount(const FormComponent& control) const;
@@ -110,6 +111,8 @@ public:
     // control's corner); -1 for none.
     int RowAt(const FormComponent& control, int x, int y) const;
     void Scroll(const FormComponent& control, int rows);
+    // A long description's text as its lines, wrapped to its width.
+    std::vector<std::string> DescriptionLines(const FormComponent& memo) const;
 
     // The control with the keyboard focus (nullptr for none); the focusable
     // controls in tab order.

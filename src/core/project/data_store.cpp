@@ -1,5 +1,7 @@
 #include "project/data_store.h"
 
+#include <cctype>
+
 #include "util/file_util.h"
 #include "util/progress.h"
 #include "util/text.h"
@@ -372,6 +374,25 @@ bool DataStore::Load(const std::filesystem::path& path, ProgressSink* progress)
         Error_->SetError(e.what());
         return false;
     }
+}
+
+bool IsRarArchive(const ApplicationRecord& record)
+{
+    const std::string& path = record.GetCDPath().empty() ? record.GetFilePath() : record.GetCDPath();
+    if (path.size() < 4)
+        return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& ch : tail)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return tail == ".rar";
+}
+
+bool AnyRarArchive(const DataStore& store)
+{
+    for (const auto& record : store.Records())
+        if (IsRarArchive(*record))
+            return true;
+    return false;
 }
 
 } // namespace corvane

@@ -159,4 +159,9 @@ private:
     std::unique_ptr<CustomError> Error_;
 };
 
+// Whether an entry is a RAR archive (its CD path, or its file when it has
+// none, ends in ".rar"), and whether any entry of the catalogue is.
+bool IsRarArchive(const ApplicationRecord& record);
+bool AnyRarArchive(const DataStore& store);
+
 } // namespace corvane

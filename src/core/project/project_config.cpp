@@ -27,6 +27,10 @@ const Introduced kAboutTxtDesc{"[About.txt As Exe Description]", "4.04"};
 const Introduced kNoAboutTxt{"[Do Not List About.txt Files]", "4.04"};
 const Introduced kProjectType{"[Project Type]", "5.0"};
 const Introduced kSearchSub{"[Search Sub Directories]", "5.03"};
+// Optional sections after the last one, written only when they hold a text,
+// so that a project without them keeps its file byte for byte.
+const char* const kDiscLabel = "[Disc Label]";
+const char* const kAutoPlayText = "[AutoPlay Text]";
 
 // The code-signing sections: optional in any version, written after the
 // last section only while a certificate is set.
@@ -98,6 +102,14 @@ void readList(const std::string& text, size_t& pos, const std::string& section, 
 bool flag(const std::string& value) { return StrToInt(value) != 0; }
 
 } // namespace
+
+std::string ProjectConfig::OneLine(std::string text)
+{
+    for (char& ch : text)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+            ch = ' ';
+    return text;
+}
 
 ProjectConfig::ProjectConfig()
     : FileTypes_{"bat", "doc", "exe", "htm", "html", "mp3", "pdf", "rar", "txt", "wav", "zip"}
@@ -182,6 +194,10 @@ std::string ProjectConfig::Compose() const
         section(kSigningWebAddress, SigningWebAddress_);
         section(kSigningPasswordVariable, SigningPasswordVariable_);
     }
+    if (!DiscLabel_.empty())
+        section(kDiscLabel, DiscLabel_);
+    if (!AutoPlayText_.empty())
+        section(kAutoPlayText, AutoPlayText_);
     return t;
 }
 
@@ -298,6 +314,11 @@ bool ProjectConfig::Load(const std::filesystem::path& path)
                     *field = Trim(value);
             }
         }
+        std::string value;
+        if (sectionValue(rest, kDiscLabel, value))
+            DiscLabel_ = OneLine(value);
+        if (sectionValue(rest, kAutoPlayText, value))
+            AutoPlayText_ = OneLine(value);
         return true;
     } catch (const std::exception& e) {
         Error_->SetError(e.what());

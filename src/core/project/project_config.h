@@ -30,6 +30,10 @@ public:
     bool GetAboutTxtAsExeDescription() const { return AboutTxtAsExeDescription_; }
     bool GetDoNotListAboutTxtFiles() const { return DoNotListAboutTxtFiles_; }
     bool GetSearchSubDirectories() const { return SearchSubDirectories_; }
+    // What Windows shows for the disc (Autorun.inf's "label=" and "action="),
+    // in the disc's code page; empty: nothing is written.
+    const std::string& GetDiscLabel() const { return DiscLabel_; }
+    const std::string& GetAutoPlayText() const { return AutoPlayText_; }
     bool IsModified() const { return Modified_; }
 
     // Code signing of the disc's programs. Optional sections of the file,
@@ -63,6 +67,10 @@ public:
     // A setting kept in the project's other files (the disc's language, in its
     // menu window) changed: the next save must happen all the same.
     void SetModified() { Modified_ = true; }
+    // One line each: line breaks and other control characters become spaces.
+    void SetDiscLabel(const std::string& v) { DiscLabel_ = OneLine(v); Modified_ = true; }
+    void SetAutoPlayText(const std::string& v) { AutoPlayText_ = OneLine(v); Modified_ = true; }
+    static std::string OneLine(std::string text);
     // The language is carried through without marking the project modified.
     void SetLanguage(const std::string& v) { Language_ = v; }
     void SetProjectType(int v) { ProjectType_ = v; }
@@ -112,6 +120,8 @@ private:
     std::string SigningDescription_;
     std::string SigningWebAddress_;
     std::string SigningPasswordVariable_;
+    std::string DiscLabel_;
+    std::string AutoPlayText_;
     bool Modified_ = false;
     std::unique_ptr<CustomError> Error_;
 };

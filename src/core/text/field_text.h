@@ -31,9 +31,10 @@ constexpr TextKind CatalogueFieldKind(std::string_view field)
 // The project file's fields, by their names in corvane-cli's JSON: the
 // project's name (it names the project's own files), its folders, the icon
 // and the menu template's name (a folder of the program) are host paths;
-// file types, categories and the language are disc texts.
-// The code-signing fields (Signing...) go to the signing tool on the
-// author's machine and never onto the disc: host paths too.
+// file types, categories, the language, the disc's label and its AutoPlay
+// text are disc texts. The code-signing fields (Signing...) go to the
+// signing tool on the author's machine and never onto the disc: host paths
+// too.
 constexpr TextKind ProjectFieldKind(std::string_view field)
 {
     return field == "Name" || field == "ProjectFolder" || field == "IconFile" || field == "SearchDirectory" ||

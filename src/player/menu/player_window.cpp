@@ -405,9 +405,9 @@ void PlayerWindow::CreateChildren()
         if (sc.className == "TKyTreeView") {
             TreeView_SetBkColor(child.hwnd, child.back);
             TreeView_SetTextColor(child.hwnd, child.text);
-            TreeView_SetItemHeight(child.hwnd, TreeRowHeight(measure_, c));
+            TreeView_SetItemHeight(child.hwnd, TreeRowHeight(c));
         } else if (sc.className == "TKyListBox") {
-            SendMessageW(child.hwnd, LB_SETITEMHEIGHT, 0, ListRowHeight(measure_, c));
+            SendMessageW(child.hwnd, LB_SETITEMHEIGHT, 0, ListRowHeight(c));
         }
         children_.push_back(std::move(child));
     }
@@ -582,7 +582,17 @@ void PlayerWindow::Rebuild()
         log_.Write({L"select", std::to_wstring(selected),
                     record ? WidenDisc(record->GetTitle(), paths_.CodePage()) : std::wstring()});
     }
+    NoteFocus();
     InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void PlayerWindow::NoteFocus()
+{
+    const FormComponent* focus = session_->Focus();
+    if (focus == loggedFocus_)
+        return;
+    loggedFocus_ = focus;
+    log_.Write({L"focus", focus ? Widen(focus->Name()) : std::wstring()});
 }
 
 PlayerWindow::Child* PlayerWindow::ChildOf(HWND hwnd)
@@ -607,6 +617,7 @@ void PlayerWindow::ApplyFocus()
     HWND target = child ? child->hwnd : hwnd_;
     if (GetFocus() != target)
         SetFocus(target);
+    NoteFocus();
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -686,6 +697,17 @@ bool PlayerWindow::PreTranslate(const MSG& msg)
         }
     if (msg.message != WM_KEYDOWN)
         return false;
+    // The keys that scroll a long description go to its edit box; the line
+    // it shows first afterwards is logged.
+    if (const Child* child = ChildOf(msg.hwnd); child && child->component->ClassName() == "TKyMemo")
+        if (msg.wParam == VK_UP || msg.wParam == VK_DOWN || msg.wParam == VK_PRIOR || msg.wParam == VK_NEXT ||
+            msg.wParam == VK_HOME || msg.wParam == VK_END) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+            log_.Write({L"scroll", Widen(child->component->Name()),
+                        std::to_wstring(SendMessageW(child->hwnd, EM_GETFIRSTVISIBLELINE, 0, 0))});
+            return true;
+        }
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     switch (msg.wParam) {
     case VK_TAB:
@@ -798,6 +820,7 @@ LRESULT PlayerWindow::Handle(UINT msg, WPARAM wp, LPARAM lp)
         const SceneRect at = i >= 0 ? scene_.controls[size_t(i)].rect : SceneRect{};
         Input(session_->Press(c, x - at.x, y - at.y));
         if (c && MenuSession::IsClickable(*c)) {
+            NoteFocus();
             SetFocus(hwnd_);
             InvalidateRect(hwnd_, nullptr, FALSE);
         }
@@ -834,7 +857,9 @@ LRESULT PlayerWindow::Handle(UINT msg, WPARAM wp, LPARAM lp)
             break;
         const UINT code = HIWORD(wp);
         if (code == LBN_SETFOCUS || code == EN_SETFOCUS) {
+            // A click into a list or a description box: Tab goes on from there.
             session_->SetFocus(*child->component);
+            NoteFocus();
             InvalidateRect(hwnd_, nullptr, FALSE);
         } else if (code == LBN_SELCHANGE) {
             const int row = int(SendMessageW(child->hwnd, LB_GETCURSEL, 0, 0));
@@ -848,10 +873,24 @@ LRESULT PlayerWindow::Handle(UINT msg, WPARAM wp, LPARAM lp)
     case WM_NOTIFY: {
         const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lp);
         Child* child = ChildOf(hdr->hwndFrom);
+        if (child && hdr->code == NM_CUSTOMDRAW && child->component->ClassName() == "TKyTreeView") {
+            // The selected entry keeps the highlight colours when the tree
+            // loses the focus, so it stays readable on any background.
+            NMTVCUSTOMDRAW* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(lp);
+            if (draw->nmcd.dwDrawStage == CDDS_PREPAINT)
+                return CDRF_NOTIFYITEMDRAW;
+            if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT &&
+                reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec) == TreeView_GetSelection(child->hwnd)) {
+                draw->clrText = ToColorRef(SceneColors::HighlightText);
+                draw->clrTextBk = ToColorRef(SceneColors::Highlight);
+            }
+            return CDRF_DODEFAULT;
+        }
         if (!child || syncing_)
             break;
         if (hdr->code == NM_SETFOCUS) {
             session_->SetFocus(*child->component);
+            NoteFocus();
             InvalidateRect(hwnd_, nullptr, FALSE);
         } else if (hdr->code == TVN_SELCHANGEDW) {
             const NMTREEVIEWW* tv = reinterpret_cast<const NMTREEVIEWW*>(lp);

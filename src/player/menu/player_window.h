@@ -57,6 +57,8 @@ private:
     void FillChildren();
     void SyncChildren();
     void ApplyFocus();
+    // Logs "focus NAME" when the session's focus moved since the last line.
+    void NoteFocus();
     void FitScrollBar(const Child& child);
     void Shape();
     void Paint();
@@ -98,6 +100,7 @@ private:
     std::vector<Child> children_;
     std::vector<HWND> movies_;
     int lastSelected_ = -1;
+    const FormComponent* loggedFocus_ = nullptr;
     bool syncing_ = false;
     bool closing_ = false;
     // The folders archives were extracted into, and the programs started

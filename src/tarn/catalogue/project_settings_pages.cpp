@@ -228,7 +228,31 @@ TfrmAppearance::TfrmAppearance(TfrmMain& owner, ProjectConfig& project, corvane:
     languageRow->addWidget(cbDiscLanguage_);
     languageRow->addStretch(1);
     column->addWidget(language);
+    // Optional: without them "Autorun.inf" names neither.
+    auto* autoPlay = new QGroupBox(QStringLiteral("AutoPlay:"), this);
+    auto* form = new QGridLayout(autoPlay);
+    auto* lblDiscLabel = new QLabel(QStringLiteral("Disc &label:"), autoPlay);
+    txtDiscLabel_ = new QLineEdit(autoPlay);
+    txtDiscLabel_->setObjectName(QStringLiteral("txtDiscLabel"));
+    lblDiscLabel->setBuddy(txtDiscLabel_);
+    auto* lblAutoPlayText = new QLabel(QStringLiteral("AutoPlay &text:"), autoPlay);
+    txtAutoPlayText_ = new QLineEdit(autoPlay);
+    txtAutoPlayText_->setObjectName(QStringLiteral("txtAutoPlayText"));
+    lblAutoPlayText->setBuddy(txtAutoPlayText_);
+    auto* lblAutoPlayHint = new QLabel(QStringLiteral("Windows shows the label for the disc's drive and the text "
+                                                      "in its AutoPlay window. Leave them empty for its own."),
+                                       autoPlay);
+    lblAutoPlayHint->setWordWrap(true);
+    form->addWidget(lblDiscLabel, 0, 0);
+    form->addWidget(txtDiscLabel_, 0, 1);
+    form->addWidget(lblAutoPlayText, 1, 0);
+    form->addWidget(txtAutoPlayText_, 1, 1);
+    form->addWidget(lblAutoPlayHint, 2, 0, 1, 2);
+    form->setColumnStretch(1, 1);
+    column->addWidget(autoPlay);
     column->addStretch(1);
+    connect(txtDiscLabel_, &QLineEdit::textChanged, this, &TfrmAppearance::txtDiscLabelChange);
+    connect(txtAutoPlayText_, &QLineEdit::textChanged, this, &TfrmAppearance::txtAutoPlayTextChange);
 
     connect(optHasIcon_, &QRadioButton::clicked, this, &TfrmAppearance::optHasIconClick);
     connect(optNoIcon_, &QRadioButton::clicked, this, &TfrmAppearance::optNoIconClick);
@@ -252,6 +276,9 @@ void TfrmAppearance::FormShow()
     bttnIconFile_->setEnabled(optHasIcon_->isChecked());
     cbDiscLanguage_->setCurrentIndex(
         cbDiscLanguage_->findData(corvane::ProjectDiscCodePage(Project_.GetProjectFolder()), Qt::UserRole));
+    const int codePage = corvane::ProjectDiscCodePage(Project_.GetProjectFolder());
+    txtDiscLabel_->setText(DiscText::ToQString(Project_.GetDiscLabel(), codePage));
+    txtAutoPlayText_->setText(DiscText::ToQString(Project_.GetAutoPlayText(), codePage));
     Updating_ = false;
 }
 
@@ -270,6 +297,43 @@ void TfrmAppearance::cbDiscLanguageChange()
         return;
     }
     Project_.SetModified();
+}
+
+QString TfrmAppearance::DiscTextOf(QLineEdit* edit)
+{
+    const QString text = edit->text();
+    const int codePage = corvane::ProjectDiscCodePage(Project_.GetProjectFolder());
+    const QString missing = DiscText::Missing(text, codePage);
+    if (missing.isEmpty())
+        return text;
+    QString kept;
+    for (const uint c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+        if (!missing.contains(one))
+            kept += one;
+    }
+    Owner_.SetStatusText(QStringLiteral("The disc's code page (%1) cannot hold \"%2\"").arg(codePage).arg(missing));
+    edit->setText(kept); // runs the change handler again with what the disc holds
+    return QString();
+}
+
+void TfrmAppearance::txtDiscLabelChange()
+{
+    if (Updating_)
+        return;
+    const QString text = DiscTextOf(txtDiscLabel_);
+    if (text == txtDiscLabel_->text())
+        Project_.SetDiscLabel(DiscText::FromQString(text, corvane::ProjectDiscCodePage(Project_.GetProjectFolder())));
+}
+
+void TfrmAppearance::txtAutoPlayTextChange()
+{
+    if (Updating_)
+        return;
+    const QString text = DiscTextOf(txtAutoPlayText_);
+    if (text == txtAutoPlayText_->text())
+        Project_.SetAutoPlayText(
+            DiscText::FromQString(text, corvane::ProjectDiscCodePage(Project_.GetProjectFolder())));
 }
 
 void TfrmAppearance::optHasIconClick()

@@ -45,7 +45,7 @@ private:
     QLineEdit* txtBuildFolder_ = nullptr;
 };
 
-// "Appearance": the CD icon.
+// "Appearance": the CD icon, and the disc's label and AutoPlay text.
 class TfrmAppearance : public ProjectPage {
     Q_OBJECT
 public:
@@ -58,6 +58,8 @@ public:
     void bttnIconFileClick();
     void bttnIconFileExit();
     void cbDiscLanguageChange();
+    void txtDiscLabelChange();
+    void txtAutoPlayTextChange();
 
     static const QString IconFilter;
 
@@ -73,6 +75,11 @@ private:
     QLineEdit* txtIconFile_ = nullptr;
     QPushButton* bttnIconFile_ = nullptr;
     QComboBox* cbDiscLanguage_ = nullptr;
+    QLineEdit* txtDiscLabel_ = nullptr;
+    QLineEdit* txtAutoPlayText_ = nullptr;
+    // The text of a field for the disc, without the characters its code page
+    // cannot hold (named in the status line).
+    QString DiscTextOf(QLineEdit* edit);
 };
 
 // "Categories" and "File Types": a sorted list each, written back on close.

@@ -23,6 +23,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPainterPath>
+#include <QRegion>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -59,9 +61,48 @@ TfrmMenuPlayer::TfrmMenuPlayer(std::unique_ptr<MenuDocument> doc, std::unique_pt
     setWindowTitle(caption.isEmpty() ? QStringLiteral("Test Menu") : caption);
     Rebuild();
     setFixedSize(Scene_.window.client.w, Scene_.window.client.h);
+    // Cut as the disc's player cuts its window, so the author sees what a
+    // skin takes away.
+    if (const QRegion shape = MenuShape(Scene_); !shape.isEmpty())
+        setMask(shape);
 }
 
 TfrmMenuPlayer::~TfrmMenuPlayer() = default;
+
+QRegion MenuShape(const MenuScene& scene)
+{
+    const SceneWindow& w = scene.window;
+    const QRect client(0, 0, w.client.w, w.client.h);
+    if (w.shaped && w.skinImage >= 0 && size_t(w.skinImage) < scene.images.size()) {
+        const std::string& bmp = scene.images[size_t(w.skinImage)].bmp;
+        const QImage skin = QImage::fromData(reinterpret_cast<const uchar*>(bmp.data()), int(bmp.size()), "BMP")
+                                .convertToFormat(QImage::Format_RGB32);
+        // A skin is the window's size; one far beyond any screen is not cut.
+        if (!skin.isNull() && qint64(skin.width()) * skin.height() <= 4096 * 4096) {
+            const QRgb cut = 0xFF000000u | (w.transparentColor & 0xFFFFFFu);
+            QRegion region;
+            for (int y = 0; y < skin.height(); ++y) {
+                const QRgb* line = reinterpret_cast<const QRgb*>(skin.constScanLine(y));
+                for (int x = 0; x < skin.width();) {
+                    while (x < skin.width() && line[x] == cut)
+                        ++x;
+                    const int start = x;
+                    while (x < skin.width() && line[x] != cut)
+                        ++x;
+                    if (x > start)
+                        region += QRect(start, y, x - start, 1);
+                }
+            }
+            return region & client;
+        }
+    }
+    if (w.rounded && w.border == 0 && w.caption == 0) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(client), WindowCornerRadius, WindowCornerRadius);
+        return QRegion(path.toFillPolygon().toPolygon());
+    }
+    return QRegion();
+}
 
 void TfrmMenuPlayer::Rebuild()
 {

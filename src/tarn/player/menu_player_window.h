@@ -9,6 +9,7 @@
 #include "player/scene_painter.h"
 #include "project/data_store.h"
 
+#include <QRegion>
 #include <QStringList>
 #include <QWidget>
 
@@ -70,6 +71,11 @@ private:
     // Folders zip entries were extracted into, removed with the window.
     std::vector<std::unique_ptr<QTemporaryDir>> Extracted_;
 };
+
+// The window's shape as the disc's player cuts it, in client coordinates: a
+// skin's pixels but its see-through colour, or the rounded corners of a
+// window without a frame; empty for a plain rectangle.
+QRegion MenuShape(const corvane::MenuScene& scene);
 
 // Project menu "&Test Menu": the current design with the current catalogue,
 // entries' files from their file paths. Null when no project is open or the

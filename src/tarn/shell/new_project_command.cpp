@@ -87,6 +87,9 @@ void TfrmMain::mnuNewProjectClick()
     UpdateCommandStates();
     ProjectConfig_->SetProjectFolder(HostPath::FromQString(settings.GetDefaultProjectPath()));
     ProjectConfig_->SetLanguage(DiscText::FromQString(settings.GetDefaultLanguage()));
+    // RAR support comes with the first RAR archive the search finds: a disc
+    // needs the RAR maker's library only for those.
+    ProjectConfig_->SetHasRarSupport(false);
 
     TfrmNewProject wizard(this, context, *ProjectConfig_);
     const bool created = wizard.Execute() == mrOk;
@@ -116,6 +119,8 @@ void TfrmMain::mnuNewProjectClick()
             // is not in it yet, so closing must offer to save it.
             if (DataStore_->Count() > 0)
                 DataStore_->SetModified();
+            if (corvane::AnyRarArchive(*DataStore_))
+                ProjectConfig_->SetHasRarSupport(true);
             SelectFileList();
         });
 }
