@@ -45,13 +45,13 @@ static Json projectToJson(const ProjectConfig& p, int codePage)
     o["Language"] = JsonText(ProjectFieldKind("Language"), p.Language(), codePage);
     o["ProjectType"] = p.ProjectType();
     o["SearchSubDirectories"] = p.GetSearchSubDirectories();
+    o["DiscLabel"] = JsonText(ProjectFieldKind("DiscLabel"), p.GetDiscLabel());
+    o["AutoPlayText"] = JsonText(ProjectFieldKind("AutoPlayText"), p.GetAutoPlayText());
     // As in the file: only while a certificate is set.
     if (!p.GetSigningCertificate().empty()) {
         for (const auto& [key, value] : SigningFields(p))
             o[key] = JsonText(ProjectFieldKind(key), value);
     }
-    o["DiscLabel"] = JsonText(ProjectFieldKind("DiscLabel"), p.GetDiscLabel());
-    o["AutoPlayText"] = JsonText(ProjectFieldKind("AutoPlayText"), p.GetAutoPlayText());
     o["Modified"] = p.IsModified();
     return o;
 }

@@ -399,7 +399,11 @@ TEST(MenuScene, TextsAreUnicodeWhateverTheirSource)
         tree.push_back(t->text);
     EXPECT_EQ(tree, (std::vector<std::string>{"\xC3\x9C" "berblick", "Caf\xC3\xA9 \xE2\x82\xAC", "Gamma"}));
     EXPECT_EQ(ItemsOf(s, s.FindControl("Edit0"), K::Text).at(0)->text, "Caf\xC3\xA9 \xE2\x82\xAC");
-    EXPECT_EQ(ItemsOf(s, s.FindControl("Memo0"), K::Text).at(0)->text, "Na\xC3\xAFve\n\xE2\x80\x93 two");
+    // The long description shows line by line.
+    std::vector<std::string> memo;
+    for (const SceneItem* t : ItemsOf(s, s.FindControl("Memo0"), K::Text))
+        memo.push_back(t->text);
+    EXPECT_EQ(memo, (std::vector<std::string>{"Na\xC3\xAFve", "\xE2\x80\x93 two"}));
     EXPECT_EQ(ItemsOf(s, s.FindControl("Button0"), K::Text).at(0)->text, cyrillic);
 
     // The design shows the tree's own nodes, Windows-1252 bytes in the file.

@@ -529,8 +529,9 @@ private slots:
         const QByteArray written = readFile(path("medium.bin"));
         QVERIFY(image.size() > 0);
         QVERIFY(written.left(image.size()) == image);
-        QCOMPARE(prompt.messages(), QStringList({"The project was built at:\r\n" + path("Demo/Build/"),
-                                                 "The disc image was written to:\r\n" + path("Demo/Demo.iso"),
+        QCOMPARE(prompt.messages(), QStringList({"The project was built at:\r\n" + path("Demo/Build/") +
+                                                     "\r\n\r\nThe disc image was written to:\r\n" +
+                                                     path("Demo/Demo.iso"),
                                                  "The disc was burned and verified."}));
         QTRY_VERIFY_WITH_TIMEOUT(!window->IsBusy(), 60000);
         window->close();
