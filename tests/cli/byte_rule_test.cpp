@@ -28,6 +28,17 @@ using Result = corvane::test::CliResult;
 
 Result run(std::vector<std::string> args, const std::string& input = "") { return corvane::test::RunCli(args, input); }
 
+// The first record as "catalogue show" gives it.
+Json ShownRecord(const std::string& file)
+{
+    const auto shown = run({"catalogue", "show", file});
+    EXPECT_EQ(shown.code, 0) << shown.err;
+    std::string error;
+    const auto back = ParseJson(shown.out, error);
+    EXPECT_TRUE(back) << error;
+    return back ? back->at("Records").at(0) : Json::object();
+}
+
 // Every byte value once, framed so no loader trims it; CR and LF end the
 // files' lines, so only the catalogue's description (which keeps its line
 // breaks) holds them.
@@ -206,13 +217,9 @@ TEST(ByteRule, TypedCatalogueTextsFollowTheirFields)
         EXPECT_EQ(d.Record(0).GetCDPath(), "..\\" + c.cp1252 + "\\menu.txt");
         EXPECT_EQ(d.Record(0).GetFilePath(), "/src/" + c.utf8 + " menu.txt");
         // And back: show gives the characters that were typed.
-        const auto shown = run({"catalogue", "show", file});
-        ASSERT_EQ(shown.code, 0) << shown.err;
-        std::string error;
-        const auto back = ParseJson(shown.out, error);
-        ASSERT_TRUE(back) << error;
-        EXPECT_EQ(back->at("Records").at(0).at("Title").get<std::string>(), c.utf8);
-        EXPECT_EQ(back->at("Records").at(0).at("FilePath").get<std::string>(), "/src/" + c.utf8 + " menu.txt");
+        const Json back = ShownRecord(file);
+        EXPECT_EQ(back.at("Title").get<std::string>(), c.utf8);
+        EXPECT_EQ(back.at("FilePath").get<std::string>(), "/src/" + c.utf8 + " menu.txt");
     }
 }
 
@@ -254,13 +261,9 @@ TEST(ByteRule, DiscTextsFollowTheLanguageTheMenuWindowNames)
         EXPECT_EQ(d.Record(0).GetTitle(), c.pageBytes);
         EXPECT_EQ(d.Record(0).GetCDPath(), "..\\" + c.pageBytes + "\\menu.txt");
         EXPECT_EQ(d.Record(0).GetFilePath(), "/src/" + c.utf8 + " menu.txt");
-        const auto shown = run({"catalogue", "show", file});
-        ASSERT_EQ(shown.code, 0) << shown.err;
-        std::string error;
-        const auto back = ParseJson(shown.out, error);
-        ASSERT_TRUE(back) << error;
-        EXPECT_EQ(back->at("Records").at(0).at("Title").get<std::string>(), c.utf8);
-        EXPECT_EQ(back->at("Records").at(0).at("CDPath").get<std::string>(), "..\\" + c.utf8 + "\\menu.txt");
+        const Json back = ShownRecord(file);
+        EXPECT_EQ(back.at("Title").get<std::string>(), c.utf8);
+        EXPECT_EQ(back.at("CDPath").get<std::string>(), "..\\" + c.utf8 + "\\menu.txt");
 
         // What the code page lacks is refused by name, though Latin-1 has it.
         record["Title"] = "Caf\xC3\xA9";
