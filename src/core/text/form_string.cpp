@@ -69,9 +69,6 @@ std::u16string Utf16OfFormText(std::string_view text)
 bool FormTextToHostPath(std::string_view text, std::string& host, uint32_t* firstMissing)
 {
     const std::string utf8 = FormTextOfUtf16(Utf16OfFormText(text));
-#ifdef _WIN32
-    return Utf8ToDiscText(utf8, DefaultDiscCodePage, host, firstMissing);
-#else
     // Half a surrogate pair names no file.
     for (size_t i = 0; i < utf8.size();) {
         const size_t n = Utf8SequenceLength(utf8, i);
@@ -82,6 +79,9 @@ bool FormTextToHostPath(std::string_view text, std::string& host, uint32_t* firs
         }
         i += n;
     }
+#ifdef _WIN32
+    return Utf8ToDiscText(utf8, DefaultDiscCodePage, host, firstMissing);
+#else
     host = utf8;
     return true;
 #endif
