@@ -1,5 +1,5 @@
 #include "catalogue/application_grid.h"
-#include "designer/specific_files.h"
+#include "designer/entry_references.h"
 
 #include "project/data_store.h"
 #include "project/project_config.h"

@@ -3,7 +3,7 @@
 #include "catalogue/application_grid.h"
 #include "catalogue/file_search_thread.h"
 #include "catalogue/sort_files.h"
-#include "designer/specific_files.h"
+#include "designer/entry_references.h"
 #include "project/data_store.h"
 #include "project/project_config.h"
 #include "shell/main_window.h"
@@ -101,7 +101,7 @@ void TfrmMain::FollowIncludedEntries(const std::vector<int>& newPlace)
     corvane::CustomError error;
     // A menu that is missing or cannot be read has no references to follow;
     // the designer says so when it opens.
-    corvane::FollowSpecificFilesInFile(HostPath::ToFsPath(from), HostPath::ToFsPath(workingCopy), newPlace, cleared,
+    corvane::FollowEntryReferencesInFile(HostPath::ToFsPath(from), HostPath::ToFsPath(workingCopy), newPlace, cleared,
                                        changed, error);
     if (designerOpen)
         OpenDesignWindow();

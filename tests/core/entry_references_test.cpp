@@ -1,7 +1,7 @@
 // "Execute a Specific File" references follow their catalogue entries.
+#include "designer/entry_references.h"
 #include "designer/menu_controls.h"
 #include "designer/menu_form_file.h"
-#include "designer/specific_files.h"
 #include "project/data_store.h"
 #include "util/file_util.h"
 
@@ -15,7 +15,7 @@ using corvane::test::TempDir;
 namespace {
 
 // A button running the included entry at `place` (DoAction 4).
-FormComponent& SpecificButton(MenuDocument& doc, int place, int action = ActionExecuteSpecificFile)
+FormComponent& RunEntryButton(MenuDocument& doc, int place, int action = ActionExecuteSpecificFile)
 {
     FormComponent* button = doc.CreateControl("Button", doc.Window(), 8, 8 + 40 * int(doc.Window().Controls().size()));
     button->SetInt("DoAction", action);
@@ -42,9 +42,9 @@ struct FollowCase {
     std::vector<std::string> cleared;
 };
 
-class SpecificFilesFollow : public ::testing::TestWithParam<FollowCase> {};
+class EntryReferencesFollow : public ::testing::TestWithParam<FollowCase> {};
 
-TEST_P(SpecificFilesFollow, ReferencesFollowTheirEntries)
+TEST_P(EntryReferencesFollow, ReferencesFollowTheirEntries)
 {
     const FollowCase& c = GetParam();
     DataStore store = Catalogue({{"A", true}, {"B", true}, {"c", false}, {"D", true}});
@@ -56,11 +56,11 @@ TEST_P(SpecificFilesFollow, ReferencesFollowTheirEntries)
     MenuDocument doc;
     std::vector<FormComponent*> buttons;
     for (int place = 0; place < 3; ++place)
-        buttons.push_back(&SpecificButton(doc, place));
-    FormComponent& other = SpecificButton(doc, 1, ActionExecuteSelectedFile);
-    FormComponent& beyond = SpecificButton(doc, 7);
+        buttons.push_back(&RunEntryButton(doc, place));
+    FormComponent& other = RunEntryButton(doc, 1, ActionExecuteSelectedFile);
+    FormComponent& beyond = RunEntryButton(doc, 7);
     std::vector<std::string> cleared;
-    const bool changed = FollowSpecificFiles(doc, newPlace, cleared);
+    const bool changed = FollowEntryReferences(doc, newPlace, cleared);
     std::vector<int> after;
     for (FormComponent* b : buttons)
         after.push_back(b->GetInt("SpecificFile"));
@@ -73,7 +73,7 @@ TEST_P(SpecificFilesFollow, ReferencesFollowTheirEntries)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Changes, SpecificFilesFollow,
+    Changes, EntryReferencesFollow,
     ::testing::Values(
         FollowCase{"Nothing", [](DataStore&) {}, {0, 1, 2}, {}},
         FollowCase{"SortDescending", [](DataStore& s) { s.SortDescending(); }, {2, 1, 0}, {}},
@@ -86,12 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
         FollowCase{"Clear", [](DataStore& s) { s.Clear(); }, {-1, -1, -1}, {"Button0", "Button1", "Button2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SpecificFilesInFile, RewritesOnlyWhenAReferenceMoves)
+TEST(EntryReferencesInFile, RewritesOnlyWhenAReferenceMoves)
 {
     TempDir dir;
     MenuDocument doc;
-    SpecificButton(doc, 0);
-    SpecificButton(doc, 1);
+    RunEntryButton(doc, 0);
+    RunEntryButton(doc, 1);
     const auto path = dir.path() / "Menutemp.cfg";
     const std::string original = ComposeMenuForm(doc);
     ASSERT_TRUE(WriteFileReplacing(path, original));
@@ -99,13 +99,13 @@ TEST(SpecificFilesInFile, RewritesOnlyWhenAReferenceMoves)
     std::vector<std::string> cleared;
     bool changed = true;
     CustomError error;
-    ASSERT_TRUE(FollowSpecificFilesInFile(path, path, {0, 1}, cleared, changed, error));
+    ASSERT_TRUE(FollowEntryReferencesInFile(path, path, {0, 1}, cleared, changed, error));
     EXPECT_FALSE(changed);
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(path, bytes));
     EXPECT_EQ(bytes, original);
 
-    ASSERT_TRUE(FollowSpecificFilesInFile(path, path, {-1, 0}, cleared, changed, error));
+    ASSERT_TRUE(FollowEntryReferencesInFile(path, path, {-1, 0}, cleared, changed, error));
     EXPECT_TRUE(changed);
     EXPECT_EQ(cleared, std::vector<std::string>{"Button0"});
     doc.FindComponent("Button0")->SetInt("SpecificFile", -1);
@@ -116,25 +116,25 @@ TEST(SpecificFilesInFile, RewritesOnlyWhenAReferenceMoves)
     // A file that does not read completely is never written.
     const std::string broken = "object frmDesignClassic: TfrmDesignClassic\r\n  Left = \r\n";
     ASSERT_TRUE(WriteFileReplacing(path, broken));
-    EXPECT_FALSE(FollowSpecificFilesInFile(path, path, {1, 0}, cleared, changed, error));
+    EXPECT_FALSE(FollowEntryReferencesInFile(path, path, {1, 0}, cleared, changed, error));
     EXPECT_FALSE(changed);
     ASSERT_TRUE(ReadFileBytes(path, bytes));
     EXPECT_EQ(bytes, broken);
-    EXPECT_FALSE(FollowSpecificFilesInFile(dir.path() / "none.cfg", path, {1, 0}, cleared, changed, error));
+    EXPECT_FALSE(FollowEntryReferencesInFile(dir.path() / "none.cfg", path, {1, 0}, cleared, changed, error));
 }
 
 // The saved menu stays as it was; the followed one becomes the working copy.
-TEST(SpecificFilesInFile, WritesTheFollowedMenuToTheWorkingCopy)
+TEST(EntryReferencesInFile, WritesTheFollowedMenuToTheWorkingCopy)
 {
     TempDir dir;
     MenuDocument doc;
-    SpecificButton(doc, 1);
+    RunEntryButton(doc, 1);
     const std::string saved = ComposeMenuForm(doc);
     ASSERT_TRUE(WriteFileReplacing(dir.path() / "Menu.cfg", saved));
     std::vector<std::string> cleared;
     bool changed = false;
     CustomError error;
-    ASSERT_TRUE(FollowSpecificFilesInFile(dir.path() / "Menu.cfg", dir.path() / "Menutemp.cfg", {1, 0}, cleared,
+    ASSERT_TRUE(FollowEntryReferencesInFile(dir.path() / "Menu.cfg", dir.path() / "Menutemp.cfg", {1, 0}, cleared,
                                           changed, error));
     EXPECT_TRUE(changed);
     EXPECT_EQ(dir.read("Menu.cfg"), saved);
@@ -143,7 +143,7 @@ TEST(SpecificFilesInFile, WritesTheFollowedMenuToTheWorkingCopy)
 }
 
 // A list made anew by a search follows its entries by their File Path.
-TEST(SpecificFilesFollowPaths, ARecreatedListFollowsByPath)
+TEST(EntryReferencesFollowPaths, ARecreatedListFollowsByPath)
 {
     DataStore store = Catalogue({{"A", true}, {"B", true}, {"C", false}});
     const auto before = IncludedPaths(store);

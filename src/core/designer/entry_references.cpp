@@ -1,4 +1,4 @@
-#include "designer/specific_files.h"
+#include "designer/entry_references.h"
 
 #include "designer/menu_controls.h"
 #include "designer/menu_form_file.h"
@@ -33,7 +33,7 @@ bool KeepsEveryPlace(const std::vector<int>& newPlace)
     return true;
 }
 
-bool FollowSpecificFiles(MenuDocument& doc, const std::vector<int>& newPlace, std::vector<std::string>& cleared)
+bool FollowEntryReferences(MenuDocument& doc, const std::vector<int>& newPlace, std::vector<std::string>& cleared)
 {
     bool changed = false;
     doc.ForEachControl([&](FormComponent& control) {
@@ -60,7 +60,7 @@ public:
 
 } // namespace
 
-bool FollowSpecificFilesInFile(const std::filesystem::path& from, const std::filesystem::path& to,
+bool FollowEntryReferencesInFile(const std::filesystem::path& from, const std::filesystem::path& to,
                                const std::vector<int>& newPlace, std::vector<std::string>& cleared, bool& changed,
                                CustomError& error)
 {
@@ -74,7 +74,7 @@ bool FollowSpecificFilesInFile(const std::filesystem::path& from, const std::fil
     if (!ReadMenuForm(doc, bytes, error))
         return false;
     std::vector<std::string> gone;
-    if (!FollowSpecificFiles(doc, newPlace, gone))
+    if (!FollowEntryReferences(doc, newPlace, gone))
         return true;
     QuietSink quiet;
     if (!SaveMenuForm(doc, to, quiet, &error))

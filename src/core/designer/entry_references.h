@@ -47,13 +47,13 @@ bool KeepsEveryPlace(const std::vector<int>& newPlace);
 // the old place). A reference outside newPlace (one that named no entry
 // before) stays as it is. The names of the controls whose entry is gone are
 // appended to cleared. Returns whether anything changed.
-bool FollowSpecificFiles(MenuDocument& doc, const std::vector<int>& newPlace, std::vector<std::string>& cleared);
+bool FollowEntryReferences(MenuDocument& doc, const std::vector<int>& newPlace, std::vector<std::string>& cleared);
 
 // The same on a menu window file: read from `from`, written to `to` (the
 // working copy) only when a reference moved; changed tells whether it was.
 // A file that is missing or does not read completely is left as it is
 // (false, the reason in error).
-bool FollowSpecificFilesInFile(const std::filesystem::path& from, const std::filesystem::path& to,
+bool FollowEntryReferencesInFile(const std::filesystem::path& from, const std::filesystem::path& to,
                                const std::vector<int>& newPlace, std::vector<std::string>& cleared, bool& changed,
                                CustomError& error);
 
