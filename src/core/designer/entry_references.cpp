@@ -18,11 +18,10 @@ std::vector<const ApplicationRecord*> IncludedEntries(const DataStore& catalogue
 
 std::vector<std::string> IncludedPaths(const DataStore& catalogue)
 {
-    std::vector<std::string> included;
-    for (const auto& record : catalogue.Records())
-        if (record->GetIncludeInMenu())
-            included.push_back(record->GetFilePath());
-    return included;
+    std::vector<std::string> paths;
+    for (const ApplicationRecord* record : IncludedEntries(catalogue))
+        paths.push_back(record->GetFilePath());
+    return paths;
 }
 
 bool KeepsEveryPlace(const std::vector<int>& newPlace)

@@ -10,7 +10,6 @@ namespace corvane {
 
 std::string ComposeAutorunFile(const std::string& iconFile, const AutoPlayTexts& texts)
 {
-    std::string text = "[autorun]\r\nopen=Menu.exe\r\n";
     // A line break inside a text would start a line of its own.
     auto oneLine = [](std::string value) {
         for (char& ch : value)
@@ -18,34 +17,33 @@ std::string ComposeAutorunFile(const std::string& iconFile, const AutoPlayTexts&
                 ch = ' ';
         return value;
     };
-    if (!texts.label.empty())
-        text += "label=" + oneLine(texts.label) + "\r\n";
-    if (!texts.action.empty())
-        text += "action=" + oneLine(texts.action) + "\r\n";
-    if (!iconFile.empty())
-        text += "ICON=data\\" + ExtractFileName(iconFile);
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return text;
-    // Windows reads an Autorun.inf that starts with a UTF-16 LE byte-order
-    // mark as Unicode, whatever its own code page: the label and the action
-    // read in the disc's language, the icon keeps the name the build gave it
-    // in the Data folder.
-    std::string utf8 = "[autorun]\r\nopen=Menu.exe\r\n", part;
+    // The lines as their bytes, and as Unicode while every part converts:
+    // the label and the action in the disc's language, the icon's name as
+    // the host gives it.
+    std::string bytes = "[autorun]\r\nopen=Menu.exe\r\n", utf8 = bytes, part;
+    bool unicode = true;
+    auto add = [&](const char* key, const std::string& value, bool converted, const char* end) {
+        bytes += key + value + end;
+        unicode = unicode && converted;
+        if (unicode)
+            utf8 += key + part + end;
+    };
     if (!texts.label.empty()) {
-        if (!DiscTextToUtf8(oneLine(texts.label), texts.codePage, part))
-            return text;
-        utf8 += "label=" + part + "\r\n";
+        const std::string label = oneLine(texts.label);
+        add("label=", label, DiscTextToUtf8(label, texts.codePage, part), "\r\n");
     }
     if (!texts.action.empty()) {
-        if (!DiscTextToUtf8(oneLine(texts.action), texts.codePage, part))
-            return text;
-        utf8 += "action=" + part + "\r\n";
+        const std::string action = oneLine(texts.action);
+        add("action=", action, DiscTextToUtf8(action, texts.codePage, part), "\r\n");
     }
     if (!iconFile.empty()) {
-        if (!HostNameToUtf8(ExtractFileName(iconFile), part))
-            return text;
-        utf8 += "ICON=data\\" + part;
+        const std::string name = ExtractFileName(iconFile);
+        add("ICON=data\\", name, HostNameToUtf8(name, part), "");
     }
+    if (!unicode || std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return bytes;
+    // Windows reads an Autorun.inf that starts with a UTF-16 LE byte-order
+    // mark as Unicode, whatever its own code page.
     return "\xFF\xFE" + Utf8ToUtf16Le(utf8);
 }
 
