@@ -1,7 +1,7 @@
 // Building the archive lines of a large catalogue, and reading the caption
 // of a large menu file.
-#include "auxiliary/archive_export.h"
-#include "project/data_store.h"
+#include "core/auxiliary/archive_export.h"
+#include "core/project/data_store.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // Loads and saves a catalogue of 100,000 records.
-#include "project/data_store.h"
+#include "core/project/data_store.h"
 
 #include <benchmark/benchmark.h>
 

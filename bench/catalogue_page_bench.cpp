@@ -1,11 +1,11 @@
 // The catalogue page opening a catalogue of 100,000 entries, and one
 // keystroke in "Title:" on it. Runs offscreen; needs the authoring program's
 // window library (built with CORVANE_GUI).
-#include "catalogue/application_grid.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "shell/main_window.h"
-#include "shell/settings_store.h"
+#include "tarn/catalogue/application_grid.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/settings_store.h"
 
 #include <QApplication>
 #include <QDir>

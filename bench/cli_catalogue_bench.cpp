@@ -1,9 +1,9 @@
 // "corvane-cli catalogue show" of a 100,000-record catalogue (about 42 MB)
 // against loading the same catalogue in-process. The command should take
 // less than twice the load; bench/catalogue_show.sh measures its peak memory.
-#include "command.h"
+#include "cli/command.h"
 
-#include "project/data_store.h"
+#include "core/project/data_store.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // placing one more control. A drag stays smooth while a step takes well under
 // a frame (16 ms); undo and redo of a 500-control paste stay under 50 ms.
 // Runs offscreen.
-#include "designer/design_window.h"
-#include "designer/menu_document.h"
+#include "tarn/designer/design_window.h"
+#include "core/designer/menu_document.h"
 
 #include <QApplication>
 #include <QUndoStack>

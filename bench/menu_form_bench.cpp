@@ -1,6 +1,6 @@
 // Reading and writing a menu window of 10,000 controls (goal: under 0.2 s
 // each way).
-#include "designer/menu_form_file.h"
+#include "core/designer/menu_form_file.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The scene of a menu window of 500 controls, as the design window and the
 // player build it for every repaint (goal: under 2 ms), and the running
 // menu's scene with a catalogue of 500 entries in its lists.
-#include "player/menu_scene.h"
-#include "player/menu_session.h"
+#include "core/player/menu_scene.h"
+#include "core/player/menu_session.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // and the first scene of a window with a list and a category tree (goal:
 // under 0.5 s). Then one key press in the tree with its new scene, as every
 // input costs.
-#include "player/menu_scene.h"
-#include "player/menu_session.h"
+#include "core/player/menu_scene.h"
+#include "core/player/menu_session.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Loads a project file with 200,000 file types in reverse order.
-#include "project/project_config.h"
-#include "util/file_util.h"
+#include "core/project/project_config.h"
+#include "core/util/file_util.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 //
 // The tree is made once under the temporary folder and kept for later runs
 // (CORVANE_BENCH_TREE names another place).
-#include "catalogue/file_search.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
+#include "core/catalogue/file_search.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Fuzzes the signature reader: a whole PE file image in, the signer and the
 // timestamp out.
-#include "disc/authenticode_info.h"
+#include "core/disc/authenticode_info.h"
 
 #include <cstdint>
 #include <string_view>

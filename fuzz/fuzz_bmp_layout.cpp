@@ -1,7 +1,7 @@
 // Fuzzes the check of a picture's BMP bytes: whatever it accepts lies inside
 // the bytes (header, colour table, pixels), so a drawing library given the
 // parts reads nothing beyond them.
-#include "player/bmp_layout.h"
+#include "core/player/bmp_layout.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Fuzzes corvane-cli's JSON input: "project write" and "catalogue write" read
 // one object from stdin and write the file it describes.
-#include "command.h"
+#include "cli/command.h"
 
 #include <cstdint>
 #include <filesystem>

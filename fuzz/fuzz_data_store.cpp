@@ -1,5 +1,5 @@
 // Fuzzes the catalogue reader.
-#include "project/data_store.h"
+#include "core/project/data_store.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Fuzzes the version reader: a whole file image (PE or ELF) in, every
 // property out.
-#include "exe/exe_version.h"
+#include "core/exe/exe_version.h"
 
 #include <cstdint>
 #include <string_view>

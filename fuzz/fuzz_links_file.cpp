@@ -1,6 +1,6 @@
 // Fuzzes the links file reader: the first byte chooses the enciphered or the
 // plain form, the rest is the file.
-#include "update/app_config.h"
+#include "core/update/app_config.h"
 
 #include <cstdint>
 #include <string>

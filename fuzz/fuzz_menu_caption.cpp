@@ -1,5 +1,5 @@
 // Fuzzes the caption reader of the archive export (a menu window file).
-#include "auxiliary/archive_export.h"
+#include "core/auxiliary/archive_export.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,7 +1,7 @@
 // Fuzzes the build's rewrite of the menu form file, including the reading of
 // the file paths its string values name. Nothing is copied.
-#include "disc/build_steps.h"
-#include "util/text.h"
+#include "core/disc/build_steps.h"
+#include "core/util/text.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 // be stable: writing it, reading that back and writing again gives the same
 // bytes; the writer puts every character outside printable ASCII as a code;
 // and form text goes to UTF-16 and back without loss, whatever its bytes.
-#include "designer/menu_form_file.h"
-#include "text/form_string.h"
+#include "core/designer/menu_form_file.h"
+#include "core/text/form_string.h"
 
 #include <cstdint>
 #include <cstdlib>

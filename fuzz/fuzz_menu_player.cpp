@@ -2,9 +2,9 @@
 // reader keeps, the scene is built in both modes, every control is clicked
 // and every key pressed without a fault, and the scene stays well formed
 // (clips and controls balanced, every control inside its item range).
-#include "designer/menu_form_file.h"
-#include "player/menu_scene.h"
-#include "player/menu_session.h"
+#include "core/designer/menu_form_file.h"
+#include "core/player/menu_scene.h"
+#include "core/player/menu_session.h"
 
 #include <cstdint>
 #include <cstdlib>

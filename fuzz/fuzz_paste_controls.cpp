@@ -1,7 +1,7 @@
 // Fuzzes the paste of clipboard text into a menu window. Whatever the text,
 // the window stays one whose written form reads back to the same bytes, and
 // every pasted control has a name of its own.
-#include "designer/menu_form_file.h"
+#include "core/designer/menu_form_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Fuzzes the project file reader.
-#include "project/project_config.h"
+#include "core/project/project_config.h"
 
 #include <cstdint>
 #include <filesystem>

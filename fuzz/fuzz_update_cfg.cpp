@@ -1,5 +1,5 @@
 // Fuzzes the "update.cfg" reader and the download name taken from its URL.
-#include "update/update_cfg.h"
+#include "core/update/update_cfg.h"
 
 #include <cstdint>
 #include <string>

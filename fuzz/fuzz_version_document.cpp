@@ -1,5 +1,5 @@
 // Fuzzes the version document reader and the decision that follows it.
-#include "update/version_document.h"
+#include "core/update/version_document.h"
 
 #include <cstdint>
 #include <string>

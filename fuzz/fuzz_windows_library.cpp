@@ -1,7 +1,7 @@
 // Fuzzes the check that decides whether the program folder's "UNRAR.dll" is
 // a real Windows library the build may copy onto a disc: any bytes as the
 // file. The check reads a header at an offset the file gives.
-#include "disc/build_steps.h"
+#include "core/disc/build_steps.h"
 
 #include <cstdint>
 #include <filesystem>

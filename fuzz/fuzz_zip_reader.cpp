@@ -1,7 +1,7 @@
 // Fuzzes the player's zip reader: any bytes as an archive, listed and then
 // extracted into a temporary folder of this process, which is emptied after
 // each input. The same bytes also go through the entry name check.
-#include "zip/zip_reader.h"
+#include "core/zip/zip_reader.h"
 
 #include <cstdint>
 #include <filesystem>

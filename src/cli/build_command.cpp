@@ -1,20 +1,20 @@
 // corvane-cli build PROJECT.cdprj [--copy-files] [--iso FILE] [--volume-id TEXT]
 //                   [--sign FILE.p12 [--sign-password-env NAME] [--timestamp URL]]
-#include "build_command.h"
-#include "cli_support.h"
-#include "command.h"
-#include "progress_line.h"
+#include "cli/build_command.h"
+#include "cli/cli_support.h"
+#include "cli/command.h"
+#include "cli/progress_line.h"
 
-#include "disc/build_engine.h"
-#include "disc/code_signer.h"
-#include "disc/disc_signing.h"
-#include "image/disc_image.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "project/project_save.h"
-#include "util/file_util.h"
-#include "util/program_folder.h"
-#include "util/progress.h"
+#include "core/disc/build_engine.h"
+#include "core/disc/code_signer.h"
+#include "core/disc/disc_signing.h"
+#include "core/image/disc_image.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "core/project/project_save.h"
+#include "core/util/file_util.h"
+#include "core/util/program_folder.h"
+#include "core/util/progress.h"
 
 #include <cstdlib>
 #include <istream>

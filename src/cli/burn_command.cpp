@@ -1,11 +1,11 @@
 // corvane-cli burn IMAGE --drive DRIVE [--speed N] [--simulate] [--verify] [--eject] [--quiet]
-#include "cli_support.h"
-#include "command.h"
-#include "progress_line.h"
+#include "cli/cli_support.h"
+#include "cli/command.h"
+#include "cli/progress_line.h"
 
-#include "burn/burn_meter.h"
-#include "burn/disc_burner.h"
-#include "util/progress.h"
+#include "core/burn/burn_meter.h"
+#include "core/burn/disc_burner.h"
+#include "core/util/progress.h"
 
 #include <atomic>
 #include <chrono>

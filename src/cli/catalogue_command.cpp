@@ -1,9 +1,9 @@
 // corvane-cli catalogue show|write FILE
-#include "cli_support.h"
-#include "command.h"
-#include "json.h"
+#include "cli/cli_support.h"
+#include "cli/command.h"
+#include "cli/json.h"
 
-#include "project/data_store.h"
+#include "core/project/data_store.h"
 
 #include <istream>
 #include <ostream>

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the command files.
-#include "json.h"
+#include "cli/json.h"
 
 #include <iosfwd>
 #include <optional>

@@ -1,9 +1,9 @@
 // corvane-cli drives [--drive ADDRESS]...
-#include "cli_support.h"
-#include "command.h"
-#include "json.h"
+#include "cli/cli_support.h"
+#include "cli/command.h"
+#include "cli/json.h"
 
-#include "burn/disc_burner.h"
+#include "core/burn/disc_burner.h"
 
 #include <ostream>
 

@@ -1,11 +1,11 @@
 // corvane-cli export-archive PROJECT.cdprj DATAFILE
-#include "cli_support.h"
-#include "command.h"
+#include "cli/cli_support.h"
+#include "cli/command.h"
 
-#include "auxiliary/archive_export.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "util/text.h"
+#include "core/auxiliary/archive_export.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "core/util/text.h"
 
 #include <ostream>
 

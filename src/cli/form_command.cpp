@@ -1,7 +1,7 @@
 // corvane-cli form check|upgrade FILE
-#include "command.h"
+#include "cli/command.h"
 
-#include "designer/menu_form_file.h"
+#include "core/designer/menu_form_file.h"
 
 #include <ostream>
 

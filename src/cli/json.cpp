@@ -1,6 +1,6 @@
-#include "json.h"
+#include "cli/json.h"
 
-#include "text/code_page.h"
+#include "core/text/code_page.h"
 
 #include <array>
 #include <cmath>

@@ -29,8 +29,8 @@
 //     private-use character U+F700 + byte (so "caf\xE9" and "café" in UTF-8
 //     stay apart). Writing reverses both.
 // Both are inverse for every byte string as well.
-#include "text/code_page.h"
-#include "text/field_text.h"
+#include "core/text/code_page.h"
+#include "core/text/field_text.h"
 
 #include <nlohmann/json.hpp>
 

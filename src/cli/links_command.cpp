@@ -1,14 +1,14 @@
 // corvane-cli links FILE | links encode PLAIN OUT | check-update [options]
-#include "command.h"
-#include "cli_support.h"
-#include "json.h"
+#include "cli/command.h"
+#include "cli/cli_support.h"
+#include "cli/json.h"
 
-#include "update/app_config.h"
-#include "update/version_document.h"
-#include "util/file_util.h"
-#include "util/program_folder.h"
+#include "core/update/app_config.h"
+#include "core/update/version_document.h"
+#include "core/util/file_util.h"
+#include "core/util/program_folder.h"
 
-#include "http_client.h"
+#include "net/http_client.h"
 
 #include <QCoreApplication>
 

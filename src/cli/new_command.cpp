@@ -1,16 +1,16 @@
 // corvane-cli new NAME --folder DIR [--search DIR] [--template NAME] [--file-types EXE,TXT,...]
-#include "build_command.h"
-#include "cli_support.h"
-#include "command.h"
+#include "cli/build_command.h"
+#include "cli/cli_support.h"
+#include "cli/command.h"
 
-#include "project/data_store.h"
-#include "project/menu_list.h"
-#include "project/new_project.h"
-#include "project/project_config.h"
-#include "project/string_validation.h"
-#include "util/file_util.h"
-#include "util/sorted_text_list.h"
-#include "util/text.h"
+#include "core/project/data_store.h"
+#include "core/project/menu_list.h"
+#include "core/project/new_project.h"
+#include "core/project/project_config.h"
+#include "core/project/string_validation.h"
+#include "core/util/file_util.h"
+#include "core/util/sorted_text_list.h"
+#include "core/util/text.h"
 
 #include <ostream>
 #include <system_error>

@@ -1,11 +1,11 @@
 // corvane-cli project show|write FILE
-#include "command.h"
-#include "cli_support.h"
-#include "json.h"
+#include "cli/command.h"
+#include "cli/cli_support.h"
+#include "cli/json.h"
 
-#include "designer/disc_code_page.h"
-#include "project/project_config.h"
-#include "util/file_util.h"
+#include "core/designer/disc_code_page.h"
+#include "core/project/project_config.h"
+#include "core/util/file_util.h"
 
 #include <istream>
 #include <string>

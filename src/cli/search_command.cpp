@@ -1,15 +1,15 @@
 // corvane-cli search PROJECT.cdprj [--delete]
-#include "cli_support.h"
-#include "progress_line.h"
-#include "command.h"
-#include "project/project_save.h"
+#include "cli/cli_support.h"
+#include "cli/progress_line.h"
+#include "cli/command.h"
+#include "core/project/project_save.h"
 
-#include "catalogue/file_search.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "util/file_util.h"
-#include "util/progress.h"
-#include "util/text.h"
+#include "core/catalogue/file_search.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "core/util/file_util.h"
+#include "core/util/progress.h"
+#include "core/util/text.h"
 
 #include <filesystem>
 #include <ostream>

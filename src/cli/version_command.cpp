@@ -1,10 +1,10 @@
 // corvane-cli version FILE
-#include "command.h"
-#include "json.h"
+#include "cli/command.h"
+#include "cli/json.h"
 
-#include "disc/authenticode_info.h"
-#include "exe/exe_version.h"
-#include "util/file_util.h"
+#include "core/disc/authenticode_info.h"
+#include "core/exe/exe_version.h"
+#include "core/util/file_util.h"
 
 #include <ostream>
 

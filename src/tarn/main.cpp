@@ -1,9 +1,9 @@
 // The authoring program.
-#include "auxiliary/splash_screen.h"
-#include "shell/main_window.h"
-#include "shell/project_page.h"
-#include "shell/prompt.h"
-#include "shell/qt_text.h"
+#include "tarn/auxiliary/splash_screen.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/project_page.h"
+#include "tarn/shell/prompt.h"
+#include "tarn/shell/qt_text.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "close_client.h"
+#include "update/close_client.h"
 
-#include "update/close_request.h"
+#include "core/update/close_request.h"
 
 #include <QDir>
 #include <QElapsedTimer>

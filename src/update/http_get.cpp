@@ -1,4 +1,4 @@
-#include "http_get.h"
+#include "update/http_get.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 // the programs' HTTP client (Qt's network access does the transfer off the
 // user-interface thread), reports progress and completion on the
 // user-interface thread, and can be aborted from a progress report.
-#include "http_client.h"
+#include "net/http_client.h"
 
 #include <QObject>
 #include <QString>

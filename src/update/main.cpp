@@ -1,5 +1,5 @@
 // The updater: started by the authoring program after it wrote "update.cfg".
-#include "updater_main.h"
+#include "update/updater_main.h"
 
 #include <QApplication>
 

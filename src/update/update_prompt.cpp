@@ -1,4 +1,4 @@
-#include "update_prompt.h"
+#include "update/update_prompt.h"
 
 #include <QApplication>
 #include <QMessageBox>

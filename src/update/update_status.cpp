@@ -1,4 +1,4 @@
-#include "update_status.h"
+#include "update/update_status.h"
 
 #include <QGuiApplication>
 #include <QLabel>

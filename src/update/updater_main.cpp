@@ -1,13 +1,13 @@
-#include "updater_main.h"
+#include "update/updater_main.h"
 
-#include "close_client.h"
-#include "http_get.h"
-#include "update_prompt.h"
-#include "update_status.h"
+#include "update/close_client.h"
+#include "update/http_get.h"
+#include "update/update_prompt.h"
+#include "update/update_status.h"
 
-#include "update/signature_check.h"
-#include "update/update_cfg.h"
-#include "update/version_document.h"
+#include "core/update/signature_check.h"
+#include "core/update/update_cfg.h"
+#include "core/update/version_document.h"
 
 #include <QApplication>
 #include <QDir>

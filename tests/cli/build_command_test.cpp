@@ -1,9 +1,9 @@
-#include "build_command.h"
-#include "command.h"
+#include "cli/build_command.h"
+#include "cli/command.h"
 
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "util/file_util.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "core/util/file_util.h"
 
 #include <gtest/gtest.h>
 

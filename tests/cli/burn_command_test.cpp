@@ -1,6 +1,6 @@
 // "drives" and "burn" on libburn's stdio: pseudo-drives, files of our own.
 #include "cli_run.h"
-#include "progress_line.h"
+#include "cli/progress_line.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,17 +1,17 @@
 // "show | write" gives back the file's bytes for every byte string, and the
 // JSON shows them by the documented rule.
 #include "cli_run.h"
-#include "command.h"
-#include "json.h"
+#include "cli/command.h"
+#include "cli/json.h"
 
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "project/string_validation.h"
-#include "util/file_util.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "core/project/string_validation.h"
+#include "core/util/file_util.h"
 
 #include "../core/support/text_cases.h"
 #include "../core/test_support.h"
-#include "text/code_page.h"
+#include "core/text/code_page.h"
 
 #include <gtest/gtest.h>
 

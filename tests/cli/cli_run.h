@@ -1,6 +1,6 @@
 #pragma once
 // Runs a corvane-cli command line in-process with the given standard input.
-#include "command.h"
+#include "cli/command.h"
 
 #include <sstream>
 #include <string>

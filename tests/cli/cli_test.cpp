@@ -1,7 +1,7 @@
 // Runs corvane-cli commands in-process and checks their JSON contract.
 #include "cli_run.h"
-#include "command.h"
-#include "json.h"
+#include "cli/command.h"
+#include "cli/json.h"
 
 #include "../core/test_support.h"
 

@@ -1,9 +1,9 @@
 // corvane-cli export-archive, run in-process.
-#include "command.h"
+#include "cli/command.h"
 
 #include "../core/support/temp_folder.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
 
 #include <gtest/gtest.h>
 

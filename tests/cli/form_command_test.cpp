@@ -1,6 +1,6 @@
 // corvane-cli form check|upgrade, run in-process.
-#include "command.h"
-#include "util/file_util.h"
+#include "cli/command.h"
+#include "core/util/file_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // corvane-cli links and check-update, run in-process against a local server.
-#include "command.h"
+#include "cli/command.h"
 
-#include "update/app_config.h"
+#include "core/update/app_config.h"
 
 #include <gtest/gtest.h>
 

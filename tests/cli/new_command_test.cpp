@@ -1,11 +1,11 @@
 // corvane-cli new: a project made as the New Project command makes it, ready
 // for search and build at once.
-#include "build_command.h"
-#include "command.h"
+#include "cli/build_command.h"
+#include "cli/command.h"
 
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "util/file_util.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "core/util/file_util.h"
 
 #include "../core/test_support.h"
 

@@ -1,6 +1,6 @@
 // A command whose standard output cannot take its text fails, as a full disk
 // or /dev/full refuses it, instead of reporting success with cut output.
-#include "command.h"
+#include "cli/command.h"
 
 #include "../core/test_support.h"
 

@@ -1,7 +1,7 @@
 // Commands given a FIFO where they expect a file report it as unreadable at
 // once instead of waiting for a writer.
 #include "cli_run.h"
-#include "command.h"
+#include "cli/command.h"
 
 #include "../core/support/fifo_trap.h"
 #include "../core/support/temp_folder.h"

@@ -1,8 +1,8 @@
-#include "command.h"
-#include "progress_line.h"
+#include "cli/command.h"
+#include "cli/progress_line.h"
 
-#include "project/data_store.h"
-#include "project/project_config.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
 
 #include "../core/support/text_cases.h"
 

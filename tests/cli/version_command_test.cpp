@@ -1,5 +1,5 @@
-#include "command.h"
-#include "json.h"
+#include "cli/command.h"
+#include "cli/json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The links file: its alphabet, cipher, padding and sections.
-#include "update/app_config.h"
-#include "update/links_cipher.h"
+#include "core/update/app_config.h"
+#include "core/update/links_cipher.h"
 
 #include "support/fifo_trap.h"
 #include "support/temp_folder.h"

@@ -1,8 +1,8 @@
-#include "auxiliary/archive_export.h"
+#include "core/auxiliary/archive_export.h"
 
-#include "designer/form_text.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
+#include "core/designer/form_text.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

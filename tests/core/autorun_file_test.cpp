@@ -1,4 +1,4 @@
-#include "disc/autorun_file.h"
+#include "core/disc/autorun_file.h"
 
 #include "disc_support.h"
 

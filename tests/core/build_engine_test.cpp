@@ -1,11 +1,11 @@
-#include "disc/build_engine.h"
-#include "disc/build_steps.h"
+#include "core/disc/build_engine.h"
+#include "core/disc/build_steps.h"
 
 #include "disc_support.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "project/project_save.h"
-#include "util/text.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "core/project/project_save.h"
+#include "core/util/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "disc/build_steps.h"
-#include "designer/form_text.h"
+#include "core/disc/build_steps.h"
+#include "core/designer/form_text.h"
 
 #include "disc_support.h"
 #include "support/text_cases.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "util/text.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "core/util/text.h"
 
 #include <gtest/gtest.h>
 

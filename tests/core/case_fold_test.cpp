@@ -1,4 +1,4 @@
-#include "util/case_fold.h"
+#include "core/util/case_fold.h"
 
 #include <gtest/gtest.h>
 

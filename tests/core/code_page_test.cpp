@@ -1,5 +1,5 @@
-#include "text/code_page.h"
-#include "text/field_text.h"
+#include "core/text/code_page.h"
+#include "core/text/field_text.h"
 
 #include "support/text_cases.h"
 

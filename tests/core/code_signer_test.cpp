@@ -1,6 +1,6 @@
 // Authenticode signing through osslsigncode with certificates made here with
 // OpenSSL: a self-signed CA and leaves of its own, good and bad.
-#include "disc/code_signer.h"
+#include "core/disc/code_signer.h"
 
 #include "test_support.h"
 

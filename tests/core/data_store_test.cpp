@@ -1,6 +1,6 @@
-#include "project/data_store.h"
-#include "util/file_util.h"
-#include "util/progress.h"
+#include "core/project/data_store.h"
+#include "core/util/file_util.h"
+#include "core/util/progress.h"
 
 #include "support/full_disk.h"
 #include "test_support.h"

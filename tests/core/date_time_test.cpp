@@ -1,4 +1,4 @@
-#include "util/date_time.h"
+#include "core/util/date_time.h"
 
 #include <gtest/gtest.h>
 

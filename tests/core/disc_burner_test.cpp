@@ -1,9 +1,9 @@
 // Burning through libburn's "stdio:" pseudo-drives: a regular file of our own
 // acts as an overwritable medium, so the written bytes, the read-back check,
 // the refusals and Cancel run without an optical drive.
-#include "burn/burn_meter.h"
-#include "burn/disc_burner.h"
-#include "util/progress.h"
+#include "core/burn/burn_meter.h"
+#include "core/burn/disc_burner.h"
+#include "core/util/progress.h"
 
 #include "test_support.h"
 

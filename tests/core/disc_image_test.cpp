@@ -1,10 +1,10 @@
 // The disc image of a built folder, read back with xorriso's extractor (a
 // reader of its own) and compared file by file, byte by byte.
-#include "image/disc_image.h"
-#include "disc/build_steps.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "util/progress.h"
+#include "core/image/disc_image.h"
+#include "core/disc/build_steps.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "core/util/progress.h"
 
 #include "support/text_cases.h"
 #include "test_support.h"

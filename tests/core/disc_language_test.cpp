@@ -1,9 +1,9 @@
 // The disc's language: the menu window's Font.Charset names the code page of
 // the catalogue's disc texts.
-#include "designer/disc_code_page.h"
-#include "designer/form_classes.h"
-#include "text/code_page.h"
-#include "text/disc_language.h"
+#include "core/designer/disc_code_page.h"
+#include "core/designer/form_classes.h"
+#include "core/text/code_page.h"
+#include "core/text/disc_language.h"
 
 #include "support/temp_folder.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // Temporary folders, file helpers and a recording build host shared by the
 // build tests.
-#include "disc/build_host.h"
-#include "project/project_save.h"
-#include "util/file_util.h"
+#include "core/disc/build_host.h"
+#include "core/project/project_save.h"
+#include "core/util/file_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "exe/exe_version.h"
+#include "core/exe/exe_version.h"
 
-#include "util/file_util.h"
+#include "core/util/file_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "auxiliary/file_association.h"
+#include "core/auxiliary/file_association.h"
 
 #include "support/temp_folder.h"
 

@@ -1,11 +1,11 @@
-#include "catalogue/file_search.h"
+#include "core/catalogue/file_search.h"
 
-#include "designer/form_classes.h"
-#include "project/data_store.h"
-#include "text/disc_language.h"
-#include "project/project_config.h"
-#include "util/file_util.h"
-#include "util/progress.h"
+#include "core/designer/form_classes.h"
+#include "core/project/data_store.h"
+#include "core/text/disc_language.h"
+#include "core/project/project_config.h"
+#include "core/util/file_util.h"
+#include "core/util/progress.h"
 
 #include "support/text_cases.h"
 

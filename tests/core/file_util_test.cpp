@@ -1,15 +1,15 @@
-#include "util/file_util.h"
+#include "core/util/file_util.h"
 
-#include "auxiliary/archive_export.h"
-#include "catalogue/file_search.h"
-#include "designer/menu_form_file.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
+#include "core/auxiliary/archive_export.h"
+#include "core/catalogue/file_search.h"
+#include "core/designer/menu_form_file.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
 #include "support/fifo_trap.h"
 #include "support/full_disk.h"
 #include "support/temp_folder.h"
-#include "exe/exe_version.h"
-#include "update/update_cfg.h"
+#include "core/exe/exe_version.h"
+#include "core/update/update_cfg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Form text, the menu window file's strings: UTF-8 in memory, UTF-16 units in
 // the file and for Windows, the author's paths on the host.
-#include "text/form_string.h"
+#include "core/text/form_string.h"
 
 #include "support/text_cases.h"
 

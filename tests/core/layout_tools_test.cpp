@@ -1,4 +1,4 @@
-#include "designer/layout_tools.h"
+#include "core/designer/layout_tools.h"
 
 #include <gtest/gtest.h>
 

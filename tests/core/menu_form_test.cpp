@@ -1,8 +1,8 @@
 // The menu form file: writer bytes, reader syntax, round trips, upgrade.
-#include "designer/form_binary.h"
-#include "designer/menu_controls.h"
-#include "designer/menu_form_file.h"
-#include "util/file_util.h"
+#include "core/designer/form_binary.h"
+#include "core/designer/menu_controls.h"
+#include "core/designer/menu_form_file.h"
+#include "core/util/file_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "project/menu_list.h"
+#include "core/project/menu_list.h"
 
-#include "project/project_config.h"
+#include "core/project/project_config.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

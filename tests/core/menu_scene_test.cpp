@@ -1,11 +1,11 @@
 // The scene of a menu window: the four templates and a window holding one
 // control of each kind, compared as display lists (geometry exact; texts,
 // colours and fonts where they belong), and the running menu's content.
-#include "designer/form_binary.h"
-#include "designer/form_classes.h"
-#include "designer/menu_form_file.h"
-#include "player/menu_scene.h"
-#include "player/menu_session.h"
+#include "core/designer/form_binary.h"
+#include "core/designer/form_classes.h"
+#include "core/designer/menu_form_file.h"
+#include "core/player/menu_scene.h"
+#include "core/player/menu_session.h"
 
 #include <gtest/gtest.h>
 

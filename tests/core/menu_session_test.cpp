@@ -1,9 +1,9 @@
 // The running menu's behaviour: what the lists and the tree hold, what each
 // action and key does, and how an entry's file is found and run, as effects.
-#include "designer/menu_controls.h"
-#include "designer/menu_form_file.h"
-#include "player/menu_scene.h"
-#include "player/menu_session.h"
+#include "core/designer/menu_controls.h"
+#include "core/designer/menu_form_file.h"
+#include "core/player/menu_scene.h"
+#include "core/player/menu_session.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

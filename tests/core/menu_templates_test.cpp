@@ -2,9 +2,9 @@
 // and the committed file must be exactly what the model writes, load without
 // a message and write itself back unchanged. Run with
 // CORVANE_WRITE_TEMPLATES=<folder> to write the files after a change.
-#include "designer/menu_controls.h"
-#include "designer/menu_form_file.h"
-#include "util/file_util.h"
+#include "core/designer/menu_controls.h"
+#include "core/designer/menu_form_file.h"
+#include "core/util/file_util.h"
 
 #include <gtest/gtest.h>
 

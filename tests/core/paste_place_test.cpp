@@ -1,5 +1,5 @@
 // Where Paste puts controls inside a panel.
-#include "designer/paste_place.h"
+#include "core/designer/paste_place.h"
 
 #include <gtest/gtest.h>
 

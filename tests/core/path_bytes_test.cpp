@@ -1,7 +1,7 @@
 // The program holds paths as Windows-1252 bytes; ToPath and FromPath turn
 // them into file-system paths and back, and the file helpers take those
 // paths whatever characters they hold.
-#include "util/file_util.h"
+#include "core/util/file_util.h"
 
 #include "test_support.h"
 

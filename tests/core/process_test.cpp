@@ -1,6 +1,6 @@
 // Running a helper program: arguments reach it unchanged, its output and
 // exit status come back, and a program that does not exist is told apart.
-#include "util/process.h"
+#include "core/util/process.h"
 
 #include <gtest/gtest.h>
 

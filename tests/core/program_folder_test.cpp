@@ -1,7 +1,7 @@
 // The folder of the running program: the test executable's own.
-#include "util/program_folder.h"
+#include "core/util/program_folder.h"
 
-#include "util/file_util.h"
+#include "core/util/file_util.h"
 
 #include <gtest/gtest.h>
 

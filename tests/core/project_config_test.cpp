@@ -1,5 +1,5 @@
-#include "project/project_config.h"
-#include "util/file_util.h"
+#include "core/project/project_config.h"
+#include "core/util/file_util.h"
 
 #include "support/full_disk.h"
 #include "test_support.h"

@@ -1,4 +1,4 @@
-#include "project/project_save.h"
+#include "core/project/project_save.h"
 
 #include "disc_support.h"
 

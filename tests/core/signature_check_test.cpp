@@ -1,5 +1,5 @@
 // Downloaded code is checked against the publisher's key before it runs.
-#include "update/signature_check.h"
+#include "core/update/signature_check.h"
 
 #include <gtest/gtest.h>
 

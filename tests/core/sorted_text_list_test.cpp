@@ -1,4 +1,4 @@
-#include "util/sorted_text_list.h"
+#include "core/util/sorted_text_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "project/string_validation.h"
+#include "core/project/string_validation.h"
 
 #include <gtest/gtest.h>
 

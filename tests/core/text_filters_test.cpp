@@ -1,4 +1,4 @@
-#include "util/text_filters.h"
+#include "core/util/text_filters.h"
 
 #include <gtest/gtest.h>
 

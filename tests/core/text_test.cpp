@@ -1,5 +1,5 @@
-#include "util/sorted_text_list.h"
-#include "util/text.h"
+#include "core/util/sorted_text_list.h"
+#include "core/util/text.h"
 
 #include <gtest/gtest.h>
 

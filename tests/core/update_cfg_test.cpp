@@ -1,7 +1,7 @@
 // "update.cfg": written byte for byte, read by the updater's rules.
-#include "update/update_cfg.h"
+#include "core/update/update_cfg.h"
 
-#include "util/file_util.h"
+#include "core/util/file_util.h"
 
 #include <gtest/gtest.h>
 

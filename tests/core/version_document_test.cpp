@@ -1,5 +1,5 @@
 // The version document of the update server and the rule that offers an update.
-#include "update/version_document.h"
+#include "core/update/version_document.h"
 
 #include <gtest/gtest.h>
 

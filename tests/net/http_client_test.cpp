@@ -1,6 +1,6 @@
 // The HTTP client against servers on 127.0.0.1: plain http, and https with a
 // certificate made for this run that the client trusts or does not.
-#include "http_client.h"
+#include "net/http_client.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 // ExtractArchive with the real "UnzDll.dll" and the "UNRAR.dll" test double,
 // each copied into a program folder of the test's own (or left out).
-#include "archive_extract.h"
+#include "player/archive/archive_extract.h"
 #include "zip_writer.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "disc_folder.h"
 
-#include "designer/menu_controls.h"
-#include "designer/menu_form_file.h"
+#include "core/designer/menu_controls.h"
+#include "core/designer/menu_form_file.h"
 #include "wine_display.h"
 
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // from the program folder, copies of the recording program standing for the
 // disc's programs, and "Data\Menu.cfg" and "Data\data.cdc" written by the
 // core's own writers.
-#include "designer/menu_document.h"
-#include "project/data_store.h"
+#include "core/designer/menu_document.h"
+#include "core/project/data_store.h"
 
 #include <filesystem>
 #include <string>

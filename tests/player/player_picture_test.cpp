@@ -3,8 +3,8 @@
 // pictures close (text differs: wine's fonts are not Qt's).
 #include "player_fixture.h"
 
-#include "player/menu_scene.h"
-#include "player/menu_session.h"
+#include "core/player/menu_scene.h"
+#include "core/player/menu_session.h"
 
 #include <QColor>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "player_fixture.h"
 #include "zip_writer.h"
 
-#include "designer/menu_controls.h"
+#include "core/designer/menu_controls.h"
 
 #include <QImage>
 

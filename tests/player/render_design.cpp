@@ -7,10 +7,10 @@
 //   control<TAB>NAME<TAB>CLASS<TAB>LEFT<TAB>TOP<TAB>WIDTH<TAB>HEIGHT
 // Exit code 0, or 1 with a message when the menu cannot be read or the
 // picture cannot be written.
-#include "player/menu_scene.h"
-#include "player/menu_session.h"
-#include "player/scene_painter.h"
-#include "util/file_util.h"
+#include "core/player/menu_scene.h"
+#include "core/player/menu_session.h"
+#include "tarn/player/scene_painter.h"
+#include "core/util/file_util.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "zip/zip_reader.h"
+#include "core/zip/zip_reader.h"
 #include "zip_writer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The about box: its caption, the release and beta forms of the version
 // line, and its close button.
-#include "auxiliary/about.h"
+#include "tarn/auxiliary/about.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,12 +1,12 @@
 // The build dialog, the status window and the build command driven through
 // their real widgets on a temporary project and program folder.
-#include "build/build_command.h"
-#include "build/build_project.h"
-#include "build/burn_disc_window.h"
-#include "build/disc_image_window.h"
-#include "build/project_build_status.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
+#include "tarn/disc/build_command.h"
+#include "tarn/disc/build_project.h"
+#include "tarn/disc/burn_disc_window.h"
+#include "tarn/disc/disc_image_window.h"
+#include "tarn/disc/project_build_status.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
 #include "scripted_prompt.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The Burn to Disc window driven through its widgets on libburn's stdio:
 // pseudo-drives, files in a temporary folder that act as overwritable discs.
-#include "build/burn_disc_window.h"
-#include "burn/disc_burner.h"
+#include "tarn/disc/burn_disc_window.h"
+#include "core/burn/disc_burner.h"
 #include "scripted_prompt.h"
 #include "text_fit.h"
 

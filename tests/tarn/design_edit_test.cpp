@@ -7,16 +7,16 @@
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
 
-#include "designer/control_palette.h"
-#include "designer/design_page.h"
-#include "designer/design_window.h"
-#include "designer/menu_document.h"
-#include "designer/menu_form_file.h"
-#include "designer/property_panel.h"
-#include "shell/editor_settings.h"
-#include "shell/main_window.h"
-#include "shell/qt_text.h"
-#include "shell/settings_store.h"
+#include "tarn/designer/control_palette.h"
+#include "tarn/designer/design_page.h"
+#include "tarn/designer/design_window.h"
+#include "core/designer/menu_document.h"
+#include "core/designer/menu_form_file.h"
+#include "tarn/designer/property_panel.h"
+#include "tarn/shell/editor_settings.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/qt_text.h"
+#include "tarn/shell/settings_store.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -6,13 +6,13 @@
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
 
-#include "designer/control_palette.h"
-#include "designer/design_page.h"
-#include "designer/design_window.h"
-#include "designer/menu_document.h"
-#include "shell/main_window.h"
-#include "shell/editor_settings.h"
-#include "shell/settings_store.h"
+#include "tarn/designer/control_palette.h"
+#include "tarn/designer/design_page.h"
+#include "tarn/designer/design_window.h"
+#include "core/designer/menu_document.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/editor_settings.h"
+#include "tarn/shell/settings_store.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 // The editor settings over a settings store in a temporary folder: load
 // rules, saving, the recent list, the recent menu and the main window's use.
-#include "shell/editor_settings.h"
-#include "shell/settings_store.h"
+#include "tarn/shell/editor_settings.h"
+#include "tarn/shell/settings_store.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
 // The file association of the running program: the registry store's keys
 // (checked over a settings file) and the freedesktop files of this platform.
-#include "auxiliary/registry_association_store.h"
+#include "tarn/auxiliary/registry_association_store.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The archive export dialog: browse, export and close, and the command that
 // saves a modified project before showing it.
-#include "auxiliary/garnets_export.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
+#include "tarn/auxiliary/garnets_export.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
 #include "scripted_prompt.h"
 
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
 
-#include "project/project_config.h"
-#include "auxiliary/splash_screen.h"
-#include "shell/main_window.h"
-#include "shell/settings_store.h"
+#include "core/project/project_config.h"
+#include "tarn/auxiliary/splash_screen.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/settings_store.h"
 
 #include <QDesktopServices>
 #include <QDialog>

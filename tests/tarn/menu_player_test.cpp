@@ -3,18 +3,18 @@
 #include "project_fixture.h"
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
-#include "zip/zip_reader.h"
+#include "core/zip/zip_reader.h"
 #include "zip_writer.h"
 
-#include "designer/menu_controls.h"
-#include "designer/menu_form_file.h"
-#include "player/menu_player_window.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "shell/desktop.h"
-#include "shell/main_window.h"
-#include "shell/qt_text.h"
-#include "shell/settings_store.h"
+#include "core/designer/menu_controls.h"
+#include "core/designer/menu_form_file.h"
+#include "tarn/player/menu_player_window.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "tarn/shell/desktop.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/qt_text.h"
+#include "tarn/shell/settings_store.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -1,19 +1,19 @@
 // The New Project wizard step by step, and the New Project command that runs
 // it from the main window and creates the project it describes.
 #include "project_fixture.h"
-#include "shell/project_page.h"
-#include "shell/new_project_command.h"
+#include "tarn/shell/project_page.h"
+#include "tarn/shell/new_project_command.h"
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
 
-#include "catalogue/new_project_wizard.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "shell/editor_settings.h"
-#include "shell/main_window.h"
-#include "shell/qt_text.h"
-#include "shell/settings_store.h"
-#include "util/sorted_text_list.h"
+#include "tarn/catalogue/new_project_wizard.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "tarn/shell/editor_settings.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/qt_text.h"
+#include "tarn/shell/settings_store.h"
+#include "core/util/sorted_text_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,12 +4,12 @@
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
 
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "shell/editor_settings.h"
-#include "shell/main_window.h"
-#include "shell/qt_text.h"
-#include "shell/settings_store.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "tarn/shell/editor_settings.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/qt_text.h"
+#include "tarn/shell/settings_store.h"
 
 #include <QDockWidget>
 #include <QMenu>

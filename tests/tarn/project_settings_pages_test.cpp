@@ -4,16 +4,16 @@
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
 
-#include "catalogue/new_project_wizard.h"
-#include "designer/disc_code_page.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "shell/main_window.h"
-#include "shell/qt_text.h"
-#include "shell/settings_store.h"
-#include "text/disc_language.h"
-#include "util/file_util.h"
-#include "util/sorted_text_list.h"
+#include "tarn/catalogue/new_project_wizard.h"
+#include "core/designer/disc_code_page.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/qt_text.h"
+#include "tarn/shell/settings_store.h"
+#include "core/text/disc_language.h"
+#include "core/util/file_util.h"
+#include "core/util/sorted_text_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // The QPainter backend of the menu scene: what each kind of item puts on the
 // pixels, the clips, and the controls skipped outside the repainted part.
-#include "designer/form_binary.h"
-#include "player/menu_scene.h"
-#include "player/scene_painter.h"
+#include "core/designer/form_binary.h"
+#include "core/player/menu_scene.h"
+#include "tarn/player/scene_painter.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // The Settings dialog and the Settings command, driven through their widgets.
 #include "scripted_prompt.h"
-#include "shell/editor_settings.h"
-#include "shell/settings_dialog.h"
-#include "shell/settings_store.h"
+#include "tarn/shell/editor_settings.h"
+#include "tarn/shell/settings_dialog.h"
+#include "tarn/shell/settings_store.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // The splash: our picture at the window's size, closing by its timer alone.
-#include "auxiliary/artwork.h"
-#include "auxiliary/splash_screen.h"
+#include "tarn/auxiliary/artwork.h"
+#include "tarn/auxiliary/splash_screen.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // The two-answer question: the clicked button's caption becomes Response.
-#include "auxiliary/two_responce_dlg.h"
+#include "tarn/auxiliary/two_responce_dlg.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // The "Check for Updates" dialog against a version document served from 127.0.0.1.
 #include "scripted_prompt.h"
-#include "update/updates.h"
+#include "tarn/update/updates.h"
 
-#include "update/app_config.h"
+#include "core/update/app_config.h"
 
 #include <QDir>
 #include <QGroupBox>

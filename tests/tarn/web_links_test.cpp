@@ -1,9 +1,9 @@
 // The web commands open the addresses of "App.dll"; the updater's close
 // request reaches the main window's normal close.
-#include "update/close_listener.h"
-#include "update/links_settings.h"
+#include "tarn/update/close_listener.h"
+#include "tarn/update/links_settings.h"
 
-#include "update/app_config.h"
+#include "core/update/app_config.h"
 
 #include <QDesktopServices>
 #include <QDir>

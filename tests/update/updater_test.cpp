@@ -1,14 +1,14 @@
 // The updater end to end: "update.cfg" in a temporary program folder, the
 // setup program served from 127.0.0.1, started for real as a small script.
-#include "http_get.h"
+#include "update/http_get.h"
 #include "recording_prompt.h"
 #include "signing.h"
 #include "test_http_server.h"
-#include "update_status.h"
-#include "updater_main.h"
+#include "update/update_status.h"
+#include "update/updater_main.h"
 
-#include "update/close_request.h"
-#include "update/update_cfg.h"
+#include "core/update/close_request.h"
+#include "core/update/update_cfg.h"
 
 #include <QDir>
 #include <QLocalServer>

@@ -1,6 +1,6 @@
-#include "auxiliary/file_association.h"
+#include "core/auxiliary/file_association.h"
 
-#include "util/file_util.h"
+#include "core/util/file_util.h"
 
 #include <exception>
 #include <system_error>

@@ -1,6 +1,6 @@
-#include "burn/disc_burner.h"
+#include "core/burn/disc_burner.h"
 
-#include "util/progress.h"
+#include "core/util/progress.h"
 
 #include <libburn/libburn.h>
 

@@ -15,7 +15,7 @@
 // an image made for block 0 would not read as a further session.
 //
 // Lives outside corvane_core because libburn exists only on Linux.
-#include "project/custom_error.h"
+#include "core/project/custom_error.h"
 
 #include <cstdint>
 #include <optional>

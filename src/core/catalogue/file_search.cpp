@@ -1,12 +1,12 @@
-#include "catalogue/file_search.h"
+#include "core/catalogue/file_search.h"
 
-#include "designer/disc_code_page.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "exe/exe_version.h"
-#include "util/file_util.h"
-#include "util/progress.h"
-#include "util/text.h"
+#include "core/designer/disc_code_page.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "core/exe/exe_version.h"
+#include "core/util/file_util.h"
+#include "core/util/progress.h"
+#include "core/util/text.h"
 
 #include <algorithm>
 #include <filesystem>

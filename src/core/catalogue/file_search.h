@@ -8,7 +8,7 @@
 // FileSearchReport and the ProgressSink, called on that same thread in the
 // order the work produces them: a caller on a worker thread posts them on.
 // The walk stops at the next folder entry once the cancel flag is set.
-#include "text/code_page.h"
+#include "core/text/code_page.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "designer/disc_code_page.h"
+#include "core/designer/disc_code_page.h"
 
-#include "text/disc_language.h"
-#include "util/file_util.h"
+#include "core/text/disc_language.h"
+#include "core/util/file_util.h"
 
 #include <system_error>
 

@@ -2,7 +2,7 @@
 // The code page of a project's disc texts, as its menu window names it (the
 // window's Font.Charset, text/disc_language.h). The search, the catalogue
 // editor, the build, corvane-cli and the players all take it from here.
-#include "designer/menu_form_file.h"
+#include "core/designer/menu_form_file.h"
 
 #include <filesystem>
 #include <string>

@@ -1,9 +1,9 @@
-#include "designer/entry_references.h"
+#include "core/designer/entry_references.h"
 
-#include "designer/menu_controls.h"
-#include "designer/menu_form_file.h"
-#include "project/data_store.h"
-#include "util/file_util.h"
+#include "core/designer/menu_controls.h"
+#include "core/designer/menu_form_file.h"
+#include "core/project/data_store.h"
+#include "core/util/file_util.h"
 
 namespace corvane {
 

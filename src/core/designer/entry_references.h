@@ -4,8 +4,8 @@
 // deleted, inserted or left out, the references follow their entries; a
 // reference to an entry that is no longer listed is cleared (-1, as when no
 // title was chosen) and the control named, so the author can be told.
-#include "designer/menu_document.h"
-#include "project/custom_error.h"
+#include "core/designer/menu_document.h"
+#include "core/project/custom_error.h"
 
 #include <filesystem>
 #include <string>

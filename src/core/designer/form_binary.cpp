@@ -1,4 +1,4 @@
-#include "designer/form_binary.h"
+#include "core/designer/form_binary.h"
 
 namespace corvane {
 

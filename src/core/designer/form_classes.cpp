@@ -1,8 +1,8 @@
-#include "designer/form_classes.h"
+#include "core/designer/form_classes.h"
 
-#include "designer/form_binary.h"
-#include "text/form_string.h"
-#include "util/text.h"
+#include "core/designer/form_binary.h"
+#include "core/text/form_string.h"
+#include "core/util/text.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 // The classes a menu form file may hold: for each its published properties in
 // stream order, their types, stream defaults and the values its constructor
 // gives. One table per class, kept as data in form_classes.cpp.
-#include "designer/form_text.h"
+#include "core/designer/form_text.h"
 
 #include <cstdint>
 #include <string>

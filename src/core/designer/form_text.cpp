@@ -1,7 +1,7 @@
-#include "designer/form_text.h"
+#include "core/designer/form_text.h"
 
-#include "text/form_string.h"
-#include "util/text.h"
+#include "core/text/form_string.h"
+#include "core/util/text.h"
 
 #include <charconv>
 

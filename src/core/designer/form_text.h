@@ -2,7 +2,7 @@
 // The text form of component streaming, the format of menu form files:
 // objects with property lines and child objects. This layer knows the syntax
 // only; which classes and properties exist is the business of form_classes.h.
-#include "text/code_page.h"
+#include "core/text/code_page.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "designer/menu_controls.h"
+#include "core/designer/menu_controls.h"
 
 namespace corvane {
 

@@ -1,7 +1,7 @@
-#include "designer/menu_document.h"
+#include "core/designer/menu_document.h"
 
-#include "designer/menu_controls.h"
-#include "util/text.h"
+#include "core/designer/menu_controls.h"
+#include "core/util/text.h"
 
 #include <algorithm>
 #include <cmath>

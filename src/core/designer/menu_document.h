@@ -3,8 +3,8 @@
 // (panels hold their own) and its non-visual components. The design window,
 // the property panel and the build work on this model; the widgets on screen
 // are a view of it, and the menu form file is its stored form.
-#include "designer/form_binary.h"
-#include "designer/form_classes.h"
+#include "core/designer/form_binary.h"
+#include "core/designer/form_classes.h"
 
 #include <cstdint>
 #include <functional>

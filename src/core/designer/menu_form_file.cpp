@@ -1,8 +1,8 @@
-#include "designer/menu_form_file.h"
+#include "core/designer/menu_form_file.h"
 
-#include "designer/menu_controls.h"
-#include "util/file_util.h"
-#include "util/text.h"
+#include "core/designer/menu_controls.h"
+#include "core/util/file_util.h"
+#include "core/util/text.h"
 
 namespace corvane {
 

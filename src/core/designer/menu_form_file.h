@@ -2,8 +2,8 @@
 // The menu form file: reading it into a MenuDocument, writing a document in
 // the text form byte for byte, and upgrading files made before the window had
 // a skin component.
-#include "designer/menu_document.h"
-#include "project/custom_error.h"
+#include "core/designer/menu_document.h"
+#include "core/project/custom_error.h"
 
 #include <filesystem>
 #include <string>

@@ -1,4 +1,4 @@
-#include "designer/paste_place.h"
+#include "core/designer/paste_place.h"
 
 namespace corvane {
 

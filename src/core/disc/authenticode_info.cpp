@@ -1,4 +1,4 @@
-#include "disc/authenticode_info.h"
+#include "core/disc/authenticode_info.h"
 
 #include <openssl/bio.h>
 #include <openssl/err.h>

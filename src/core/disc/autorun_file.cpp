@@ -1,7 +1,7 @@
-#include "disc/autorun_file.h"
+#include "core/disc/autorun_file.h"
 
-#include "text/code_page.h"
-#include "util/file_util.h"
+#include "core/text/code_page.h"
+#include "core/util/file_util.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,7 +1,7 @@
 #pragma once
 // "Autorun.inf": starts the menu player when the CD is inserted and gives the
 // drive the project's icon.
-#include "disc/build_host.h"
+#include "core/disc/build_host.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "disc/build_engine.h"
+#include "core/disc/build_engine.h"
 
-#include "disc/autorun_file.h"
-#include "disc/build_steps.h"
-#include "designer/disc_code_page.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "util/file_util.h"
+#include "core/disc/autorun_file.h"
+#include "core/disc/build_steps.h"
+#include "core/designer/disc_code_page.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "core/util/file_util.h"
 
 #include <system_error>
 

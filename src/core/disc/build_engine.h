@@ -2,7 +2,7 @@
 // The build command from the moment the design window is closed: stamps and
 // saves the project, asks for the options, rebuilds the Build folder and
 // reports the outcome through its host.
-#include "disc/build_host.h"
+#include "core/disc/build_host.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
-#include "disc/build_steps.h"
+#include "core/disc/build_steps.h"
 
-#include "designer/form_text.h"
-#include "text/code_page.h"
-#include "text/form_string.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "util/case_fold.h"
-#include "util/file_util.h"
-#include "util/text.h"
+#include "core/designer/form_text.h"
+#include "core/text/code_page.h"
+#include "core/text/form_string.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "core/util/case_fold.h"
+#include "core/util/file_util.h"
+#include "core/util/text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 // The steps of the build that turn a project into the files for the CD.
 // Folder arguments are byte texts ending with the host's separator.
-#include "disc/build_host.h"
-#include "text/code_page.h"
+#include "core/disc/build_host.h"
+#include "core/text/code_page.h"
 
 #include <functional>
 #include <optional>

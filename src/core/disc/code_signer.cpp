@@ -1,7 +1,7 @@
-#include "disc/code_signer.h"
+#include "core/disc/code_signer.h"
 
-#include "util/file_util.h"
-#include "util/process.h"
+#include "core/util/file_util.h"
+#include "core/util/process.h"
 
 #include <openssl/bio.h>
 #include <openssl/err.h>

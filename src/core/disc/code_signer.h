@@ -8,7 +8,7 @@
 // signing code. The password reaches the tool through a file readable by the
 // author alone that lives only while the tool runs, never on its command
 // line (which every user of the machine can read).
-#include "project/custom_error.h"
+#include "core/project/custom_error.h"
 
 #include <string>
 

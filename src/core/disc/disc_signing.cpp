@@ -1,8 +1,8 @@
-#include "disc/disc_signing.h"
+#include "core/disc/disc_signing.h"
 
-#include "disc/build_host.h"
-#include "project/project_config.h"
-#include "util/file_util.h"
+#include "core/disc/build_host.h"
+#include "core/project/project_config.h"
+#include "core/util/file_util.h"
 
 #include <cstdlib>
 #include <system_error>

@@ -3,7 +3,7 @@
 // and corvane-cli alike: which certificate the project names, where its
 // password comes from, and the signing of the Build folder's copies of
 // "Menu.exe" and "UnzDll.dll" (never the program folder's originals).
-#include "disc/code_signer.h"
+#include "core/disc/code_signer.h"
 
 #include <optional>
 #include <string>

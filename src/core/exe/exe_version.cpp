@@ -1,8 +1,8 @@
-#include "exe/exe_version.h"
+#include "core/exe/exe_version.h"
 
-#include "text/code_page.h"
-#include "util/file_util.h"
-#include "util/text.h"
+#include "core/text/code_page.h"
+#include "core/util/file_util.h"
+#include "core/util/text.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
-#include "image/disc_image.h"
+#include "core/image/disc_image.h"
 
-#include "designer/form_text.h"
-#include "text/code_page.h"
-#include "util/case_fold.h"
-#include "util/file_util.h"
-#include "util/progress.h"
+#include "core/designer/form_text.h"
+#include "core/text/code_page.h"
+#include "core/util/case_fold.h"
+#include "core/util/file_util.h"
+#include "core/util/progress.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

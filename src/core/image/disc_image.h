@@ -11,7 +11,7 @@
 //
 // Lives outside corvane_core because libisofs exists only where the core's
 // Windows build does not go.
-#include "project/custom_error.h"
+#include "core/project/custom_error.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "player/bmp_layout.h"
+#include "core/player/bmp_layout.h"
 
 namespace corvane {
 

@@ -1,9 +1,9 @@
-#include "player/menu_scene.h"
+#include "core/player/menu_scene.h"
 
-#include "designer/form_binary.h"
-#include "designer/form_classes.h"
-#include "player/menu_session.h"
-#include "text/code_page.h"
+#include "core/designer/form_binary.h"
+#include "core/designer/form_classes.h"
+#include "core/player/menu_session.h"
+#include "core/text/code_page.h"
 
 #include <algorithm>
 

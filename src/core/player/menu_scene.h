@@ -2,7 +2,7 @@
 // What the menu window shows, as plain data: an ordered display list and the
 // rectangle of every control. The design window, Test Menu and "Menu.exe"
 // draw the same scene, each with its own backend, so they cannot drift apart.
-#include "designer/menu_document.h"
+#include "core/designer/menu_document.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,12 +1,12 @@
-#include "player/menu_session.h"
+#include "core/player/menu_session.h"
 
-#include "designer/disc_code_page.h"
-#include "designer/menu_controls.h"
-#include "designer/menu_form_file.h"
-#include "exe/exe_version.h"
-#include "text/form_string.h"
-#include "util/file_util.h"
-#include "util/text.h"
+#include "core/designer/disc_code_page.h"
+#include "core/designer/menu_controls.h"
+#include "core/designer/menu_form_file.h"
+#include "core/exe/exe_version.h"
+#include "core/text/form_string.h"
+#include "core/util/file_util.h"
+#include "core/util/text.h"
 
 #include <algorithm>
 #include <unordered_map>

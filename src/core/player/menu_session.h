@@ -3,9 +3,9 @@
 // what the description boxes and the file picture show, where the lists are
 // scrolled, and what an input does. It performs nothing: every input returns
 // the effects that the front end carries out (run a file, play a sound, ...).
-#include "designer/menu_document.h"
-#include "player/menu_scene.h"
-#include "project/data_store.h"
+#include "core/designer/menu_document.h"
+#include "core/player/menu_scene.h"
+#include "core/project/data_store.h"
 
 #include <filesystem>
 #include <map>

@@ -1,10 +1,10 @@
-#include "project/data_store.h"
+#include "core/project/data_store.h"
 
 #include <cctype>
 
-#include "util/file_util.h"
-#include "util/progress.h"
-#include "util/text.h"
+#include "core/util/file_util.h"
+#include "core/util/progress.h"
+#include "core/util/text.h"
 
 #include <algorithm>
 #include <cstring>

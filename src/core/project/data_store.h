@@ -1,7 +1,7 @@
 #pragma once
 // The project's catalogue and its file (".cdc", copied as "data.cdc").
-#include "project/custom_error.h"
-#include "util/date_time.h"
+#include "core/project/custom_error.h"
+#include "core/util/date_time.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "project/menu_list.h"
+#include "core/project/menu_list.h"
 
-#include "project/project_config.h"
-#include "util/file_util.h"
-#include "util/text.h"
+#include "core/project/project_config.h"
+#include "core/util/file_util.h"
+#include "core/util/text.h"
 
 #include <algorithm>
 #include <system_error>

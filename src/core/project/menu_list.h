@@ -1,7 +1,7 @@
 #pragma once
 // The menu templates: ready-made menu window files in the program's
 // "Examples" folder. A template's name is its file name without ".cfg".
-#include "project/custom_error.h"
+#include "core/project/custom_error.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "project/new_project.h"
+#include "core/project/new_project.h"
 
-#include "project/data_store.h"
-#include "project/menu_list.h"
-#include "project/project_config.h"
-#include "project/project_save.h"
-#include "util/file_util.h"
+#include "core/project/data_store.h"
+#include "core/project/menu_list.h"
+#include "core/project/project_config.h"
+#include "core/project/project_save.h"
+#include "core/util/file_util.h"
 
 #include <system_error>
 

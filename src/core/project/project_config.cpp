@@ -1,8 +1,8 @@
-#include "project/project_config.h"
+#include "core/project/project_config.h"
 
-#include "project/string_validation.h"
-#include "util/file_util.h"
-#include "util/text.h"
+#include "core/project/string_validation.h"
+#include "core/util/file_util.h"
+#include "core/util/text.h"
 
 #include <system_error>
 #include <utility>

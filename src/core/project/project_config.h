@@ -1,7 +1,7 @@
 #pragma once
 // The settings of one menu project and its project file (".cdprj").
-#include "project/custom_error.h"
-#include "util/sorted_text_list.h"
+#include "core/project/custom_error.h"
+#include "core/util/sorted_text_list.h"
 
 #include <filesystem>
 #include <memory>

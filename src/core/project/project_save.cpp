@@ -1,7 +1,7 @@
-#include "project/project_save.h"
+#include "core/project/project_save.h"
 
-#include "designer/menu_form_file.h"
-#include "util/file_util.h"
+#include "core/designer/menu_form_file.h"
+#include "core/util/file_util.h"
 
 #include <system_error>
 

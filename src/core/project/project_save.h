@@ -2,8 +2,8 @@
 // Writes the open project to its folder: the project file, the catalogue
 // (with the project's switches copied into it) and the working copy of the
 // menu window promoted to "Menu.cfg". Shows nothing; the callers announce.
-#include "project/data_store.h"
-#include "project/project_config.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
 
 namespace corvane {
 

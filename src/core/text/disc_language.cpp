@@ -1,6 +1,6 @@
-#include "text/disc_language.h"
+#include "core/text/disc_language.h"
 
-#include "text/code_page.h"
+#include "core/text/code_page.h"
 
 namespace corvane {
 

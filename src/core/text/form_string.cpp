@@ -1,6 +1,6 @@
-#include "text/form_string.h"
+#include "core/text/form_string.h"
 
-#include "text/code_page.h"
+#include "core/text/code_page.h"
 
 namespace corvane {
 

@@ -1,9 +1,9 @@
-#include "update/app_config.h"
+#include "core/update/app_config.h"
 
-#include "update/links_cipher.h"
-#include "update/tagged_text.h"
+#include "core/update/links_cipher.h"
+#include "core/update/tagged_text.h"
 
-#include "util/file_util.h"
+#include "core/util/file_util.h"
 
 namespace corvane {
 

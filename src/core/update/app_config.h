@@ -2,7 +2,7 @@
 // The links configuration: the web addresses the program opens and the
 // address of the update server's version document, read from "App.dll"
 // beside the program.
-#include "project/custom_error.h"
+#include "core/project/custom_error.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "update/close_request.h"
+#include "core/update/close_request.h"
 
 #include <openssl/sha.h>
 

@@ -1,7 +1,7 @@
 // The low-level Blowfish calls are deprecated in OpenSSL 3 in favour of the
 // legacy provider, but they are the plain ECB block function this file needs.
 #define OPENSSL_SUPPRESS_DEPRECATED
-#include "update/links_cipher.h"
+#include "core/update/links_cipher.h"
 
 #include <openssl/blowfish.h>
 #include <openssl/crypto.h>

@@ -1,6 +1,6 @@
-#include "update/signature_check.h"
+#include "core/update/signature_check.h"
 
-#include "util/file_util.h"
+#include "core/util/file_util.h"
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>

@@ -1,6 +1,6 @@
-#include "update/tagged_text.h"
+#include "core/update/tagged_text.h"
 
-#include "util/text.h"
+#include "core/util/text.h"
 
 namespace corvane {
 

@@ -1,8 +1,8 @@
-#include "update/update_cfg.h"
+#include "core/update/update_cfg.h"
 
-#include "update/tagged_text.h"
-#include "util/file_util.h"
-#include "util/text.h"
+#include "core/update/tagged_text.h"
+#include "core/util/file_util.h"
+#include "core/util/text.h"
 
 namespace corvane {
 

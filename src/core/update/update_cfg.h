@@ -1,7 +1,7 @@
 #pragma once
 // "update.cfg": the hand-over from the update check to the updater, written
 // into the program folder.
-#include "project/custom_error.h"
+#include "core/project/custom_error.h"
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
-#include "update/version_document.h"
+#include "core/update/version_document.h"
 
-#include "util/text.h"
+#include "core/util/text.h"
 
 namespace corvane {
 

@@ -2,7 +2,7 @@
 // The update check: the version text of the running program, the version
 // document of the update server and the rule that decides whether an
 // available release is offered.
-#include "project/custom_error.h"
+#include "core/project/custom_error.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "util/file_util.h"
+#include "core/util/file_util.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,7 +17,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-#include "text/code_page.h"
+#include "core/text/code_page.h"
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>

@@ -1,4 +1,4 @@
-#include "util/process.h"
+#include "core/util/process.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,6 +1,6 @@
-#include "util/program_folder.h"
+#include "core/util/program_folder.h"
 
-#include "util/file_util.h"
+#include "core/util/file_util.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,6 +1,6 @@
-#include "util/sorted_text_list.h"
+#include "core/util/sorted_text_list.h"
 
-#include "util/text.h"
+#include "core/util/text.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "zip/entry_name.h"
+#include "core/zip/entry_name.h"
 
 #include <cstdint>
 

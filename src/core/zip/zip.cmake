@@ -4,7 +4,7 @@
 # player's Windows build) or from the system.
 include_guard(GLOBAL)
 add_library(corvane_zip_reader STATIC ${CMAKE_CURRENT_LIST_DIR}/entry_name.cpp ${CMAKE_CURRENT_LIST_DIR}/zip_reader.cpp)
-target_include_directories(corvane_zip_reader PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
+target_include_directories(corvane_zip_reader PUBLIC ${CMAKE_CURRENT_LIST_DIR}/../..)
 target_compile_features(corvane_zip_reader PUBLIC cxx_std_20)
 # Duplicate names are found by Windows' case rule, kept in the core.
 target_link_libraries(corvane_zip_reader PUBLIC corvane_case_fold)

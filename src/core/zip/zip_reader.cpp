@@ -1,6 +1,6 @@
-#include "zip/zip_reader.h"
+#include "core/zip/zip_reader.h"
 
-#include "util/case_fold.h"
+#include "core/util/case_fold.h"
 
 #include <zlib.h>
 

@@ -6,7 +6,7 @@
 // Linux tests and fuzz target. Paths are native strings (wide on Windows).
 #pragma once
 
-#include "zip/entry_name.h"
+#include "core/zip/entry_name.h"
 
 #include <cstddef>
 #include <cstdint>

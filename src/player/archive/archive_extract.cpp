@@ -1,8 +1,8 @@
-#include "archive_extract.h"
+#include "player/archive/archive_extract.h"
 
-#include "zip/entry_name.h"
-#include "unrar_api.h"
-#include "unzip/unzdll.h"
+#include "core/zip/entry_name.h"
+#include "player/archive/unrar_api.h"
+#include "player/unzip/unzdll.h"
 
 #include <windows.h>
 

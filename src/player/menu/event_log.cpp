@@ -1,6 +1,6 @@
-#include "event_log.h"
+#include "player/menu/event_log.h"
 
-#include "wide_text.h"
+#include "player/menu/wide_text.h"
 
 #include <windows.h>
 

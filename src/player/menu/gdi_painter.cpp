@@ -1,8 +1,8 @@
-#include "gdi_painter.h"
+#include "player/menu/gdi_painter.h"
 
-#include "wide_text.h"
-#include "player/bmp_layout.h"
-#include "util/file_util.h"
+#include "player/menu/wide_text.h"
+#include "core/player/bmp_layout.h"
+#include "core/util/file_util.h"
 
 #include <ole2.h>
 #include <olectl.h>

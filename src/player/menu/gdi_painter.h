@@ -1,7 +1,7 @@
 #pragma once
 // Draws a MenuScene with GDI: the same display list the designer and Test Menu
 // draw with Qt, so the disc shows what the author saw.
-#include "player/menu_scene.h"
+#include "core/player/menu_scene.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
 // "Menu.exe": the menu a disc shows when it is inserted. It reads
 // "Data\Menu.cfg" and "Data\data.cdc" beside itself and runs the menu.
-#include "event_log.h"
-#include "wide_text.h"
-#include "player_window.h"
+#include "player/menu/event_log.h"
+#include "player/menu/wide_text.h"
+#include "player/menu/player_window.h"
 
-#include "player/menu_session.h"
-#include "util/file_util.h"
+#include "core/player/menu_session.h"
+#include "core/util/file_util.h"
 
 #include <windows.h>
 #include <objbase.h>

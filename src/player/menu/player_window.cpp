@@ -1,11 +1,11 @@
-#include "player_window.h"
+#include "player/menu/player_window.h"
 
-#include "archive/archive_extract.h"
+#include "player/archive/archive_extract.h"
 
-#include "designer/disc_code_page.h"
-#include "designer/form_classes.h"
-#include "designer/menu_controls.h"
-#include "util/file_util.h"
+#include "core/designer/disc_code_page.h"
+#include "core/designer/form_classes.h"
+#include "core/designer/menu_controls.h"
+#include "core/util/file_util.h"
 
 #include <commctrl.h>
 #include <mmsystem.h>

@@ -3,11 +3,11 @@
 // controls (list box, tree view, read-only edits) where the file lists and
 // the description boxes are, feeds input to the session and carries out the
 // effects it returns.
-#include "event_log.h"
-#include "wide_text.h"
-#include "gdi_painter.h"
-#include "player/menu_scene.h"
-#include "player/menu_session.h"
+#include "player/menu/event_log.h"
+#include "player/menu/wide_text.h"
+#include "player/menu/gdi_painter.h"
+#include "core/player/menu_scene.h"
+#include "core/player/menu_session.h"
 
 #include <windows.h>
 #include <commctrl.h>

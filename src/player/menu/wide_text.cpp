@@ -1,8 +1,8 @@
-#include "wide_text.h"
+#include "player/menu/wide_text.h"
 
-#include "text/code_page.h"
-#include "text/form_string.h"
-#include "util/file_util.h"
+#include "core/text/code_page.h"
+#include "core/text/form_string.h"
+#include "core/util/file_util.h"
 
 #include <windows.h>
 

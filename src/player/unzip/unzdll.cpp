@@ -1,9 +1,9 @@
 // The exported functions of "UnzDll.dll" over ZipReader. No exception leaves
 // the library: a failure is a return value and a sentence.
 #define UNZDLL_BUILD
-#include "unzdll.h"
+#include "player/unzip/unzdll.h"
 
-#include "zip/zip_reader.h"
+#include "core/zip/zip_reader.h"
 
 #include <cstdlib>
 #include <new>

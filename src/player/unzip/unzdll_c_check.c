@@ -1,5 +1,5 @@
 /* Compiled as C so that the library's header stays usable from C. */
-#include "unzdll.h"
+#include "player/unzip/unzdll.h"
 
 UnzOpenProc unzdll_c_check_open(void);
 

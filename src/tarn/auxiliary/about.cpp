@@ -1,6 +1,6 @@
-#include "auxiliary/about.h"
+#include "tarn/auxiliary/about.h"
 
-#include "shell/glyphs.h"
+#include "tarn/shell/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // The about box: the program's name, version and copyright, in the quiet
 // colours of the main window.
-#include "shell/program_identity.h"
+#include "tarn/shell/program_identity.h"
 
 #include <QDialog>
 

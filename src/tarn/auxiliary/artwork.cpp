@@ -1,4 +1,4 @@
-#include "auxiliary/artwork.h"
+#include "tarn/auxiliary/artwork.h"
 
 #include <QConicalGradient>
 #include <QFontMetrics>

@@ -1,9 +1,9 @@
-#include "auxiliary/garnets_export.h"
+#include "tarn/auxiliary/garnets_export.h"
 
-#include "auxiliary/archive_export.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "shell/prompt.h"
+#include "core/auxiliary/archive_export.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "tarn/shell/prompt.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "auxiliary/registry_association_store.h"
-#include "shell/qt_text.h"
+#include "tarn/auxiliary/registry_association_store.h"
+#include "tarn/shell/qt_text.h"
 
 #include <QCoreApplication>
 #include <QDir>

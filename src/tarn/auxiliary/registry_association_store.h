@@ -1,7 +1,7 @@
 #pragma once
 // The file association's store over QSettings: on Windows the registry's
 // classes root in native format.
-#include "auxiliary/file_association.h"
+#include "core/auxiliary/file_association.h"
 
 class QSettings;
 

@@ -1,7 +1,7 @@
-#include "auxiliary/splash_screen.h"
+#include "tarn/auxiliary/splash_screen.h"
 
-#include "auxiliary/artwork.h"
-#include "shell/program_identity.h"
+#include "tarn/auxiliary/artwork.h"
+#include "tarn/shell/program_identity.h"
 
 #include <QGuiApplication>
 #include <QLabel>

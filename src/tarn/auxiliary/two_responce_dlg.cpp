@@ -1,4 +1,4 @@
-#include "auxiliary/two_responce_dlg.h"
+#include "tarn/auxiliary/two_responce_dlg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

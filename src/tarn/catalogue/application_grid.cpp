@@ -1,15 +1,15 @@
-#include "catalogue/application_grid.h"
-#include "designer/entry_references.h"
+#include "tarn/catalogue/application_grid.h"
+#include "core/designer/entry_references.h"
 
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "catalogue/file_search.h"
-#include "catalogue/file_search_thread.h"
-#include "shell/main_window.h"
-#include "shell/prompt.h"
-#include "designer/disc_code_page.h"
-#include "shell/qt_text.h"
-#include "exe/exe_version.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "core/catalogue/file_search.h"
+#include "tarn/catalogue/file_search_thread.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/prompt.h"
+#include "core/designer/disc_code_page.h"
+#include "tarn/shell/qt_text.h"
+#include "core/exe/exe_version.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // The catalogue page: every entry in a list on the left, the fields of the
 // current entry on the right. Every change goes into the entry as it is
 // typed; row i of the list always stands for entry i of the catalogue.
-#include "shell/project_page.h"
+#include "tarn/shell/project_page.h"
 
 #include <QAbstractTableModel>
 #include <QString>

@@ -1,14 +1,14 @@
 // The main window's catalogue commands: the file search and the sort.
-#include "auxiliary/two_responce_dlg.h"
-#include "catalogue/application_grid.h"
-#include "catalogue/file_search_thread.h"
-#include "catalogue/sort_files.h"
-#include "designer/entry_references.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "shell/main_window.h"
-#include "shell/prompt.h"
-#include "shell/qt_text.h"
+#include "tarn/auxiliary/two_responce_dlg.h"
+#include "tarn/catalogue/application_grid.h"
+#include "tarn/catalogue/file_search_thread.h"
+#include "tarn/catalogue/sort_files.h"
+#include "core/designer/entry_references.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/prompt.h"
+#include "tarn/shell/qt_text.h"
 
 #include <QFileInfo>
 #include <QPointer>

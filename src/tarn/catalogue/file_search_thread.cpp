@@ -1,13 +1,13 @@
-#include "catalogue/file_search_thread.h"
+#include "tarn/catalogue/file_search_thread.h"
 
-#include "catalogue/file_search.h"
-#include "catalogue/file_search_window.h"
-#include "catalogue/storage_window.h"
-#include "project/data_store.h"
-#include "shell/main_window.h"
-#include "shell/prompt.h"
-#include "shell/qt_text.h"
-#include "util/progress.h"
+#include "core/catalogue/file_search.h"
+#include "tarn/catalogue/file_search_window.h"
+#include "tarn/catalogue/storage_window.h"
+#include "core/project/data_store.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/prompt.h"
+#include "tarn/shell/qt_text.h"
+#include "core/util/progress.h"
 
 #include <QStringList>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "catalogue/file_search_window.h"
+#include "tarn/catalogue/file_search_window.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "catalogue/list_editor.h"
+#include "tarn/catalogue/list_editor.h"
 
-#include "shell/prompt.h"
-#include "shell/qt_text.h"
-#include "util/sorted_text_list.h"
-#include "util/text.h"
+#include "tarn/shell/prompt.h"
+#include "tarn/shell/qt_text.h"
+#include "core/util/sorted_text_list.h"
+#include "core/util/text.h"
 
 #include <QGridLayout>
 #include <QLabel>

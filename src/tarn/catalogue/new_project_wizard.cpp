@@ -1,14 +1,14 @@
-#include "catalogue/new_project_wizard.h"
+#include "tarn/catalogue/new_project_wizard.h"
 
-#include "catalogue/list_editor.h"
-#include "catalogue/search_folder_options.h"
-#include "project/menu_list.h"
-#include "project/project_config.h"
-#include "project/string_validation.h"
-#include "shell/prompt.h"
-#include "shell/qt_text.h"
-#include "shell/settings_dialog.h"
-#include "util/sorted_text_list.h"
+#include "tarn/catalogue/list_editor.h"
+#include "tarn/catalogue/search_folder_options.h"
+#include "core/project/menu_list.h"
+#include "core/project/project_config.h"
+#include "core/project/string_validation.h"
+#include "tarn/shell/prompt.h"
+#include "tarn/shell/qt_text.h"
+#include "tarn/shell/settings_dialog.h"
+#include "core/util/sorted_text_list.h"
 
 #include <QComboBox>
 #include <QDir>

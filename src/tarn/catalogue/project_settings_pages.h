@@ -3,7 +3,7 @@
 // icon, its categories, the file types searched for and the search folder.
 // The name and icon pages write each change at once; the list and option
 // pages write everything back when they close.
-#include "shell/project_page.h"
+#include "tarn/shell/project_page.h"
 
 class QComboBox;
 class QCheckBox;

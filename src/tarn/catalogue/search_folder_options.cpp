@@ -1,9 +1,9 @@
-#include "catalogue/search_folder_options.h"
+#include "tarn/catalogue/search_folder_options.h"
 
-#include "project/project_config.h"
-#include "shell/prompt.h"
-#include "shell/qt_text.h"
-#include "shell/settings_dialog.h"
+#include "core/project/project_config.h"
+#include "tarn/shell/prompt.h"
+#include "tarn/shell/qt_text.h"
+#include "tarn/shell/settings_dialog.h"
 
 #include <QCheckBox>
 #include <QDir>

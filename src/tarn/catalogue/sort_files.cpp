@@ -1,6 +1,6 @@
-#include "catalogue/sort_files.h"
+#include "tarn/catalogue/sort_files.h"
 
-#include "shell/main_window.h"
+#include "tarn/shell/main_window.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

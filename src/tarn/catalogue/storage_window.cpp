@@ -1,6 +1,6 @@
-#include "catalogue/storage_window.h"
+#include "tarn/catalogue/storage_window.h"
 
-#include "shell/qt_text.h"
+#include "tarn/shell/qt_text.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>

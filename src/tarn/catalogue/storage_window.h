@@ -1,7 +1,7 @@
 #pragma once
 // The small progress window of long catalogue work: loading and saving the
 // catalogue, and turning found files into entries ("Processing Files").
-#include "util/progress.h"
+#include "core/util/progress.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "designer/action_dialog.h"
+#include "tarn/designer/action_dialog.h"
 
-#include "shell/prompt.h"
+#include "tarn/shell/prompt.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

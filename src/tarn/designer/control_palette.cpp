@@ -1,9 +1,9 @@
-#include "designer/control_palette.h"
+#include "tarn/designer/control_palette.h"
 
-#include "designer/design_page.h"
-#include "designer/design_window.h"
-#include "designer/menu_controls.h"
-#include "shell/main_window.h"
+#include "tarn/designer/design_page.h"
+#include "tarn/designer/design_window.h"
+#include "core/designer/menu_controls.h"
+#include "tarn/shell/main_window.h"
 
 #include <QAction>
 #include <QPainter>

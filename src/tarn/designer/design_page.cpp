@@ -1,13 +1,13 @@
-#include "designer/design_page.h"
+#include "tarn/designer/design_page.h"
 
-#include "designer/control_palette.h"
-#include "designer/design_window.h"
-#include "designer/property_panel.h"
-#include "designer/menu_form_file.h"
-#include "project/project_config.h"
-#include "shell/main_window.h"
-#include "shell/prompt.h"
-#include "shell/qt_text.h"
+#include "tarn/designer/control_palette.h"
+#include "tarn/designer/design_window.h"
+#include "tarn/designer/property_panel.h"
+#include "core/designer/menu_form_file.h"
+#include "core/project/project_config.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/prompt.h"
+#include "tarn/shell/qt_text.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

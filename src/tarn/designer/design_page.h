@@ -2,7 +2,7 @@
 // The Menu Designer page of the project explorer: hosts the design window at
 // its position in the main window's client panel, reads the menu form file
 // when it opens and writes the working copy "Menutemp.cfg" when it closes.
-#include "shell/project_page.h"
+#include "tarn/shell/project_page.h"
 
 class QLabel;
 class QScrollArea;

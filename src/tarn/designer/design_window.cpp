@@ -1,12 +1,12 @@
-#include "designer/design_window.h"
-#include "designer/paste_place.h"
+#include "tarn/designer/design_window.h"
+#include "core/designer/paste_place.h"
 
-#include "designer/control_palette.h"
-#include "designer/menu_controls.h"
-#include "designer/menu_form_file.h"
-#include "shell/main_window.h"
-#include "shell/prompt.h"
-#include "shell/qt_text.h"
+#include "tarn/designer/control_palette.h"
+#include "core/designer/menu_controls.h"
+#include "core/designer/menu_form_file.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/prompt.h"
+#include "tarn/shell/qt_text.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,11 +3,11 @@
 // MenuDocument, with our run-time form designer on top (selection handles,
 // moving and sizing with mouse and keys, rubber band, grid, the popup
 // commands) and the palette protocol that places new controls.
-#include "designer/layout_tools.h"
-#include "designer/menu_document.h"
-#include "designer/menu_painter.h"
-#include "designer/property_panel_link.h"
-#include "project/custom_error.h"
+#include "core/designer/layout_tools.h"
+#include "core/designer/menu_document.h"
+#include "tarn/designer/menu_painter.h"
+#include "tarn/designer/property_panel_link.h"
+#include "core/project/custom_error.h"
 
 #include <QList>
 #include <QPointer>

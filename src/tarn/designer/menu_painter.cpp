@@ -1,8 +1,8 @@
-#include "designer/menu_painter.h"
+#include "tarn/designer/menu_painter.h"
 
-#include "designer/form_classes.h"
-#include "designer/menu_document.h"
-#include "player/menu_scene.h"
+#include "core/designer/form_classes.h"
+#include "core/designer/menu_document.h"
+#include "core/player/menu_scene.h"
 
 #include <QPainter>
 #include <QVector>

@@ -3,7 +3,7 @@
 // of the document (the same display list that Test Menu and "Menu.exe"
 // draw) through the QPainter backend, with the designer's grid under the
 // controls. Used by the design window, its preview and the benchmarks.
-#include "player/scene_painter.h"
+#include "tarn/player/scene_painter.h"
 
 #include <QFont>
 #include <QPoint>

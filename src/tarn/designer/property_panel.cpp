@@ -1,15 +1,15 @@
-#include "designer/property_panel.h"
+#include "tarn/designer/property_panel.h"
 
-#include "designer/action_dialog.h"
-#include "designer/design_window.h"
-#include "designer/form_binary.h"
-#include "designer/menu_controls.h"
-#include "designer/tab_order_dialog.h"
-#include "project/data_store.h"
-#include "shell/main_window.h"
-#include "shell/prompt.h"
-#include "shell/qt_text.h"
-#include "util/text.h"
+#include "tarn/designer/action_dialog.h"
+#include "tarn/designer/design_window.h"
+#include "core/designer/form_binary.h"
+#include "core/designer/menu_controls.h"
+#include "tarn/designer/tab_order_dialog.h"
+#include "core/project/data_store.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/prompt.h"
+#include "tarn/shell/qt_text.h"
+#include "core/util/text.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // The property panel: the two-column grid of the Properties dock. One row per
 // setting of the selected control (or of the menu window when none is
 // selected), each with its own caption, editor and effect on the document.
-#include "designer/menu_document.h"
-#include "designer/menu_painter.h"
-#include "designer/property_panel_link.h"
+#include "core/designer/menu_document.h"
+#include "tarn/designer/menu_painter.h"
+#include "tarn/designer/property_panel_link.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "designer/property_panel_link.h"
+#include "tarn/designer/property_panel_link.h"
 
 namespace {
 PropertyPanelFactory& Factory()

@@ -1,7 +1,7 @@
-#include "designer/tab_order_dialog.h"
+#include "tarn/designer/tab_order_dialog.h"
 
-#include "designer/menu_document.h"
-#include "shell/qt_text.h"
+#include "core/designer/menu_document.h"
+#include "tarn/shell/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

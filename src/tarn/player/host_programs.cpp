@@ -1,4 +1,4 @@
-#include "player/host_programs.h"
+#include "tarn/player/host_programs.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -2,12 +2,12 @@
 // The Qt front end of the menu player: a framed window that draws the menu's
 // scene and hands every click and key to the session, then carries out the
 // effects it returns. Test Menu and Test Built Disc open it.
-#include "player/host_programs.h"
-#include "designer/menu_document.h"
-#include "player/menu_scene.h"
-#include "player/menu_session.h"
-#include "player/scene_painter.h"
-#include "project/data_store.h"
+#include "tarn/player/host_programs.h"
+#include "core/designer/menu_document.h"
+#include "core/player/menu_scene.h"
+#include "core/player/menu_session.h"
+#include "tarn/player/scene_painter.h"
+#include "core/project/data_store.h"
 
 #include <QRegion>
 #include <QStringList>

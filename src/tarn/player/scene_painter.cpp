@@ -1,6 +1,6 @@
-#include "player/scene_painter.h"
+#include "tarn/player/scene_painter.h"
 
-#include "shell/qt_text.h"
+#include "tarn/shell/qt_text.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 // Draws a MenuScene with QPainter: the design window, its template preview
 // and Test Menu all go through here, so they show what the player shows.
-#include "player/menu_scene.h"
+#include "core/player/menu_scene.h"
 
 #include <QFont>
 #include <QFontMetrics>

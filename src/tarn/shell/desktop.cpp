@@ -1,4 +1,4 @@
-#include "shell/desktop.h"
+#include "tarn/shell/desktop.h"
 
 #include <QDesktopServices>
 

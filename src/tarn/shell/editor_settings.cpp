@@ -1,6 +1,6 @@
-#include "shell/editor_settings.h"
+#include "tarn/shell/editor_settings.h"
 
-#include "shell/settings_store.h"
+#include "tarn/shell/settings_store.h"
 
 #include <QAction>
 #include <QCoreApplication>

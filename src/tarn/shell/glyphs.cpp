@@ -1,4 +1,4 @@
-#include "shell/glyphs.h"
+#include "tarn/shell/glyphs.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "shell/help.h"
+#include "tarn/shell/help.h"
 
-#include "shell/desktop.h"
-#include "shell/main_window.h"
-#include "shell/prompt.h"
+#include "tarn/shell/desktop.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/prompt.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,16 +1,16 @@
-#include "shell/main_window.h"
+#include "tarn/shell/main_window.h"
 
-#include "auxiliary/about.h"
-#include "auxiliary/registry_association_store.h"
-#include "auxiliary/splash_screen.h"
-#include "catalogue/file_search_thread.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "shell/editor_settings.h"
-#include "shell/glyphs.h"
-#include "shell/prompt.h"
-#include "shell/qt_text.h"
-#include "shell/settings_store.h"
+#include "tarn/auxiliary/about.h"
+#include "tarn/auxiliary/registry_association_store.h"
+#include "tarn/auxiliary/splash_screen.h"
+#include "tarn/catalogue/file_search_thread.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "tarn/shell/editor_settings.h"
+#include "tarn/shell/glyphs.h"
+#include "tarn/shell/prompt.h"
+#include "tarn/shell/qt_text.h"
+#include "tarn/shell/settings_store.h"
 
 #include <QApplication>
 #include <QCloseEvent>

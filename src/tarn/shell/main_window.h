@@ -1,8 +1,8 @@
 #pragma once
 // The main window of the authoring program: menus, tool bars, the project
 // explorer with its pages, and the project commands.
-#include "shell/program_identity.h"
-#include "shell/project_page.h"
+#include "tarn/shell/program_identity.h"
+#include "tarn/shell/project_page.h"
 
 #include <QMainWindow>
 #include <QStringList>

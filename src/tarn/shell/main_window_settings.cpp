@@ -1,11 +1,11 @@
 // The link between the main window and the editor settings: what the window
 // applies when it is first shown, stores when it goes, and records after a
 // save.
-#include "shell/main_window.h"
+#include "tarn/shell/main_window.h"
 
-#include "project/project_config.h"
-#include "shell/editor_settings.h"
-#include "shell/qt_text.h"
+#include "core/project/project_config.h"
+#include "tarn/shell/editor_settings.h"
+#include "tarn/shell/qt_text.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,18 +1,18 @@
 // The main window's Tools, Project and web commands, which hand over to the
 // windows of their own subsystems, and the close request of the updater.
-#include "shell/main_window.h"
+#include "tarn/shell/main_window.h"
 
-#include "auxiliary/garnets_export.h"
-#include "build/build_command.h"
-#include "build/burn_disc_window.h"
-#include "player/menu_player_window.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "shell/settings_dialog.h"
-#include "shell/settings_store.h"
-#include "update/close_listener.h"
-#include "update/links_settings.h"
-#include "update/updates.h"
+#include "tarn/auxiliary/garnets_export.h"
+#include "tarn/disc/build_command.h"
+#include "tarn/disc/burn_disc_window.h"
+#include "tarn/player/menu_player_window.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "tarn/shell/settings_dialog.h"
+#include "tarn/shell/settings_store.h"
+#include "tarn/update/close_listener.h"
+#include "tarn/update/links_settings.h"
+#include "tarn/update/updates.h"
 
 #include <QAction>
 

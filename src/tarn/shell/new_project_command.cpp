@@ -1,16 +1,16 @@
 // The New Project command: closes the open project, runs the New Project
 // wizard on a fresh project and creates the project it describes.
-#include "shell/new_project_command.h"
+#include "tarn/shell/new_project_command.h"
 
-#include "catalogue/file_search.h"
-#include "catalogue/new_project_wizard.h"
-#include "project/data_store.h"
-#include "project/new_project.h"
-#include "project/project_config.h"
-#include "shell/editor_settings.h"
-#include "shell/main_window.h"
-#include "shell/qt_text.h"
-#include "util/progress.h"
+#include "core/catalogue/file_search.h"
+#include "tarn/catalogue/new_project_wizard.h"
+#include "core/project/data_store.h"
+#include "core/project/new_project.h"
+#include "core/project/project_config.h"
+#include "tarn/shell/editor_settings.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/qt_text.h"
+#include "core/util/progress.h"
 
 #include <QCoreApplication>
 #include <QPointer>

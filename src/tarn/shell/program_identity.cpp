@@ -1,7 +1,7 @@
-#include "shell/program_identity.h"
+#include "tarn/shell/program_identity.h"
 
-#include "shell/qt_text.h"
-#include "exe/exe_version.h"
+#include "tarn/shell/qt_text.h"
+#include "core/exe/exe_version.h"
 
 #include <QCoreApplication>
 

@@ -1,15 +1,15 @@
 // The project commands of the main window: open, save, close, the recent
 // projects, a dropped file and the steps they share.
-#include "shell/main_window.h"
+#include "tarn/shell/main_window.h"
 
-#include "catalogue/file_search_thread.h"
-#include "catalogue/storage_window.h"
-#include "project/data_store.h"
-#include "project/menu_list.h"
-#include "project/project_config.h"
-#include "project/project_save.h"
-#include "shell/prompt.h"
-#include "shell/qt_text.h"
+#include "tarn/catalogue/file_search_thread.h"
+#include "tarn/catalogue/storage_window.h"
+#include "core/project/data_store.h"
+#include "core/project/menu_list.h"
+#include "core/project/project_config.h"
+#include "core/project/project_save.h"
+#include "tarn/shell/prompt.h"
+#include "tarn/shell/qt_text.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/project_page.h"
+#include "tarn/shell/project_page.h"
 
 #include <map>
 

@@ -2,18 +2,18 @@
 // explicit call rather than a static object in each page's file, because the
 // program links its windows from a static library, which would drop a file
 // that nothing refers to.
-#include "shell/project_page.h"
+#include "tarn/shell/project_page.h"
 
-#include "catalogue/file_search_thread.h"
-#include "catalogue/new_project_wizard.h"
-#include "designer/design_window.h"
-#include "shell/new_project_command.h"
+#include "tarn/catalogue/file_search_thread.h"
+#include "tarn/catalogue/new_project_wizard.h"
+#include "tarn/designer/design_window.h"
+#include "tarn/shell/new_project_command.h"
 
 #include <QPointer>
 
-#include "designer/design_page.h"
-#include "catalogue/application_grid.h"
-#include "catalogue/project_settings_pages.h"
+#include "tarn/designer/design_page.h"
+#include "tarn/catalogue/application_grid.h"
+#include "tarn/catalogue/project_settings_pages.h"
 
 void ProjectPages::RegisterProgramPages()
 {

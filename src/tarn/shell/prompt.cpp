@@ -1,6 +1,6 @@
-#include "shell/prompt.h"
+#include "tarn/shell/prompt.h"
 
-#include "designer/font_picker.h"
+#include "tarn/designer/font_picker.h"
 
 #include <QApplication>
 #include <QColorDialog>

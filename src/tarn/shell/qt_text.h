@@ -11,8 +11,8 @@
 //               them (UTF-8 on Linux; the core's Windows-1252 bytes on
 //               Windows), and the core's messages, which name such files.
 // Nothing here depends on the machine's locale.
-#include "text/code_page.h"
-#include "text/form_string.h"
+#include "core/text/code_page.h"
+#include "core/text/form_string.h"
 
 #include <QList>
 #include <QString>

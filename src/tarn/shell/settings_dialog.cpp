@@ -1,7 +1,7 @@
-#include "shell/settings_dialog.h"
+#include "tarn/shell/settings_dialog.h"
 
-#include "shell/editor_settings.h"
-#include "shell/prompt.h"
+#include "tarn/shell/editor_settings.h"
+#include "tarn/shell/prompt.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/settings_store.h"
+#include "tarn/shell/settings_store.h"
 
 static QString& redirectedFile()
 {

@@ -1,7 +1,7 @@
-#include "update/close_listener.h"
-#include "shell/qt_text.h"
+#include "tarn/update/close_listener.h"
+#include "tarn/shell/qt_text.h"
 
-#include "update/close_request.h"
+#include "core/update/close_request.h"
 
 #include <QCoreApplication>
 #include <QDir>

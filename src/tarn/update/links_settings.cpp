@@ -1,7 +1,7 @@
-#include "update/links_settings.h"
-#include "shell/qt_text.h"
+#include "tarn/update/links_settings.h"
+#include "tarn/shell/qt_text.h"
 
-#include "update/app_config.h"
+#include "core/update/app_config.h"
 
 #include <QDesktopServices>
 #include <QDir>

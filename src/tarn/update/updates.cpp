@@ -1,11 +1,11 @@
-#include "update/updates.h"
-#include "shell/qt_text.h"
+#include "tarn/update/updates.h"
+#include "tarn/shell/qt_text.h"
 
-#include "shell/prompt.h"
-#include "update/app_config.h"
-#include "update/update_cfg.h"
+#include "tarn/shell/prompt.h"
+#include "core/update/app_config.h"
+#include "core/update/update_cfg.h"
 
-#include "http_client.h"
+#include "net/http_client.h"
 
 #include <QDir>
 #include <QFile>

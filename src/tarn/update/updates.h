@@ -1,11 +1,11 @@
 #pragma once
 // The "Check for updates" dialog: asks the update server's version document
 // whether a newer version exists and hands over to the updater.
-#include "shell/program_identity.h"
-#include "update/links_settings.h"
-#include "shell/qt_text.h"
+#include "tarn/shell/program_identity.h"
+#include "tarn/update/links_settings.h"
+#include "tarn/shell/qt_text.h"
 
-#include "update/version_document.h"
+#include "core/update/version_document.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // A writer that takes the first bytes of a file and then fails, as a full
 // disk does: handed to a save, it shows what a failed write leaves behind.
-#include "util/file_util.h"
+#include "core/util/file_util.h"
 
 #include <algorithm>
 #include <string_view>

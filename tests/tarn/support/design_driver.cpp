@@ -1,7 +1,7 @@
 #include "design_driver.h"
 
-#include "designer/control_palette.h"
-#include "designer/design_window.h"
+#include "tarn/designer/control_palette.h"
+#include "tarn/designer/design_window.h"
 
 #include <QAction>
 #include <QtTest>

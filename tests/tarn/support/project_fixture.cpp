@@ -1,8 +1,8 @@
 #include "project_fixture.h"
 
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "shell/qt_text.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "tarn/shell/qt_text.h"
 
 #include <QFile>
 #include <QtTest>

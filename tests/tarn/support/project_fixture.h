@@ -1,7 +1,7 @@
 #pragma once
 // Small projects on disk for the window tests, and pages that record what
 // the main window does with them.
-#include "shell/project_page.h"
+#include "tarn/shell/project_page.h"
 
 #include <QDir>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // A prompt whose answers the test queues in advance; it records what was
 // asked. An unexpected question fails loudly instead of blocking.
-#include "shell/prompt.h"
+#include "tarn/shell/prompt.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "wizard_driver.h"
 
-#include "catalogue/new_project_wizard.h"
+#include "tarn/catalogue/new_project_wizard.h"
 
 #include <QApplication>
 #include <QLineEdit>

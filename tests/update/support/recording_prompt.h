@@ -1,6 +1,6 @@
 #pragma once
 // Records the updater's messages instead of showing them.
-#include "update_prompt.h"
+#include "update/update_prompt.h"
 
 #include <QStringList>
 

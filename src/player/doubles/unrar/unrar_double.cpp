@@ -4,7 +4,7 @@
 // given. It insists on being called the way the player must call the real
 // library: a header before each process call, a full destination name and
 // no destination folder, extraction only when opened for it.
-#include "unrar_api.h"
+#include "player/archive/unrar_api.h"
 
 #include <windows.h>
 

@@ -7,7 +7,7 @@
 // removed afterwards. The window is application-modal while it lives, so
 // nothing rebuilds the Build folder under it, and the event loop keeps
 // running.
-#include "burn/disc_burner.h"
+#include "core/burn/disc_burner.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "build/disc_image_window.h"
-#include "shell/qt_text.h"
+#include "tarn/disc/disc_image_window.h"
+#include "tarn/shell/qt_text.h"
 
-#include "image/disc_image.h"
-#include "shell/prompt.h"
-#include "util/progress.h"
+#include "core/image/disc_image.h"
+#include "tarn/shell/prompt.h"
+#include "core/util/progress.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
-#include "build/project_build_status.h"
-#include "shell/qt_text.h"
+#include "tarn/disc/project_build_status.h"
+#include "tarn/shell/qt_text.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

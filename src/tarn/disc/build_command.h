@@ -1,8 +1,8 @@
 #pragma once
 // The "Build menu files" command from the design window's close on: the main
 // window wires mnuBuildProjectClick to run() and hands over its hooks.
-#include "disc/build_engine.h"
-#include "disc/code_signer.h"
+#include "core/disc/build_engine.h"
+#include "core/disc/code_signer.h"
 
 #include <QObject>
 #include <QString>

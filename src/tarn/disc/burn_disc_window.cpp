@@ -1,12 +1,12 @@
-#include "build/burn_disc_window.h"
-#include "shell/qt_text.h"
+#include "tarn/disc/burn_disc_window.h"
+#include "tarn/shell/qt_text.h"
 
-#include "burn/burn_meter.h"
-#include "image/disc_image.h"
-#include "project/project_config.h"
-#include "shell/main_window.h"
-#include "shell/prompt.h"
-#include "util/progress.h"
+#include "core/burn/burn_meter.h"
+#include "core/image/disc_image.h"
+#include "core/project/project_config.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/prompt.h"
+#include "core/util/progress.h"
 
 #include <QAction>
 #include <QCheckBox>

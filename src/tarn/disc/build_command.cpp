@@ -1,15 +1,15 @@
-#include "build/build_command.h"
-#include "shell/qt_text.h"
+#include "tarn/disc/build_command.h"
+#include "tarn/shell/qt_text.h"
 
-#include "build/build_project.h"
-#include "build/burn_disc_window.h"
-#include "build/disc_image_window.h"
-#include "build/project_build_status.h"
-#include "disc/disc_signing.h"
-#include "project/data_store.h"
-#include "project/project_config.h"
-#include "project/project_save.h"
-#include "shell/prompt.h"
+#include "tarn/disc/build_project.h"
+#include "tarn/disc/burn_disc_window.h"
+#include "tarn/disc/disc_image_window.h"
+#include "tarn/disc/project_build_status.h"
+#include "core/disc/disc_signing.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "core/project/project_save.h"
+#include "tarn/shell/prompt.h"
 
 #include <QCoreApplication>
 #include <QPointer>

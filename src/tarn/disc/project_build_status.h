@@ -1,6 +1,6 @@
 #pragma once
 // The small window that names the build's current step while it runs.
-#include "disc/build_host.h"
+#include "core/disc/build_host.h"
 
 #include <QDialog>
 

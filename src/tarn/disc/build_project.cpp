@@ -1,4 +1,4 @@
-#include "build/build_project.h"
+#include "tarn/disc/build_project.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
