@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The fixtures of the core tests, found beside this file.
-const fs::path Fixtures = fs::path(__FILE__).parent_path().parent_path() / "data" / "menu_form";
+const fs::path Fixtures = fs::path(CORVANE_TEST_DATA) / "menu_form";
 
 struct Outcome {
     int code;
