@@ -9,6 +9,7 @@
 #include "tarn/designer/control_palette.h"
 #include "tarn/designer/design_page.h"
 #include "tarn/designer/design_window.h"
+#include "tarn/designer/property_panel.h"
 #include "core/designer/menu_document.h"
 #include "tarn/shell/main_window.h"
 #include "tarn/shell/editor_settings.h"
@@ -28,23 +29,6 @@
 using corvane::FormComponent;
 
 namespace {
-
-// Records what the design window asks of the property panel.
-QStringList& PanelLog()
-{
-    static QStringList log;
-    return log;
-}
-
-class RecordingPanel : public PropertyPanel {
-public:
-    void ClearProperties() override { PanelLog() << "clear"; }
-    void ShowProperties(FormComponent* control) override
-    {
-        PanelLog() << (control ? "show " + QString::fromStdString(control->Name()) : QStringLiteral("show window"));
-    }
-    void SetPropertyText(const QString& row, const QString& text) override { PanelLog() << row + "=" + text; }
-};
 
 } // namespace
 
@@ -73,6 +57,9 @@ class DesignWindowTest : public QObject {
     }
 
     TfrmDesignClassic* Window() { return DesignWindowOf(*main_); }
+    TPropertyPanel* Panel() { return PropertyPanelOf(*main_); }
+    // The text a row of the property panel shows.
+    QString Row(const char* name) { return TPropertyPanel::EditorText(Panel()->Editor(name)); }
     corvane::MenuDocument& Doc() { return Window()->Document(); }
     FormComponent* Find(const char* name) { return Doc().FindComponent(name); }
 
@@ -104,7 +91,6 @@ private slots:
         EditorSettings settings(temp_.path());
         settings.SetShowNewProject(false);
         QVERIFY(settings.Save());
-        PropertyPanels::Register([](TfrmMain*, TfrmDesignClassic&) { return std::make_unique<RecordingPanel>(); });
     }
 
     void init()
@@ -120,7 +106,6 @@ private slots:
         main_->WMDropFiles({file});
         OpenDesigner();
         QVERIFY(Window());
-        PanelLog().clear();
     }
 
     void cleanup()
@@ -132,10 +117,10 @@ private slots:
     void opensWithTheWindowRowsAndThePalette()
     {
         main_->CloseDesignWindow();
-        PanelLog().clear();
         OpenDesigner();
         QVERIFY(Window());
-        QCOMPARE(PanelLog().mid(PanelLog().size() - 2), QStringList({"clear", "show window"}));
+        QCOMPARE(Panel()->Title(), QString("Properties"));
+        QVERIFY(Panel()->Captions().contains("Grid Size"));
         const QList<QAction*> items = ControlPalette::ControlItems(*main_);
         QCOMPARE(items.size(), 11);
         QCOMPARE(items[6]->text(), QString("Category\nFile List"));
@@ -184,8 +169,9 @@ private slots:
         QCOMPARE(Doc().Window().Width(), left + 50 + 10);
         QCOMPARE(Window()->size(), QSize(left + 60, top + 80));
         // The window's rows follow while nothing is selected.
-        QVERIFY(PanelLog().contains(QString("Width=%1").arg(left + 60)));
-        QVERIFY(PanelLog().contains(QString("Height=%1").arg(top + 80)));
+        Window()->ClearSelection();
+        QCOMPARE(Row("Width"), QString::number(left + 60));
+        QCOMPARE(Row("Height"), QString::number(top + 80));
     }
 
     void clickPlacesInTheContainerUnderIt_data()
@@ -245,7 +231,7 @@ private slots:
         QCOMPARE(Window()->Selection(), QList<FormComponent*>({panel}));
         Window()->mnuDeleteClick();
         QVERIFY(!Find("Panel0") && !Find("Button0"));
-        QVERIFY(!Window()->LastControl);
+        QVERIFY(!Window()->Design().LastControl);
         Window()->ShowControl();
     }
 
@@ -264,24 +250,23 @@ private slots:
         QCOMPARE(Find("Label0")->Left(), 40);
     }
 
-    void twoSelectedControlsLeaveThePanelEmpty()
+    void twoSelectedControlsShowTheRowsTheyShare()
     {
         FormComponent* a = Place("Button", At(16, 16));
         FormComponent* b = Place("Label", At(120, 16));
         QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, Inside(*a, 5, 5));
-        QCOMPARE(PanelLog().mid(PanelLog().size() - 2), QStringList({"clear", "show Button0"}));
-        PanelLog().clear();
+        QCOMPARE(Panel()->Title(), QString("Button0: Button"));
         QTest::mouseClick(Window(), Qt::LeftButton, Qt::ShiftModifier, Inside(*b, 5, 5));
         QCOMPARE(Window()->Selection(), QList<FormComponent*>({a, b}));
-        QCOMPARE(PanelLog(), QStringList({"clear"}));
+        QCOMPARE(Panel()->Title(), QString("2 Controls"));
+        QVERIFY(!Panel()->Captions().contains("Action"));
         // Ctrl-click takes one away again.
         QTest::mouseClick(Window(), Qt::LeftButton, Qt::ControlModifier, Inside(*a, 5, 5));
         QCOMPARE(Window()->Selection(), QList<FormComponent*>({b}));
         // The bare window shows the window's rows.
-        PanelLog().clear();
         QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, At(300, 300));
         QVERIFY(Window()->Selection().isEmpty());
-        QCOMPARE(PanelLog(), QStringList({"clear", "show window"}));
+        QCOMPARE(Panel()->Title(), QString("Properties"));
         // A rubber band from the bare window takes both.
         Drag(At(4, 4), At(200, 90));
         QCOMPARE(Window()->Selection().size(), 2);
@@ -290,38 +275,33 @@ private slots:
     void movingWithTheMouseAndTheKeys()
     {
         FormComponent* c = Place("Button", At(16, 16));
-        PanelLog().clear();
         Drag(Inside(*c, 10, 10), Inside(*c, 10, 10) + QPoint(17, 9));
         // Snapped to the grid of 8.
         QCOMPARE(QPoint(c->Left(), c->Top()), QPoint(32, 24));
-        QCOMPARE(PanelLog().mid(PanelLog().size() - 4), QStringList({"Width=50", "Height=50", "Left=32", "Top=24"}));
-        // The window's rows stay as they are while a control's rows show.
-        QVERIFY(Window()->RowsLocked);
+        QCOMPARE(QStringList({Row("Width"), Row("Height"), Row("Left"), Row("Top")}), QStringList({"50", "50", "32", "24"}));
+        QCOMPARE(Panel()->Title(), QString("Button0: Button"));
         // Sizing with the bottom-right handle.
         const QRect r = Window()->ControlRect(*c);
         Drag(r.bottomRight(), r.bottomRight() + QPoint(13, 30));
         QCOMPARE(QSize(c->Width(), c->Height()), QSize(64, 80));
         // Ctrl+arrows move by a pixel, Ctrl+Shift+arrows size by one.
-        PanelLog().clear();
         QTest::keyClick(Window(), Qt::Key_Right, Qt::ControlModifier);
         QTest::keyClick(Window(), Qt::Key_Down, Qt::ControlModifier);
         QCOMPARE(QPoint(c->Left(), c->Top()), QPoint(33, 25));
         QTest::keyClick(Window(), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
         QTest::keyClick(Window(), Qt::Key_Down, Qt::ShiftModifier | Qt::ControlModifier);
         QCOMPARE(QSize(c->Width(), c->Height()), QSize(63, 81));
-        QCOMPARE(PanelLog().mid(PanelLog().size() - 4), QStringList({"Width=63", "Height=81", "Left=33", "Top=25"}));
-        // Resizing the window while a control's rows show writes no rows.
-        PanelLog().clear();
+        QCOMPARE(QStringList({Row("Width"), Row("Height"), Row("Left"), Row("Top")}), QStringList({"63", "81", "33", "25"}));
+        // Resizing the window while a control's rows show keeps them.
         const QPoint corner(Window()->width() - 2, Window()->height() - 2);
         Drag(corner, corner + QPoint(40, 24));
         QCOMPARE(Doc().Window().Width(), 347 + 40);
-        QVERIFY(!PanelLog().join(' ').contains("Width="));
-        // ... and writes them once the window's rows show.
+        QCOMPARE(Row("Width"), QString("63"));
+        // ... and the window's rows show its size once they show.
         QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, At(300, 300));
-        PanelLog().clear();
         const QPoint corner2(Window()->width() - 2, Window()->height() - 2);
         Drag(corner2, corner2 + QPoint(8, 8));
-        QVERIFY(PanelLog().contains(QString("Width=%1").arg(347 + 48)));
+        QCOMPARE(Row("Width"), QString::number(347 + 48));
     }
 
     void gridSnapping_data()
@@ -342,8 +322,8 @@ private slots:
         QFETCH(QPoint, by);
         QFETCH(QPoint, to);
         FormComponent* c = Place("Label", At(16, 16));
-        Window()->SnapToGrid = snap;
-        Window()->GridSize = step;
+        Window()->Design().SetSnapToGrid(snap);
+        Window()->Design().SetGridSize(step);
         Drag(Inside(*c, 20, 20), Inside(*c, 20, 20) + by);
         QCOMPARE(QPoint(c->Left(), c->Top()), to);
     }
@@ -522,7 +502,7 @@ private slots:
     {
         main_->setGeometry(100, 80, 900, 700);
         const QRect g = main_->frameGeometry();
-        PanelLog().clear();
+        const QStringList rows = Panel()->Captions();
         const QString cfg = temp_.filePath("Preview.cfg");
         fixture::WriteAll(cfg, "object frmDesignClassic: TfrmDesignClassic\r\n  Width = 548\r\n  Height = 416\r\n"
                                "  object Button0: TKyButton\r\n    Left = 90\r\n    Top = 90\r\n    Width = 50\r\n"
@@ -541,7 +521,8 @@ private slots:
         QVERIFY(preview->Document().FindComponent("Button0"));
         QVERIFY(!preview->Document().FindComponent("Button1"));
         QVERIFY(preview->Selection().isEmpty());
-        QVERIFY(PanelLog().isEmpty());
+        QCOMPARE(Panel()->Title(), QString("Properties"));
+        QCOMPARE(Panel()->Captions(), rows);
         QCOMPARE(main_->PendingControlKind(), QString("Button"));
     }
 

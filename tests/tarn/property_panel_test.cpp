@@ -96,7 +96,7 @@ class PropertyPanelTest : public QObject {
 
     TfrmDesignClassic* Window() { return DesignWindowOf(*main_); }
     corvane::MenuDocument& Doc() { return Window()->Document(); }
-    TPropertyPanel* Panel() { return dynamic_cast<TPropertyPanel*>(&Window()->Properties()); }
+    TPropertyPanel* Panel() { return PropertyPanelOf(*main_); }
     QPoint At(int x, int y) { return design_driver::At(Window(), x, y); }
 
     template <typename T> T* Editor(const char* name)
@@ -146,8 +146,6 @@ private slots:
         EditorSettings settings(temp_.path());
         settings.SetShowNewProject(false);
         QVERIFY(settings.Save());
-        PropertyPanels::Register({});
-        RegisterPropertyPanel();
     }
 
     void init()
@@ -403,11 +401,11 @@ private slots:
         // The design window's resize does not write back while applying.
         QCOMPARE(Editor<QLineEdit>("Width")->text(), QString("400"));
         Type("GridSize", "12");
-        QCOMPARE(Window()->GridSize, 12);
+        QCOMPARE(Window()->Design().GridSize(), 12);
         Type("GridSize", "x");
-        QCOMPARE(Window()->GridSize, 12);
+        QCOMPARE(Window()->Design().GridSize(), 12);
         Pick("SnapToGrid", "False");
-        QVERIFY(!Window()->SnapToGrid);
+        QVERIFY(!Window()->Design().SnapToGrid());
         Pick("BorderStyle", "None");
         QCOMPARE(Doc().Window().GetString("BorderStyle"), std::string("bsNone"));
         Pick("ShowText", "False");
@@ -417,14 +415,14 @@ private slots:
         Type("Text", "My Menu");
         QCOMPARE(Doc().Window().Caption(), std::string("My Menu"));
         // The design surface reports a window resize into the rows.
-        Window()->Properties().SetPropertyText("Height", "300");
+        PropertyPanelOf(*main_)->SetPropertyText("Height", "300");
         QCOMPARE(Doc().Window().Height(), 300);
     }
 
     void gifBackgroundHidesTheGridAndCancelBringsItBack()
     {
         const QString gif = WriteFile("back.gif", RedGif);
-        QVERIFY(Window()->ShowGrid);
+        QVERIFY(Window()->Design().ShowGrid());
         prompt_->fileNames << gif;
         Button("BackgroundImagebttn")->click();
         QCOMPARE(prompt_->lastFilter,
@@ -439,8 +437,12 @@ private slots:
         QCOMPARE(shown.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
         QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(Picture)"));
         QCOMPARE(Editor<QComboBox>("ShowGrid")->currentText(), QString("False"));
-        QVERIFY(!Window()->ShowGrid);
-        QVERIFY(!Window()->RowsLocked);
+        QVERIFY(!Window()->Design().ShowGrid());
+        // The window's rows follow the window again once the change is made.
+        Window()->Design().BeginEdit("Size Window", {&Doc().Window()});
+        Doc().Window().SetInt("Width", 420);
+        Window()->Design().EndEdit();
+        QCOMPARE(Editor<QLineEdit>("Width")->text(), QString("420"));
         // The marker is no folder: the dialog starts in the program folder;
         // Cancel keeps the picture, Backspace in the row removes it.
         prompt_->fileNames << QString();
@@ -449,12 +451,12 @@ private slots:
         QVERIFY(Doc().IsBackGround());
         QCOMPARE(Doc().CoolFormHook()->GetBitmap("Wallpaper.Data"), bmp);
         QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(Picture)"));
-        QVERIFY(!Window()->ShowGrid);
+        QVERIFY(!Window()->Design().ShowGrid());
         QTest::keyClick(Editor<QLineEdit>("BackgroundImage"), Qt::Key_Backspace);
         QVERIFY(!Doc().IsBackGround());
         QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(None)"));
         QCOMPARE(Editor<QComboBox>("ShowGrid")->currentText(), QString("True"));
-        QVERIFY(Window()->ShowGrid);
+        QVERIFY(Window()->Design().ShowGrid());
     }
 
     void unreadablePictureKeepsTheMarker()

@@ -1,6 +1,7 @@
 #include "tarn/designer/design_page.h"
 
 #include "tarn/designer/control_palette.h"
+#include "tarn/designer/design_document.h"
 #include "tarn/designer/design_window.h"
 #include "tarn/designer/property_panel.h"
 #include "core/designer/menu_form_file.h"
@@ -83,9 +84,12 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
     layout->addWidget(Scroll_);
 
     ControlPalette::Install(Context_.main);
-    Window_ = new TfrmDesignClassic(Host_, &Context_.main, false);
+    Design_ = new DesignDocument(this);
+    Properties_ = std::make_unique<TPropertyPanel>(&Context_.main, *Design_);
+    Window_ = new TfrmDesignClassic(Host_, &Context_.main, false, Design_);
     connect(Window_, &TfrmDesignClassic::GeometryChanged, this, [this] { FitHost(); });
     InstallEditCommands();
+    ConnectPalette();
 
     // The working copy, or the saved menu when there is none; an old file
     // gains its skin object first. A file that does not read completely
@@ -100,19 +104,38 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
     Window_->RefreshDesign();
     FitHost();
     Window_->show();
-    Window_->Properties().ClearProperties();
+    Properties_->ClearProperties();
     if (ReadOnly_)
         ShowLoadFailure(file, HostPath::ToQString(error.Text()).trimmed());
     else
-        Window_->Properties().ShowProperties(nullptr);
+        Properties_->ShowSelection();
     ControlPalette::Uncheck(Context_.main);
     if (QAction* del = ControlPalette::DeleteItem(Context_.main))
         del->setEnabled(false);
 }
 
 // The main window closes the page (writing the working copy) before it
-// frees it; by the time a page is destroyed the project may be gone.
-TfrmDesignPage::~TfrmDesignPage() = default;
+// frees it; by the time a page is destroyed the project may be gone. The
+// views go before the document they observe.
+TfrmDesignPage::~TfrmDesignPage()
+{
+    delete Window_;
+    Properties_.reset();
+}
+
+void TfrmDesignPage::ConnectPalette()
+{
+    TfrmMain& main = Context_.main;
+    connect(Window_, &TfrmDesignClassic::ControlPlaced, this, [&main] { ControlPalette::Uncheck(main); });
+    connect(Design_, &DesignDocument::selectionChanged, this, [this, &main] {
+        if (QAction* del = ControlPalette::DeleteItem(main))
+            del->setEnabled(!Design_->Selection().isEmpty());
+    });
+    connect(Design_, &DesignDocument::structureChanged, this, [&main] {
+        if (QAction* del = ControlPalette::DeleteItem(main))
+            del->setChecked(false);
+    });
+}
 
 void TfrmDesignPage::TakeKeptHistory(const QString& file)
 {
@@ -120,7 +143,7 @@ void TfrmDesignPage::TakeKeptHistory(const QString& file)
     if (!ReadOnly_ && kept.stack && kept.main == &Context_.main &&
         kept.folder == HostPath::ToQString(Context_.project.GetProjectFolder()) &&
         kept.design == corvane::ComposeMenuForm(Window_->Document())) {
-        Window_->AdoptUndoHistory(kept.stack);
+        Design_->AdoptUndoHistory(kept.stack);
         Kept() = KeptHistory();
     } else {
         DropKeptHistory();
@@ -175,12 +198,12 @@ void TfrmDesignPage::ClosePage()
     // replace the whole design at the next save.
     if (!ReadOnly_ && Window_->SaveMenuForm(WorkingCopy())) {
         DropKeptHistory();
-        QUndoStack* history = Window_->TakeUndoHistory();
+        QUndoStack* history = Design_->TakeUndoHistory();
         history->setParent(&Context_.main);
         Kept() = {&Context_.main, HostPath::ToQString(Context_.project.GetProjectFolder()),
                   corvane::ComposeMenuForm(Window_->Document()), history};
     }
-    Window_->Properties().ClearProperties();
+    Properties_->ClearProperties();
     Context_.main.SetPendingControlKind(QString());
     ControlPalette::Uncheck(Context_.main);
 }
@@ -230,6 +253,18 @@ TfrmDesignClassic* DesignWindowOf(TfrmMain& main)
     return page ? page->Window() : nullptr;
 }
 
+DesignDocument* DesignDocumentOf(TfrmMain& main)
+{
+    auto* page = qobject_cast<TfrmDesignPage*>(main.Page(PageKind::MenuDesigner));
+    return page ? page->Design() : nullptr;
+}
+
+TPropertyPanel* PropertyPanelOf(TfrmMain& main)
+{
+    auto* page = qobject_cast<TfrmDesignPage*>(main.Page(PageKind::MenuDesigner));
+    return page ? page->Properties() : nullptr;
+}
+
 void ReloadDesignWindow(TfrmMain& main)
 {
     main.CloseDesignWindow();
@@ -238,9 +273,6 @@ void ReloadDesignWindow(TfrmMain& main)
 
 void RegisterDesignPage()
 {
-    // A panel registered before (a test's) stays.
-    if (!PropertyPanels::Registered())
-        RegisterPropertyPanel();
     ProjectPages::Register(PageKind::MenuDesigner, [](const PageContext& context, QWidget* parent) -> ProjectPage* {
         return new TfrmDesignPage(context, parent);
     });

@@ -4,9 +4,13 @@
 // when it opens and writes the working copy "Menutemp.cfg" when it closes.
 #include "tarn/shell/project_page.h"
 
+#include <memory>
+
+class DesignDocument;
 class QLabel;
 class QScrollArea;
 class TfrmDesignClassic;
+class TPropertyPanel;
 
 class TfrmDesignPage : public ProjectPage {
     Q_OBJECT
@@ -15,6 +19,8 @@ public:
     ~TfrmDesignPage() override;
 
     TfrmDesignClassic* Window() const { return Window_; }
+    DesignDocument* Design() const { return Design_; }
+    TPropertyPanel* Properties() const { return Properties_.get(); }
     // The file the page reads: "Menutemp.cfg" when present, else "Menu.cfg".
     QString DesignFile() const;
     QString WorkingCopy() const;
@@ -31,11 +37,16 @@ private:
     void ShowLoadFailure(const QString& file, const QString& reason);
     // Takes over the undo history kept when this design was last closed.
     void TakeKeptHistory(const QString& file);
+    // The palette follows the document.
+    void ConnectPalette();
 
     PageContext Context_;
     QLabel* Notice_ = nullptr;
     QScrollArea* Scroll_ = nullptr;
     QWidget* Host_ = nullptr;
+    // The document and its views; the page composes them.
+    DesignDocument* Design_ = nullptr;
+    std::unique_ptr<TPropertyPanel> Properties_;
     TfrmDesignClassic* Window_ = nullptr;
     bool Closed_ = false;
     bool ReadOnly_ = false;
@@ -43,6 +54,10 @@ private:
 
 // The design window of the main window while it is open, else null.
 TfrmDesignClassic* DesignWindowOf(TfrmMain& main);
+// The design document of the open Menu Designer page, else null.
+DesignDocument* DesignDocumentOf(TfrmMain& main);
+// The property panel of the open Menu Designer page, else null.
+TPropertyPanel* PropertyPanelOf(TfrmMain& main);
 // Closes and opens the design window again (the build calls it at its end).
 void ReloadDesignWindow(TfrmMain& main);
 // Registers the page for the explorer's Menu Designer node.
