@@ -680,7 +680,10 @@ private slots:
         QFETCH(int, mods);
         QFETCH(QRect, expected);
         ClearControls();
+        // Placed off the grid, then stepped with it.
+        Window()->Design().SetSnapToGrid(false);
         FormComponent* c = Place("Button", At(33, 27));
+        Window()->Design().SetSnapToGrid(true);
         QCOMPARE(Bounds(*c), QRect(33, 27, 50, 50));
         Window()->SelectControl(c);
         QTest::keyClick(Window(), Qt::Key(key), Qt::KeyboardModifiers(mods));

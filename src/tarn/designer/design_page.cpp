@@ -3,6 +3,10 @@
 #include "tarn/designer/control_palette.h"
 #include "tarn/designer/design_document.h"
 #include "tarn/designer/design_window.h"
+#include "tarn/designer/menu_painter.h"
+#include "tarn/designer/object_tree.h"
+#include "core/designer/form_classes.h"
+#include "core/designer/layout_tools.h"
 #include "tarn/designer/property_panel.h"
 #include "core/designer/menu_form_file.h"
 #include "core/project/project_config.h"
@@ -11,6 +15,8 @@
 #include "tarn/shell/qt_text.h"
 
 #include <QCoreApplication>
+#include <QDockWidget>
+#include <QImage>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUndoStack>
@@ -74,6 +80,15 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
                                           "border-bottom: 1px solid #e0c27a; padding: 8px; }"));
     Notice_->hide();
     layout->addWidget(Notice_);
+    // A warning, not a question: the design goes on while it shows.
+    ShapeWarning_ = new QLabel(this);
+    ShapeWarning_->setObjectName(QStringLiteral("ShapeWarning"));
+    ShapeWarning_->setWordWrap(true);
+    ShapeWarning_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ShapeWarning_->setStyleSheet(QStringLiteral("QLabel#ShapeWarning { background: #fde8e4; color: #5a1a0e; "
+                                                "border-bottom: 1px solid #e0a090; padding: 6px; }"));
+    ShapeWarning_->hide();
+    layout->addWidget(ShapeWarning_);
     Scroll_ = new QScrollArea(this);
     Scroll_->setObjectName(QStringLiteral("DesignScroll"));
     Scroll_->setFrameShape(QFrame::NoFrame);
@@ -90,6 +105,9 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
     connect(Window_, &TfrmDesignClassic::GeometryChanged, this, [this] { FitHost(); });
     InstallEditCommands();
     ConnectPalette();
+    ShowObjectsDock();
+    connect(Design_, &DesignDocument::changed, this, [this] { UpdateShapeWarning(); });
+    connect(Design_, &DesignDocument::structureChanged, this, [this] { UpdateShapeWarning(); });
 
     // The working copy, or the saved menu when there is none; an old file
     // gains its skin object first. A file that does not read completely
@@ -104,6 +122,7 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
     Window_->RefreshDesign();
     FitHost();
     Window_->show();
+    UpdateShapeWarning();
     Properties_->ClearProperties();
     if (ReadOnly_)
         ShowLoadFailure(file, HostPath::ToQString(error.Text()).trimmed());
@@ -119,8 +138,78 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
 // views go before the document they observe.
 TfrmDesignPage::~TfrmDesignPage()
 {
+    delete Objects_;
     delete Window_;
     Properties_.reset();
+}
+
+void TfrmDesignPage::ShowObjectsDock()
+{
+    Objects_ = new QDockWidget(QStringLiteral("Objects"), &Context_.main);
+    Objects_->setObjectName(QStringLiteral("tbObjects"));
+    Objects_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    Objects_->setWidget(new TObjectTree(*Design_, Objects_));
+    Context_.main.addDockWidget(Qt::RightDockWidgetArea, Objects_);
+    Objects_->show();
+}
+
+void TfrmDesignPage::UpdateShapeWarning()
+{
+    using namespace corvane;
+    const MenuDocument& doc = Design_->Document();
+    const FormComponent* skin = doc.BitmapFormSkin();
+    if (!doc.Window().GetBool("Shaped") || !skin) {
+        ShapeWarning_->hide();
+        return;
+    }
+    // The skin is read again only when it changed: it may be large.
+    const std::string bmp = skin->GetBitmap("Skin.Data");
+    const uint32_t color = ColorToRgb(skin->GetColor("TransparentColor")) & 0xFFFFFFu;
+    if (bmp != ShapeSkin_ || color != ShapeColor_ || ShapeKept_.empty()) {
+        ShapeSkin_ = bmp;
+        ShapeColor_ = color;
+        ShapeKept_.clear();
+        ShapeWidth_ = ShapeHeight_ = 0;
+        const QImage image =
+            QImage::fromData(QByteArray::fromStdString(bmp), "BMP").convertToFormat(QImage::Format_RGB32);
+        if (!image.isNull() && qint64(image.width()) * image.height() <= 4096 * 4096) {
+            ShapeWidth_ = image.width();
+            ShapeHeight_ = image.height();
+            ShapeKept_.reserve(size_t(ShapeWidth_) * size_t(ShapeHeight_));
+            // The player's rule: a pixel of the see-through colour is cut.
+            const QRgb cut = 0xFF000000u | color;
+            for (int y = 0; y < ShapeHeight_; ++y) {
+                const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = 0; x < ShapeWidth_; ++x)
+                    ShapeKept_.push_back(line[x] != cut);
+            }
+        }
+    }
+    if (ShapeKept_.empty()) {
+        ShapeWarning_->hide();
+        return;
+    }
+    const ShapeMask shape(ShapeWidth_, ShapeHeight_, ShapeKept_);
+    std::vector<DesignRect> rects;
+    QStringList names;
+    const QPoint origin = MenuWindowMetrics::Of(doc).ClientOrigin();
+    doc.ForEachControl([&](FormComponent& c) {
+        const QRect r = MenuPainter::ControlRect(doc, c).translated(-origin);
+        rects.push_back({r.left(), r.top(), r.width(), r.height()});
+        names << DiscText::ToQString(c.Name());
+    });
+    QStringList outside;
+    for (size_t i : RectsOutsideShape(shape, rects))
+        outside << names[int(i)];
+    if (outside.isEmpty()) {
+        ShapeWarning_->hide();
+        return;
+    }
+    ShapeWarning_->setText(
+        QStringLiteral("Outside the window's shape: %1. The skin's see-through colour cuts the window there, so "
+                       "on the disc these controls are cut off or missing.")
+            .arg(outside.join(QStringLiteral(", "))));
+    ShapeWarning_->show();
 }
 
 void TfrmDesignPage::ConnectPalette()
@@ -204,6 +293,8 @@ void TfrmDesignPage::ClosePage()
                   corvane::ComposeMenuForm(Window_->Document()), history};
     }
     Properties_->ClearProperties();
+    delete Objects_;
+    Objects_ = nullptr;
     Context_.main.SetPendingControlKind(QString());
     ControlPalette::Uncheck(Context_.main);
 }
@@ -221,6 +312,7 @@ void TfrmDesignPage::InstallEditCommands()
             edit->addAction(find(name));
         edit->addSeparator();
         edit->addAction(find("actSelectAll"));
+        edit->addAction(find("actSizeToPicture"));
         auto* align = new QMenu(QStringLiteral("Al&ign"), Window_);
         align->setObjectName(QStringLiteral("mnuEditAlign"));
         align->addActions(Window_->AlignActions());

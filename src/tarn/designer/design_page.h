@@ -4,9 +4,13 @@
 // when it opens and writes the working copy "Menutemp.cfg" when it closes.
 #include "tarn/shell/project_page.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class DesignDocument;
+class QDockWidget;
 class QLabel;
 class QScrollArea;
 class TfrmDesignClassic;
@@ -21,6 +25,7 @@ public:
     TfrmDesignClassic* Window() const { return Window_; }
     DesignDocument* Design() const { return Design_; }
     TPropertyPanel* Properties() const { return Properties_.get(); }
+    QDockWidget* ObjectsDock() const { return Objects_; }
     // The file the page reads: "Menutemp.cfg" when present, else "Menu.cfg".
     QString DesignFile() const;
     QString WorkingCopy() const;
@@ -39,9 +44,20 @@ private:
     void TakeKeptHistory(const QString& file);
     // The palette follows the document.
     void ConnectPalette();
+    // The Objects dock beside the design, while the page shows.
+    void ShowObjectsDock();
+    // The line that names the controls the window's skin cuts away.
+    void UpdateShapeWarning();
 
     PageContext Context_;
     QLabel* Notice_ = nullptr;
+    QLabel* ShapeWarning_ = nullptr;
+    QDockWidget* Objects_ = nullptr;
+    // The skin the shape was last read from, and the shape.
+    std::string ShapeSkin_;
+    uint32_t ShapeColor_ = 0;
+    std::vector<bool> ShapeKept_;
+    int ShapeWidth_ = 0, ShapeHeight_ = 0;
     QScrollArea* Scroll_ = nullptr;
     QWidget* Host_ = nullptr;
     // The document and its views; the page composes them.

@@ -6,8 +6,16 @@
 #include "tarn/shell/main_window.h"
 #include "tarn/shell/qt_text.h"
 
+#include "tarn/designer/action_dialog.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QUndoStack>
@@ -318,13 +326,61 @@ bool TfrmDesignClassic::FormDesigner1Message(QPoint pt)
 bool TfrmDesignClassic::DrawControl(FormComponent& parent, int x, int y)
 {
     BeginEdit(QStringLiteral("Place ") + PendingControlKind());
-    FormComponent* c = Document().CreateControl(DiscText::FromQString(PendingControlKind()), parent, x, y);
-    if (c)
+    FormComponent* c = Document().CreateControl(DiscText::FromQString(PendingControlKind()), parent, Snap(x), Snap(y));
+    if (c) {
         Design_->LastControl = c;
+        StartAsPlaced(*c);
+    }
     EndEdit();
     SyncGeometry();
     ShowControl();
+    // The new control is the one to work on.
+    if (c)
+        SelectControl(c);
     return c != nullptr;
+}
+
+void TfrmDesignClassic::StartAsPlaced(FormComponent& c)
+{
+    // Words on a label or a link start without a box of their own: the
+    // label transparent, the link in its container's colour (the player
+    // paints a link's background), both as large as their text.
+    const bool label = c.ClassName() == "TCoolLabel";
+    if (!label && c.ClassName() != "TKyLink")
+        return;
+    if (label)
+        c.SetBool("Transparent", true);
+    else if (const FormComponent* parent = c.Parent(); parent && parent->Has("Color"))
+        c.SetColor("Color", parent->GetColor("Color"));
+    const QFontMetrics metrics(ToQFont(c));
+    const QString caption = FormText::ToQString(c.Caption());
+    c.SetInt("Width", qMax(1, metrics.horizontalAdvance(caption) + 2));
+    c.SetInt("Height", qMax(1, metrics.height() + 2));
+}
+
+void TfrmDesignClassic::mnuSizeToPictureClick()
+{
+    FormComponent* c = Selection().size() == 1 ? Selection().first() : nullptr;
+    const QSize size = c ? PictureSize(*c) : QSize();
+    if (size.isEmpty())
+        return;
+    BeginEdit(CommandText(QStringLiteral("Size to Picture"), {c}), {c});
+    SetBoundsTracked(*c, c->Left(), c->Top(), size.width(), size.height());
+    EndEdit();
+}
+
+QSize TfrmDesignClassic::PictureSize(const FormComponent& c)
+{
+    if (c.ClassName() != "TKyImage")
+        return QSize();
+    const std::string picture = c.GetPicture();
+    if (picture.empty())
+        return QSize();
+    QImageReader reader;
+    QByteArray bytes = QByteArray::fromStdString(picture);
+    QBuffer buffer(&bytes);
+    reader.setDevice(&buffer);
+    return reader.size();
 }
 
 void TfrmDesignClassic::ShowControl()
@@ -409,9 +465,23 @@ void TfrmDesignClassic::mousePressEvent(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     const QPoint pt = event->position().toPoint();
     // The designer reports the press first: a pending palette control is
-    // placed by it.
-    if (event->button() == Qt::LeftButton && FormDesigner1Message(pt))
+    // placed by it, and a drag before the release gives it its size. The
+    // placing and the sizing are one command.
+    if (event->button() == Qt::LeftButton && !PendingControlKind().isEmpty()) {
+        BeginEdit(QStringLiteral("Place ") + PendingControlKind());
+        if (FormDesigner1Message(pt) && Design_->LastControl) {
+            FormComponent& c = *Design_->LastControl;
+            Drag_ = Drag::Place;
+            DragButton_ = Qt::LeftButton;
+            DragStart_ = DragNow_ = pt;
+            DragEdit_ = true;
+            Moved_ = false;
+            DragOrigins_ = {QRect(c.Left(), c.Top(), c.Width(), c.Height())};
+            return;
+        }
+        EndEdit();
         return;
+    }
     if (DesignerLocked())
         return;
     FormComponent& w = Document().Window();
@@ -547,7 +617,7 @@ void TfrmDesignClassic::mouseMoveEvent(QMouseEvent* event)
     }
     DragNow_ = pt;
     // One command for the whole drag.
-    if (!DragEdit_) {
+    if (!DragEdit_ && Drag_ != Drag::Place) {
         DragEdit_ = true;
         if (Drag_ == Drag::WindowSize)
             BeginEdit(QStringLiteral("Size Window"), {&Document().Window()});
@@ -572,6 +642,15 @@ void TfrmDesignClassic::mouseMoveEvent(QMouseEvent* event)
     }
     if (Selection().isEmpty() || DragOrigins_.size() != Selection().size())
         return;
+    if (Drag_ == Drag::Place) {
+        // The press is the top-left corner, the pointer the bottom-right.
+        const QRect& o = DragOrigins_.first();
+        const int right = qMax(o.left() + 1, Snap(o.left() + qMax(0, delta.x())));
+        const int bottom = qMax(o.top() + 1, Snap(o.top() + qMax(0, delta.y())));
+        SetBoundsTracked(*Selection().first(), o.left(), o.top(), right - o.left(), bottom - o.top());
+        SyncGeometry();
+        return;
+    }
     if (Drag_ == Drag::Move) {
         // The first control snaps to the grid, or to the lines of the
         // controls near it; the others keep their distance.
@@ -701,6 +780,93 @@ void TfrmDesignClassic::EndDrag()
         }
         EndEdit(QString(), restructured);
     }
+}
+
+// ------------------------------------------------------- the main editors
+
+void TfrmDesignClassic::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (PreviewMode_ || DesignerLocked() || event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    FormComponent* c = ControlAt(event->position().toPoint());
+    if (!c)
+        return;
+    SelectControl(c);
+    // A button is there for what it does; words are there to be read.
+    if (c->ClassName() == "TKyButton") {
+        // The dialog opens once the click is over, not inside its handler.
+        QPointer<TfrmDesignClassic> self(this);
+        const std::vector<int> path = Document().PathOf(*c);
+        QTimer::singleShot(0, this, [self, path] {
+            if (self)
+                if (FormComponent* target = self->Document().AtPath(path))
+                    self->EditAction(*target);
+        });
+    } else if (c->ClassName() == "TCoolLabel" || c->ClassName() == "TKyLink" || c->ClassName() == "TdxfGroupBox") {
+        EditCaption(*c);
+    }
+}
+
+void TfrmDesignClassic::EditAction(FormComponent& c)
+{
+    BeginEdit(CommandText(QStringLiteral("Set Action"), {&c}), {&c});
+    EditControlAction(Main_ ? static_cast<QWidget*>(Main_) : this, ActionFileTitles(Main_ ? &Main_->Store() : nullptr),
+                      c, {&c});
+    EndEdit();
+}
+
+void TfrmDesignClassic::EditCaption(FormComponent& c)
+{
+    delete CaptionEditor_;
+    auto* editor = new QLineEdit(this);
+    editor->setObjectName(QStringLiteral("CaptionEditor"));
+    editor->setText(FormText::ToQString(c.Caption()));
+    editor->selectAll();
+    editor->setFont(ToQFont(c));
+    const QRect r = ControlRect(c);
+    editor->setGeometry(r.left(), r.top(), qMax(r.width(), 60), qMax(r.height(), editor->sizeHint().height()));
+    editor->installEventFilter(this);
+    CaptionPath_ = Document().PathOf(c);
+    CaptionEditor_ = editor;
+    connect(editor, &QLineEdit::returnPressed, this, [this] { EndCaptionEdit(true); });
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmDesignClassic::EndCaptionEdit(bool commit)
+{
+    QLineEdit* editor = CaptionEditor_;
+    if (!editor)
+        return;
+    CaptionEditor_ = nullptr;
+    const QString text = editor->text();
+    editor->removeEventFilter(this);
+    editor->hide();
+    editor->deleteLater();
+    setFocus(Qt::OtherFocusReason);
+    FormComponent* c = commit ? Document().AtPath(CaptionPath_) : nullptr;
+    if (!c || FormText::ToQString(c->Caption()) == text)
+        return;
+    BeginEdit(CommandText(QStringLiteral("Set Text"), {c}), {c});
+    c->SetString("Caption", FormText::FromQString(text));
+    EndEdit();
+}
+
+bool TfrmDesignClassic::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == CaptionEditor_) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            EndCaptionEdit(false);
+            return true;
+        }
+        // Leaving the editor keeps what was typed, as Enter does.
+        if (event->type() == QEvent::FocusOut) {
+            QTimer::singleShot(0, this, [this] { EndCaptionEdit(true); });
+        }
+    }
+    return TfrmDesign::eventFilter(watched, event);
 }
 
 // ------------------------------------------------------------- the keyboard
@@ -1012,6 +1178,11 @@ void TfrmDesignClassic::CreateEditActions()
     pasteHere->setObjectName(QStringLiteral("mnuPasteHere"));
     connect(pasteHere, &QAction::triggered, this, [this] { PasteAt(PopupPoint_); });
     PopupMenu_->addAction(findChild<QAction*>(QStringLiteral("actDuplicate")));
+    QAction* sizeToPicture = new QAction(QStringLiteral("Si&ze to Picture"), this);
+    sizeToPicture->setObjectName(QStringLiteral("actSizeToPicture"));
+    connect(sizeToPicture, &QAction::triggered, this, &TfrmDesignClassic::mnuSizeToPictureClick);
+    EditActions_ << sizeToPicture;
+    PopupMenu_->addAction(sizeToPicture);
     QMenu* align = PopupMenu_->addMenu(QStringLiteral("Align"));
     align->setObjectName(QStringLiteral("mnuAlign"));
     align->addActions(AlignActions_);
@@ -1026,6 +1197,8 @@ void TfrmDesignClassic::UpdateEditActions()
     for (const char* name : {"actCut", "actCopy", "actDuplicate"})
         if (QAction* a = findChild<QAction*>(QLatin1String(name)))
             a->setEnabled(any);
+    if (QAction* a = findChild<QAction*>(QStringLiteral("actSizeToPicture")))
+        a->setEnabled(Selection().size() == 1 && !PictureSize(*Selection().first()).isEmpty());
     for (QAction* a : AlignActions_)
         a->setEnabled(Selection().size() >= corvane::AlignMinimum(Align(a->data().toInt())));
 }

@@ -10,6 +10,7 @@
 #include "tarn/designer/menu_painter.h"
 #include "core/project/custom_error.h"
 
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -83,6 +84,19 @@ public:
     bool FormDesigner1Message(QPoint windowPoint);
     corvane::FormComponent* FindPanelAt(corvane::FormComponent& container, const corvane::FormComponent* window);
     bool DrawControl(corvane::FormComponent& parent, int x, int y);
+    // What a new control of some kinds starts with (a label's transparency,
+    // its size from its text).
+    void StartAsPlaced(corvane::FormComponent& control);
+    // A picture control's picture's size; empty for others and for none.
+    static QSize PictureSize(const corvane::FormComponent& control);
+    // Makes the one selected picture as large as its picture (one command).
+    void mnuSizeToPictureClick();
+    // The main editor of a control, as a double click opens it: a button's
+    // Action dialog, the caption of a label, link or panel in place
+    // (Enter keeps it, Escape drops it; one command).
+    void EditAction(corvane::FormComponent& control);
+    void EditCaption(corvane::FormComponent& control);
+    QLineEdit* CaptionEditor() const { return CaptionEditor_; }
     void ShowControl();
 
     void FormActivate();
@@ -136,10 +150,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Drag { None, Pending, Move, Size, Band, WindowSize };
+    // Place: the drag that sizes a control just placed.
+    enum class Drag { None, Pending, Move, Size, Band, WindowSize, Place };
     // Handles: 0..7 clockwise from the top-left corner; -1 none.
     int HandleAt(QPoint windowPoint) const;
     QRect HandleRect(const QRect& control, int handle) const;
@@ -155,6 +172,7 @@ private:
     void SetBoundsTracked(corvane::FormComponent& c, int left, int top, int width, int height);
     // Ends the drag in progress as its button's release does.
     void EndDrag();
+    void EndCaptionEdit(bool commit);
     void CreateEditActions();
     void ConnectUndoStack();
     void UpdateEditActions();
@@ -188,6 +206,8 @@ private:
     bool DragEdit_ = false;  // the drag's command is open
     QRect DragScreen_;        // the first selected control at the press, window coordinates
     QPoint PopupPoint_;
+    QPointer<QLineEdit> CaptionEditor_;
+    std::vector<int> CaptionPath_; // the control whose caption it edits
 
     TfrmMain* Main_;
     bool PreviewMode_;

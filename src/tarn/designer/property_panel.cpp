@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QDockWidget>
 #include <QEvent>
 #include <QKeyEvent>
@@ -384,6 +385,7 @@ void TPropertyPanel::ClearProperties()
     Control_ = nullptr;
     Targets_.clear();
     Only_.reset();
+    SharedValues_.clear();
     // The dock scrolls over the rows when they do not fit.
     if (Panel2_)
         Panel2_->setMinimumHeight(0);
@@ -431,15 +433,19 @@ void TPropertyPanel::SetEditorText(QWidget* editor, const QString& text)
         combo->setCurrentIndex(combo->findText(text));
 }
 
-void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& value, EditorKind kind,
+void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& shownValue, EditorKind kind,
                                     const QStringList& choices, Handler handler)
 {
     if (Collect_) {
         *Collect_ << caption;
+        if (CollectValues_)
+            *CollectValues_ << shownValue;
         return;
     }
     if (Only_ && !Only_->contains(caption))
         return;
+    // Several controls: the value they share, blank where they differ.
+    const QString value = Only_ && SharedValues_.contains(caption) ? SharedValues_.value(caption) : shownValue;
     if (!Panel2_ || !Panel3_)
         return;
     int top = 0;
@@ -482,7 +488,12 @@ void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& value
         edit->setObjectName(name);
         edit->setGeometry(0, top, width, qMax(10, edit->sizeHint().height()));
         edit->setText(value);
-        connect(edit, &QLineEdit::textChanged, this, [this, handler, edit] { RunHandler(handler, edit); });
+        // A name is whole only when typed out: it is checked once, at Enter
+        // or when the focus leaves the row.
+        if (caption == QLatin1String("Name"))
+            connect(edit, &QLineEdit::editingFinished, this, [this, handler, edit] { RunHandler(handler, edit); });
+        else
+            connect(edit, &QLineEdit::textChanged, this, [this, handler, edit] { RunHandler(handler, edit); });
         editor = edit;
         break;
     }
@@ -498,7 +509,9 @@ void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& value
             int32_t color = 0;
             if (!ColorFromName(DiscText::FromQString(value), color))
                 color = int32_t(value.toLongLong());
-            SetEditColor(edit, color);
+            // Several controls of different colours show none.
+            if (!value.isEmpty())
+                SetEditColor(edit, color);
         } else if (caption == "Font") {
             // The name in its own face, at the panel's size, read from its
             // start; the whole name shows as a tip.
@@ -610,28 +623,39 @@ void TPropertyPanel::ShowControls(const std::vector<FormComponent*>& controls)
         ShowProperties(controls.empty() ? nullptr : controls.front());
         return;
     }
-    // The rows every one of them has; the tab order is each control's own.
+    // The rows every one of them has, with the value they share or none;
+    // the name and the tab order are each control's own.
     QStringList shared;
+    QHash<QString, QString> values;
     for (size_t i = 0; i < controls.size(); ++i) {
-        QStringList rows;
+        QStringList rows, rowValues;
         Collect_ = &rows;
+        CollectValues_ = &rowValues;
         AddControlRows(*controls[i]);
         Collect_ = nullptr;
+        CollectValues_ = nullptr;
         if (i == 0) {
             shared = rows;
+            for (int r = 0; r < rows.size(); ++r)
+                values.insert(rows[r], rowValues[r]);
         } else {
             QStringList both;
             for (const QString& row : shared)
-                if (rows.contains(row))
+                if (rows.contains(row)) {
                     both << row;
+                    if (values.value(row) != rowValues[rows.indexOf(row)])
+                        values.insert(row, QString());
+                }
             shared = both;
         }
     }
+    shared.removeAll(QStringLiteral("Name"));
     shared.removeAll(QStringLiteral("Tab Order"));
     Control_ = controls.front();
     Targets_ = QList<FormComponent*>(controls.begin(), controls.end());
     SetTitle(QStringLiteral("%1 Controls").arg(controls.size()));
     Only_ = shared;
+    SharedValues_ = values;
     AddControlRows(*Control_);
 }
 
@@ -687,6 +711,7 @@ void TPropertyPanel::AddControlRows(FormComponent& c)
     const auto option = [&c](const char* element) { return BoolText(c.HasElement("Options", element)); };
 
     const auto text = [&] { AddPropertyRow("Text", FormText::ToQString(c.Caption()), K::Text, {}, h); };
+    AddPropertyRow("Name", DiscText::ToQString(c.Name()), K::Text, {}, h);
     const auto font = [&] {
         EditFont_ = c.EffectiveFont();
         AddPropertyRow("Font", FormText::ToQString(EditFont_.name), K::Browse, {}, h);
@@ -905,6 +930,11 @@ void TPropertyPanel::DesignFormControlPropertiesChange(QWidget* editor)
     const QList<FormComponent*> targets = Targets_.isEmpty() ? QList<FormComponent*>{c} : Targets_;
     ++Depth_;
     // One command per committed value; the tab order changes the siblings too.
+    if (name == "Name") {
+        ApplyName(*c, qobject_cast<QLineEdit*>(editor));
+        --Depth_;
+        return;
+    }
     const bool tabOrder = name == "TabOrder";
     Design_.BeginEdit(tabOrder ? DesignDocument::CommandText(QStringLiteral("Tab Order of"), {c})
                                : DesignDocument::CommandText(
@@ -924,6 +954,37 @@ void TPropertyPanel::DesignFormControlPropertiesChange(QWidget* editor)
     auto* typed = qobject_cast<QLineEdit*>(editor);
     Design_.EndEdit(typed && !typed->isReadOnly() ? QStringLiteral("control ") + name : QString());
     --Depth_;
+}
+
+void TPropertyPanel::ApplyName(FormComponent& c, QLineEdit* edit)
+{
+    if (!edit)
+        return;
+    const QString old = DiscText::ToQString(c.Name());
+    const QString name = edit->text().trimmed();
+    if (name == old)
+        return;
+    QString why;
+    const std::string wanted = DiscText::FromQString(name);
+    if (!corvane::IsValidComponentName(wanted))
+        why = QStringLiteral("\"%1\" is not a valid name. A name starts with a letter or an underscore (_) and "
+                             "goes on with letters, digits and underscores only.")
+                  .arg(name);
+    else if (FormComponent* other = Design_.Document().FindComponent(wanted); other && other != &c)
+        why = QStringLiteral("The name \"%1\" is taken: %2 already has it. Each name is used once in the menu window.")
+                  .arg(name, DiscText::ToQString(other->Name()));
+    if (!why.isEmpty()) {
+        {
+            const QSignalBlocker quiet(edit);
+            edit->setText(old);
+        }
+        Prompt::instance().message(DialogOwner(), Prompt::Kind::Error, why);
+        return;
+    }
+    Design_.BeginEdit(QStringLiteral("Rename %1 to %2").arg(old, name), {&c});
+    Design_.Document().RenameComponent(c, wanted);
+    Design_.EndEdit();
+    SetTitle(Title_.replace(0, old.size(), name));
 }
 
 void TPropertyPanel::ApplyControlChange(FormComponent& target, const QString& name, const QString& text)
@@ -993,31 +1054,8 @@ void TPropertyPanel::DesignFormControlBrowseClick(QWidget* button)
 
 void TPropertyPanel::ActionRow(FormComponent& c)
 {
-    QStringList titles;
-    if (Main_) {
-        const DataStore& store = Main_->Store();
-        for (int i = 0; i < store.Count(); ++i)
-            if (store.Record(i).GetIncludeInMenu())
-                titles << DiscText::ToQString(store.Record(i).GetTitle());
-    }
-    const bool acts = IsAnyOf(c, {"TKyLink", "TKyButton"});
-    TfrmAction dialog(DialogOwner(), titles);
-    dialog.SetActionCode(acts ? c.GetInt("DoAction") : 0);
-    dialog.SelectSpecificFile(acts ? c.GetInt("SpecificFile") : 0);
-    dialog.SetUrlText(acts ? FormText::ToQString(c.GetString("URL")) : QString());
-    if (dialog.exec() == QDialog::Accepted && acts) {
-        const int code = dialog.ChosenActionCode();
-        const int file = dialog.ChosenSpecificFile();
-        const std::string url = FormText::FromQString(dialog.ChosenUrl());
-        const QList<FormComponent*> targets = Targets_.isEmpty() ? QList<FormComponent*>{&c} : Targets_;
-        for (FormComponent* t : targets) {
-            if (!IsAnyOf(*t, {"TKyLink", "TKyButton"}))
-                continue;
-            t->SetInt("DoAction", code);
-            t->SetInt("SpecificFile", file);
-            t->SetString("URL", url);
-        }
-    }
+    EditControlAction(DialogOwner(), ActionFileTitles(Main_ ? &Main_->Store() : nullptr), c,
+                      Targets_.isEmpty() ? QList<FormComponent*>{&c} : Targets_);
 }
 
 void TPropertyPanel::TabOrderRow(FormComponent& c)

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -117,6 +118,9 @@ private:
     void SetEditorText(QWidget* editor, const QString& text);
     void ApplyControlPicture(const QList<corvane::FormComponent*>& targets, QLineEdit* edit);
     void ApplyControlChange(corvane::FormComponent& c, const QString& name, const QString& text);
+    // The Name row: a valid identifier that no other component has, or a
+    // message that says why not and the old name back.
+    void ApplyName(corvane::FormComponent& c, QLineEdit* edit);
     void SetTitle(const QString& title);
     // The window's components a window row changes, or none when one is
     // missing (the change may then add it, so the whole design is kept).
@@ -137,7 +141,9 @@ private:
     corvane::FormComponent* Control_ = nullptr; // whose rows are shown
     QList<corvane::FormComponent*> Targets_;     // every control a change applies to
     QStringList* Collect_ = nullptr;             // set: rows are only listed
+    QStringList* CollectValues_ = nullptr;       // with Collect_: each row's value
     std::optional<QStringList> Only_;            // set: the rows several controls share
+    QHash<QString, QString> SharedValues_;       // their values, "" where the controls differ
     QString Title_;
     int Depth_ = 0; // nested handler runs
 };
