@@ -415,7 +415,8 @@ private slots:
         QCOMPARE(main.size(), main.minimumSize());
         const QPixmap shot = main.grab();
         QVERIFY(!shot.isNull());
-        QVERIFY(shot.save(temp_->filePath(QStringLiteral("objects-%1pt.png").arg(points))));
+        // Kept beside the test for a look at it.
+        QVERIFY(shot.save(QDir::current().filePath(QStringLiteral("objects-dock-%1pt.png").arg(points))));
         // Every item's text lies inside the view, in a column wide enough.
         QStringList cuts;
         const QRect view = objects->viewport()->rect();

@@ -151,6 +151,8 @@ void TfrmDesignPage::ShowObjectsDock()
     Objects_->setWidget(new TObjectTree(*Design_, Objects_));
     Context_.main.addDockWidget(Qt::RightDockWidgetArea, Objects_);
     Objects_->show();
+    // As wide as its names need: the design keeps the rest.
+    Context_.main.resizeDocks({Objects_}, {Objects_->minimumSizeHint().width()}, Qt::Horizontal);
 }
 
 void TfrmDesignPage::UpdateShapeWarning()
@@ -165,31 +167,31 @@ void TfrmDesignPage::UpdateShapeWarning()
     // The skin is read again only when it changed: it may be large.
     const std::string bmp = skin->GetBitmap("Skin.Data");
     const uint32_t color = ColorToRgb(skin->GetColor("TransparentColor")) & 0xFFFFFFu;
-    if (bmp != ShapeSkin_ || color != ShapeColor_ || ShapeKept_.empty()) {
+    if (!ShapeRead_ || bmp != ShapeSkin_ || color != ShapeColor_) {
+        ShapeRead_ = true;
         ShapeSkin_ = bmp;
         ShapeColor_ = color;
-        ShapeKept_.clear();
-        ShapeWidth_ = ShapeHeight_ = 0;
+        Shape_ = ShapeMask();
         const QImage image =
             QImage::fromData(QByteArray::fromStdString(bmp), "BMP").convertToFormat(QImage::Format_RGB32);
         if (!image.isNull() && qint64(image.width()) * image.height() <= 4096 * 4096) {
-            ShapeWidth_ = image.width();
-            ShapeHeight_ = image.height();
-            ShapeKept_.reserve(size_t(ShapeWidth_) * size_t(ShapeHeight_));
+            std::vector<bool> kept;
+            kept.reserve(size_t(image.width()) * size_t(image.height()));
             // The player's rule: a pixel of the see-through colour is cut.
             const QRgb cut = 0xFF000000u | color;
-            for (int y = 0; y < ShapeHeight_; ++y) {
+            for (int y = 0; y < image.height(); ++y) {
                 const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-                for (int x = 0; x < ShapeWidth_; ++x)
-                    ShapeKept_.push_back(line[x] != cut);
+                for (int x = 0; x < image.width(); ++x)
+                    kept.push_back(line[x] != cut);
             }
+            Shape_ = ShapeMask(image.width(), image.height(), kept);
         }
     }
-    if (ShapeKept_.empty()) {
+    if (!Shape_.IsShaped()) {
         ShapeWarning_->hide();
         return;
     }
-    const ShapeMask shape(ShapeWidth_, ShapeHeight_, ShapeKept_);
+    const ShapeMask& shape = Shape_;
     std::vector<DesignRect> rects;
     QStringList names;
     const QPoint origin = MenuWindowMetrics::Of(doc).ClientOrigin();

@@ -2,6 +2,7 @@
 // The Menu Designer page of the project explorer: hosts the design window at
 // its position in the main window's client panel, reads the menu form file
 // when it opens and writes the working copy "Menutemp.cfg" when it closes.
+#include "core/designer/layout_tools.h"
 #include "tarn/shell/project_page.h"
 
 #include <cstdint>
@@ -56,8 +57,8 @@ private:
     // The skin the shape was last read from, and the shape.
     std::string ShapeSkin_;
     uint32_t ShapeColor_ = 0;
-    std::vector<bool> ShapeKept_;
-    int ShapeWidth_ = 0, ShapeHeight_ = 0;
+    bool ShapeRead_ = false;
+    corvane::ShapeMask Shape_;
     QScrollArea* Scroll_ = nullptr;
     QWidget* Host_ = nullptr;
     // The document and its views; the page composes them.
