@@ -91,8 +91,8 @@ void BM_PlaceControl500(benchmark::State& state)
         w->FormDesigner1Message(at);
         QCoreApplication::processEvents();
         state.PauseTiming();
-        w->Document().RemoveComponent(*w->LastControl);
-        w->LastControl = nullptr;
+        w->Document().RemoveComponent(*w->Design().LastControl);
+        w->Design().LastControl = nullptr;
         w->UndoStack()->clear();
         state.ResumeTiming();
     }

@@ -131,3 +131,54 @@ TEST(LayoutTools, GuideLinesSpanBothControlsWhereTheirLinesMeet)
     EXPECT_TRUE(GuideSnap(start, 30, 0, 32, 0, others, 4).lines.empty());
     EXPECT_TRUE(GuideSnap(start, 88, 0, 88, 0, {}, 4).lines.empty());
 }
+
+// A 6 x 4 skin whose see-through pixels ('.') cut the window's corners.
+static ShapeMask CornerCutSkin()
+{
+    const char* rows[] = {
+        "..##..",
+        ".####.",
+        "######",
+        "######",
+    };
+    std::vector<bool> kept;
+    for (const char* row : rows)
+        for (const char* p = row; *p; ++p)
+            kept.push_back(*p == '#');
+    return ShapeMask(6, 4, kept);
+}
+
+TEST(LayoutTools, ControlsOutsideTheShapeAreThoseItCutsInto)
+{
+    const ShapeMask shape = CornerCutSkin();
+    struct Case {
+        const char* what;
+        DesignRect rect;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"on kept pixels only", {2, 0, 2, 4}, false},
+        {"the whole lower part", {0, 2, 6, 2}, false},
+        {"one see-through corner pixel", {0, 0, 1, 1}, true},
+        {"reaching into a cut corner", {1, 1, 5, 3}, true},
+        {"the last kept pixel", {5, 3, 1, 1}, false},
+        {"past the right edge", {4, 2, 3, 1}, true},
+        {"past the bottom edge", {0, 3, 1, 2}, true},
+        {"left of the window", {-1, 2, 2, 1}, true},
+        {"wholly beyond the skin", {10, 10, 4, 4}, true},
+        {"empty", {0, 0, 0, 0}, false},
+    };
+    std::vector<DesignRect> rects;
+    std::vector<size_t> expected;
+    for (const Case& c : cases) {
+        EXPECT_EQ(shape.CutsInto(c.rect), c.cut) << c.what;
+        if (c.cut)
+            expected.push_back(rects.size());
+        rects.push_back(c.rect);
+    }
+    EXPECT_EQ(RectsOutsideShape(shape, rects), expected);
+    // Without a shape nothing is cut, wherever it lies.
+    EXPECT_TRUE(RectsOutsideShape(ShapeMask(), rects).empty());
+    EXPECT_FALSE(ShapeMask().IsShaped());
+    EXPECT_TRUE(shape.IsShaped());
+}

@@ -51,7 +51,7 @@ class DesignEditTest : public QObject {
     FormComponent* Find(const char* name) { return Doc().FindComponent(name); }
     QUndoStack* Stack() { return Window()->UndoStack(); }
     QAction* Action(const char* name) { return Window()->findChild<QAction*>(QLatin1String(name)); }
-    TPropertyPanel* Panel() { return dynamic_cast<TPropertyPanel*>(&Window()->Properties()); }
+    TPropertyPanel* Panel() { return PropertyPanelOf(*main_); }
     QByteArray Text() { return QByteArray::fromStdString(corvane::ComposeMenuForm(Doc())); }
     // Only the window, with nothing to undo.
     void ClearControls()
@@ -59,7 +59,7 @@ class DesignEditTest : public QObject {
         Window()->ClearSelection();
         for (FormComponent* c : Doc().Window().Controls())
             Doc().RemoveComponent(*c);
-        Window()->LastControl = nullptr;
+        Window()->Design().LastControl = nullptr;
         Window()->RefreshDesign();
         Stack()->clear();
     }
@@ -119,8 +119,6 @@ private slots:
         EditorSettings settings(temp_.path());
         settings.SetShowNewProject(false);
         QVERIFY(settings.Save());
-        PropertyPanels::Register({});
-        RegisterPropertyPanel();
     }
 
     void init()
@@ -543,13 +541,13 @@ private slots:
         Action("actPaste")->trigger();
         FormComponent* copy = Window()->Selection().first();
         QCOMPARE(copy->Parent(), panel);
-        QCOMPARE(Bounds(*copy), QRect(Window()->GridSize, Window()->GridSize, 75, 25));
+        QCOMPARE(Bounds(*copy), QRect(Window()->Design().GridSize(), Window()->Design().GridSize(), 75, 25));
         // Pasted again, it steps on while it still fits.
         Window()->SelectControl(copy);
         Action("actCopy")->trigger();
         Window()->SelectControl(panel);
         Action("actPaste")->trigger();
-        QCOMPARE(Bounds(*Window()->Selection().first()), Bounds(*copy).translated(Window()->GridSize, Window()->GridSize));
+        QCOMPARE(Bounds(*Window()->Selection().first()), Bounds(*copy).translated(Window()->Design().GridSize(), Window()->Design().GridSize()));
     }
 
     void cutDuplicateAndSelectAll()
@@ -682,13 +680,16 @@ private slots:
         QFETCH(int, mods);
         QFETCH(QRect, expected);
         ClearControls();
+        // Placed off the grid, then stepped with it.
+        Window()->Design().SetSnapToGrid(false);
         FormComponent* c = Place("Button", At(33, 27));
+        Window()->Design().SetSnapToGrid(true);
         QCOMPARE(Bounds(*c), QRect(33, 27, 50, 50));
         Window()->SelectControl(c);
         QTest::keyClick(Window(), Qt::Key(key), Qt::KeyboardModifiers(mods));
         QCOMPARE(Bounds(*c), expected);
         // Without the grid an arrow goes one pixel.
-        Window()->SnapToGrid = false;
+        Window()->Design().SetSnapToGrid(false);
         Stack()->clear();
         QTest::keyClick(Window(), Qt::Key_Right);
         QCOMPARE(c->Left(), expected.left() + 1);
@@ -724,7 +725,7 @@ private slots:
         FormComponent* label = Place("Label", At(24, 250));
         label->SetBounds(24, 250, 40, 16);
         Window()->RefreshDesign();
-        Window()->SnapToGrid = false;
+        Window()->Design().SetSnapToGrid(false);
         const QByteArray before = Text();
         Window()->SelectControl(label);
         const QPoint from = Inside(*label, 4, 4);
@@ -763,7 +764,7 @@ private slots:
         FormComponent* b = Place("Button", At(200, 360));
         b->SetBounds(203, 360, 50, 30);
         Window()->RefreshDesign();
-        Window()->SnapToGrid = false;
+        Window()->Design().SetSnapToGrid(false);
         Window()->SelectControl(b);
         // Towards a's left edge, 3 pixels short: it snaps onto it.
         const QPoint from = Inside(*b, 5, 5);

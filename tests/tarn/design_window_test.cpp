@@ -6,20 +6,35 @@
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
 
+#include "tarn/designer/action_dialog.h"
 #include "tarn/designer/control_palette.h"
+#include "tarn/designer/object_tree.h"
+#include "core/designer/form_binary.h"
+#include "core/designer/menu_controls.h"
 #include "tarn/designer/design_page.h"
 #include "tarn/designer/design_window.h"
+#include "tarn/designer/property_panel.h"
 #include "core/designer/menu_document.h"
 #include "tarn/shell/main_window.h"
 #include "tarn/shell/editor_settings.h"
 #include "tarn/shell/settings_store.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
 #include <QMenu>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -29,22 +44,26 @@ using corvane::FormComponent;
 
 namespace {
 
-// Records what the design window asks of the property panel.
-QStringList& PanelLog()
+// Runs action on the next modal window once it shows.
+void WhenModal(std::function<void(QWidget*)> action)
 {
-    static QStringList log;
-    return log;
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action, tries = 0]() mutable {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog || ++tries > 300) {
+            timer->stop();
+            timer->deleteLater();
+            if (dialog)
+                action(dialog);
+        }
+    });
+    timer->start();
 }
 
-class RecordingPanel : public PropertyPanel {
-public:
-    void ClearProperties() override { PanelLog() << "clear"; }
-    void ShowProperties(FormComponent* control) override
-    {
-        PanelLog() << (control ? "show " + QString::fromStdString(control->Name()) : QStringLiteral("show window"));
-    }
-    void SetPropertyText(const QString& row, const QString& text) override { PanelLog() << row + "=" + text; }
-};
+} // namespace
+
+namespace {
 
 } // namespace
 
@@ -73,6 +92,9 @@ class DesignWindowTest : public QObject {
     }
 
     TfrmDesignClassic* Window() { return DesignWindowOf(*main_); }
+    TPropertyPanel* Panel() { return PropertyPanelOf(*main_); }
+    // The text a row of the property panel shows.
+    QString Row(const char* name) { return TPropertyPanel::EditorText(Panel()->Editor(name)); }
     corvane::MenuDocument& Doc() { return Window()->Document(); }
     FormComponent* Find(const char* name) { return Doc().FindComponent(name); }
 
@@ -104,7 +126,6 @@ private slots:
         EditorSettings settings(temp_.path());
         settings.SetShowNewProject(false);
         QVERIFY(settings.Save());
-        PropertyPanels::Register([](TfrmMain*, TfrmDesignClassic&) { return std::make_unique<RecordingPanel>(); });
     }
 
     void init()
@@ -120,7 +141,6 @@ private slots:
         main_->WMDropFiles({file});
         OpenDesigner();
         QVERIFY(Window());
-        PanelLog().clear();
     }
 
     void cleanup()
@@ -132,10 +152,10 @@ private slots:
     void opensWithTheWindowRowsAndThePalette()
     {
         main_->CloseDesignWindow();
-        PanelLog().clear();
         OpenDesigner();
         QVERIFY(Window());
-        QCOMPARE(PanelLog().mid(PanelLog().size() - 2), QStringList({"clear", "show window"}));
+        QCOMPARE(Panel()->Title(), QString("Properties"));
+        QVERIFY(Panel()->Captions().contains("Grid Size"));
         const QList<QAction*> items = ControlPalette::ControlItems(*main_);
         QCOMPARE(items.size(), 11);
         QCOMPARE(items[6]->text(), QString("Category\nFile List"));
@@ -158,14 +178,15 @@ private slots:
         QVERIFY(b);
         QCOMPARE(b->ClassName(), std::string("TKyButton"));
         QCOMPARE(b->Parent(), &Doc().Window());
-        QCOMPARE(QRect(b->Left(), b->Top(), b->Width(), b->Height()), QRect(40, 60, 50, 50));
+        // On the grid of 8.
+        QCOMPARE(QRect(b->Left(), b->Top(), b->Width(), b->Height()), QRect(40, 64, 50, 50));
         QCOMPARE(b->Caption(), std::string("OK"));
         QCOMPARE(b->Font().name, std::string("MS Sans Serif"));
-        // Back to editing: nothing pending, nothing checked, not selected.
+        // Back to editing: nothing pending, nothing checked, the new control selected.
         QVERIFY(main_->PendingControlKind().isEmpty());
         QVERIFY(!Window()->DesignerLocked());
         QVERIFY(!ControlPalette::Item(*main_, "Button")->isChecked());
-        QVERIFY(Window()->Selection().isEmpty());
+        QCOMPARE(Window()->Selection(), QList<FormComponent*>({b}));
         // A second click places nothing.
         QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, At(150, 60));
         QVERIFY(!Find("Button1"));
@@ -175,8 +196,9 @@ private slots:
     {
         const int w = Doc().Window().Width(), h = Doc().Window().Height();
         const QPoint client = At(0, 0);
-        // Near the corner, inside the client area.
-        FormComponent* c = Place("Label", QPoint(w - 12, h - 12));
+        // Near the corner, inside the client area, off the grid.
+        Window()->Design().SetSnapToGrid(false);
+        FormComponent* c = Place("Button", QPoint(w - 12, h - 12));
         QVERIFY(c);
         const int left = w - 12 - client.x(), top = h - 12 - client.y();
         QCOMPARE(c->Left(), left);
@@ -184,8 +206,9 @@ private slots:
         QCOMPARE(Doc().Window().Width(), left + 50 + 10);
         QCOMPARE(Window()->size(), QSize(left + 60, top + 80));
         // The window's rows follow while nothing is selected.
-        QVERIFY(PanelLog().contains(QString("Width=%1").arg(left + 60)));
-        QVERIFY(PanelLog().contains(QString("Height=%1").arg(top + 80)));
+        Window()->ClearSelection();
+        QCOMPARE(Row("Width"), QString::number(left + 60));
+        QCOMPARE(Row("Height"), QString::number(top + 80));
     }
 
     void clickPlacesInTheContainerUnderIt_data()
@@ -201,6 +224,8 @@ private slots:
     {
         QFETCH(QString, under);
         QFETCH(QString, parent);
+        // Exactly at the click: off the grid.
+        Window()->Design().SetSnapToGrid(false);
         FormComponent* panel = Place("Panel", At(16, 16));
         panel->SetBounds(16, 16, 200, 150);
         Window()->RefreshDesign();
@@ -245,7 +270,7 @@ private slots:
         QCOMPARE(Window()->Selection(), QList<FormComponent*>({panel}));
         Window()->mnuDeleteClick();
         QVERIFY(!Find("Panel0") && !Find("Button0"));
-        QVERIFY(!Window()->LastControl);
+        QVERIFY(!Window()->Design().LastControl);
         Window()->ShowControl();
     }
 
@@ -264,24 +289,23 @@ private slots:
         QCOMPARE(Find("Label0")->Left(), 40);
     }
 
-    void twoSelectedControlsLeaveThePanelEmpty()
+    void twoSelectedControlsShowTheRowsTheyShare()
     {
         FormComponent* a = Place("Button", At(16, 16));
         FormComponent* b = Place("Label", At(120, 16));
         QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, Inside(*a, 5, 5));
-        QCOMPARE(PanelLog().mid(PanelLog().size() - 2), QStringList({"clear", "show Button0"}));
-        PanelLog().clear();
+        QCOMPARE(Panel()->Title(), QString("Button0: Button"));
         QTest::mouseClick(Window(), Qt::LeftButton, Qt::ShiftModifier, Inside(*b, 5, 5));
         QCOMPARE(Window()->Selection(), QList<FormComponent*>({a, b}));
-        QCOMPARE(PanelLog(), QStringList({"clear"}));
+        QCOMPARE(Panel()->Title(), QString("2 Controls"));
+        QVERIFY(!Panel()->Captions().contains("Action"));
         // Ctrl-click takes one away again.
         QTest::mouseClick(Window(), Qt::LeftButton, Qt::ControlModifier, Inside(*a, 5, 5));
         QCOMPARE(Window()->Selection(), QList<FormComponent*>({b}));
         // The bare window shows the window's rows.
-        PanelLog().clear();
         QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, At(300, 300));
         QVERIFY(Window()->Selection().isEmpty());
-        QCOMPARE(PanelLog(), QStringList({"clear", "show window"}));
+        QCOMPARE(Panel()->Title(), QString("Properties"));
         // A rubber band from the bare window takes both.
         Drag(At(4, 4), At(200, 90));
         QCOMPARE(Window()->Selection().size(), 2);
@@ -290,38 +314,33 @@ private slots:
     void movingWithTheMouseAndTheKeys()
     {
         FormComponent* c = Place("Button", At(16, 16));
-        PanelLog().clear();
         Drag(Inside(*c, 10, 10), Inside(*c, 10, 10) + QPoint(17, 9));
         // Snapped to the grid of 8.
         QCOMPARE(QPoint(c->Left(), c->Top()), QPoint(32, 24));
-        QCOMPARE(PanelLog().mid(PanelLog().size() - 4), QStringList({"Width=50", "Height=50", "Left=32", "Top=24"}));
-        // The window's rows stay as they are while a control's rows show.
-        QVERIFY(Window()->RowsLocked);
+        QCOMPARE(QStringList({Row("Width"), Row("Height"), Row("Left"), Row("Top")}), QStringList({"50", "50", "32", "24"}));
+        QCOMPARE(Panel()->Title(), QString("Button0: Button"));
         // Sizing with the bottom-right handle.
         const QRect r = Window()->ControlRect(*c);
         Drag(r.bottomRight(), r.bottomRight() + QPoint(13, 30));
         QCOMPARE(QSize(c->Width(), c->Height()), QSize(64, 80));
         // Ctrl+arrows move by a pixel, Ctrl+Shift+arrows size by one.
-        PanelLog().clear();
         QTest::keyClick(Window(), Qt::Key_Right, Qt::ControlModifier);
         QTest::keyClick(Window(), Qt::Key_Down, Qt::ControlModifier);
         QCOMPARE(QPoint(c->Left(), c->Top()), QPoint(33, 25));
         QTest::keyClick(Window(), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
         QTest::keyClick(Window(), Qt::Key_Down, Qt::ShiftModifier | Qt::ControlModifier);
         QCOMPARE(QSize(c->Width(), c->Height()), QSize(63, 81));
-        QCOMPARE(PanelLog().mid(PanelLog().size() - 4), QStringList({"Width=63", "Height=81", "Left=33", "Top=25"}));
-        // Resizing the window while a control's rows show writes no rows.
-        PanelLog().clear();
+        QCOMPARE(QStringList({Row("Width"), Row("Height"), Row("Left"), Row("Top")}), QStringList({"63", "81", "33", "25"}));
+        // Resizing the window while a control's rows show keeps them.
         const QPoint corner(Window()->width() - 2, Window()->height() - 2);
         Drag(corner, corner + QPoint(40, 24));
         QCOMPARE(Doc().Window().Width(), 347 + 40);
-        QVERIFY(!PanelLog().join(' ').contains("Width="));
-        // ... and writes them once the window's rows show.
+        QCOMPARE(Row("Width"), QString("63"));
+        // ... and the window's rows show its size once they show.
         QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, At(300, 300));
-        PanelLog().clear();
         const QPoint corner2(Window()->width() - 2, Window()->height() - 2);
         Drag(corner2, corner2 + QPoint(8, 8));
-        QVERIFY(PanelLog().contains(QString("Width=%1").arg(347 + 48)));
+        QCOMPARE(Row("Width"), QString::number(347 + 48));
     }
 
     void gridSnapping_data()
@@ -341,9 +360,9 @@ private slots:
         QFETCH(int, step);
         QFETCH(QPoint, by);
         QFETCH(QPoint, to);
-        FormComponent* c = Place("Label", At(16, 16));
-        Window()->SnapToGrid = snap;
-        Window()->GridSize = step;
+        FormComponent* c = Place("Button", At(16, 16));
+        Window()->Design().SetSnapToGrid(snap);
+        Window()->Design().SetGridSize(step);
         Drag(Inside(*c, 20, 20), Inside(*c, 20, 20) + by);
         QCOMPARE(QPoint(c->Left(), c->Top()), to);
     }
@@ -359,7 +378,7 @@ private slots:
             if (!a->isSeparator())
                 captions << a->text();
         QCOMPARE(captions, QStringList({"Bring To Front", "Send To Back", "Delete", "Cu&t", "&Copy", "Paste",
-                                        "&Duplicate", "Align"}));
+                                        "&Duplicate", "Si&ze to Picture", "Align"}));
         popup->findChild<QAction*>("mnuSendToBack")->trigger();
         main_->CloseDesignWindow();
         const QByteArray text = fixture::ReadAll(folder_ + "/Menutemp.cfg");
@@ -518,11 +537,209 @@ private slots:
             QVERIFY(!QFile::exists(working));
     }
 
+    // A placed control snaps to the grid when the grid says so, is selected,
+    // and takes its size from a drag that follows the press.
+    void placingSnapsSelectsAndTakesTheDraggedSize()
+    {
+        FormComponent* b = Place("Button", At(37, 61));
+        QVERIFY(b);
+        QCOMPARE(QPoint(b->Left(), b->Top()), QPoint(40, 64));
+        QCOMPARE(Window()->Selection(), QList<FormComponent*>({b}));
+        QCOMPARE(Panel()->Title(), QString("Button0: Button"));
+
+        const int commands = Window()->UndoStack()->count();
+        Choose("Panel");
+        Drag(At(104, 104), At(104 + 61, 104 + 43));
+        FormComponent* panel = Find("Panel0");
+        QVERIFY(panel);
+        QCOMPARE(QRect(panel->Left(), panel->Top(), panel->Width(), panel->Height()), QRect(104, 104, 64, 40));
+        QCOMPARE(Window()->Selection(), QList<FormComponent*>({panel}));
+        // Placing and sizing are one command.
+        QCOMPARE(Window()->UndoStack()->count(), commands + 1);
+        Window()->UndoStack()->undo();
+        QVERIFY(!Find("Panel0"));
+
+        Window()->Design().SetSnapToGrid(false);
+        FormComponent* free = Place("Button", At(37, 61));
+        QCOMPARE(QPoint(free->Left(), free->Top()), QPoint(37, 61));
+    }
+
+    // Words start without a box: a label transparent, a link in its
+    // window's colour, both as large as their text.
+    void labelAndLinkStartTransparentAndSizedToTheirText()
+    {
+        FormComponent* label = Place("Label", At(16, 16));
+        QVERIFY(label->GetBool("Transparent"));
+        FormComponent* link = Place("HyperLink", At(16, 80));
+        QCOMPARE(link->GetColor("Color"), Doc().Window().GetColor("Color"));
+        for (FormComponent* c : {label, link}) {
+            const QFontMetrics metrics(ToQFont(*c));
+            const QString caption = QString::fromStdString(c->Caption());
+            QVERIFY2(c->Width() >= metrics.horizontalAdvance(caption), c->Name().c_str());
+            QVERIFY2(c->Width() < 50, c->Name().c_str());
+            QVERIFY2(c->Height() >= metrics.height() && c->Height() < 50, c->Name().c_str());
+        }
+    }
+
+    // A double click opens a control's main editor: its caption in place
+    // for words, the Action dialog for a button.
+    void doubleClickOpensTheMainEditor()
+    {
+        FormComponent* label = Place("Label", At(16, 16));
+        const int commands = Window()->UndoStack()->count();
+        QTest::mouseDClick(Window(), Qt::LeftButton, Qt::NoModifier, Inside(*label, 3, 3));
+        QLineEdit* editor = Window()->CaptionEditor();
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->text(), QString("Label"));
+        QTest::keyClicks(editor, "Hello");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(Find("Label0")->Caption(), std::string("Hello"));
+        QVERIFY(!Window()->CaptionEditor());
+        QCOMPARE(Window()->UndoStack()->count(), commands + 1);
+        QCOMPARE(Window()->UndoStack()->undoText(), QString("Set Text Label0"));
+        // Escape drops what was typed.
+        QTest::mouseDClick(Window(), Qt::LeftButton, Qt::NoModifier, Inside(*Find("Label0"), 3, 3));
+        QVERIFY(Window()->CaptionEditor());
+        QTest::keyClicks(Window()->CaptionEditor(), "Gone");
+        QTest::keyClick(Window()->CaptionEditor(), Qt::Key_Escape);
+        QVERIFY(!Window()->CaptionEditor());
+        QCOMPARE(Find("Label0")->Caption(), std::string("Hello"));
+        QCOMPARE(Window()->UndoStack()->count(), commands + 1);
+
+        FormComponent* button = Place("Button", At(120, 120));
+        bool shown = false;
+        WhenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<TfrmAction*>(w);
+            shown = dialog != nullptr;
+            if (!dialog) {
+                w->close();
+                return;
+            }
+            dialog->optExit->click();
+            dialog->bttnOK->click();
+        });
+        QTest::mouseDClick(Window(), Qt::LeftButton, Qt::NoModifier, Inside(*button, 10, 10));
+        QTRY_VERIFY(shown);
+        QTRY_COMPARE(Find("Button0")->GetInt("DoAction"), int(corvane::ActionExit));
+        QCOMPARE(Window()->UndoStack()->undoText(), QString("Set Action Button0"));
+        QVERIFY(!Window()->CaptionEditor());
+    }
+
+    // Size to Picture makes a picture control its picture's size, one command.
+    void sizeToPicture()
+    {
+        FormComponent* picture = Place("Image", At(16, 16));
+        QAction* size = Window()->findChild<QAction*>("actSizeToPicture");
+        QVERIFY(size);
+        QVERIFY(Window()->PopupMenu()->actions().contains(size));
+        QVERIFY(!size->isEnabled());
+        picture->SetPicture(corvane::MakeSolidBitmap(30, 20, 0x00FF00));
+        Window()->SelectControl(picture);
+        QVERIFY(size->isEnabled());
+        const int commands = Window()->UndoStack()->count();
+        size->trigger();
+        QCOMPARE(QSize(Find("Image0")->Width(), Find("Image0")->Height()), QSize(30, 20));
+        QCOMPARE(Window()->UndoStack()->count(), commands + 1);
+        QCOMPARE(Window()->UndoStack()->undoText(), QString("Size to Picture Image0"));
+        Window()->UndoStack()->undo();
+        QCOMPARE(Find("Image0")->Width(), 50);
+    }
+
+    // A control where the skin's see-through colour cuts the window is
+    // named in a warning line above the design, which goes once it is inside.
+    void controlsOutsideTheSkinAreNamed()
+    {
+        QImage skin(Doc().Window().Width(), Doc().Window().Height(), QImage::Format_RGB32);
+        skin.fill(Qt::white);
+        // The right half is see-through.
+        for (int y = 0; y < skin.height(); ++y)
+            for (int x = skin.width() / 2; x < skin.width(); ++x)
+                skin.setPixel(x, y, qRgb(255, 0, 255));
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(skin.save(&buffer, "BMP"));
+        auto* warning = main_->findChild<QLabel*>("ShapeWarning");
+        QVERIFY(warning);
+        FormComponent* b = Place("Button", At(Doc().Window().Width() / 2 + 20, 40));
+        QVERIFY(warning->isHidden());
+        Window()->Design().BeginEdit("Skin");
+        Doc().ShowBackGround(bmp.toStdString());
+        Doc().SetIgnoreColor(0xFF00FF);
+        Doc().Window().SetBool("Shaped", true);
+        Window()->Design().EndEdit();
+        QVERIFY(!warning->isHidden());
+        QVERIFY2(warning->text().contains("Button0"), qPrintable(warning->text()));
+        QVERIFY(warning->text().startsWith("Outside the window's shape"));
+        // No box asked anything.
+        QVERIFY(!QApplication::activeModalWidget());
+        b = Find("Button0");
+        Window()->SelectControl(b);
+        Window()->Design().BeginEdit("Move", {b});
+        b->SetInt("Left", 8);
+        Window()->Design().EndEdit();
+        QVERIFY(warning->isHidden());
+    }
+
+    // The Objects dock lists the window, its panels and their controls by
+    // name and class; selecting there selects in the designer and back.
+    void objectsTreeFollowsAndLeadsTheSelection()
+    {
+        auto* dock = main_->findChild<QDockWidget*>("tbObjects");
+        QVERIFY(dock && dock->isVisible());
+        QCOMPARE(dock->windowTitle(), QString("Objects"));
+        auto* tree = dock->findChild<TObjectTree*>("tvObjects");
+        QVERIFY(tree);
+        FormComponent* panel = Place("Panel", At(104, 104));
+        panel->SetBounds(104, 104, 120, 120);
+        Window()->RefreshDesign();
+        FormComponent* inner = Place("Button", Inside(*panel, 16, 16));
+        FormComponent* label = Place("Label", At(8, 8));
+        QCOMPARE(inner->Parent(), panel);
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        QCOMPARE(root->text(0), QString::fromStdString(Doc().Window().Name()));
+        QCOMPARE(root->text(1), QString("TfrmDesignClassic"));
+        QTreeWidgetItem* panelItem = tree->ItemOf(panel);
+        QVERIFY(panelItem);
+        QCOMPARE(panelItem->parent(), root);
+        QCOMPARE(QStringList({panelItem->text(0), panelItem->text(1)}), QStringList({"Panel0", "TdxfGroupBox"}));
+        QCOMPARE(tree->ItemOf(inner)->parent(), panelItem);
+        QCOMPARE(tree->ItemOf(inner)->text(0), QString("Button0"));
+        // The designer's selection shows in the tree, several at once.
+        Window()->SelectControl(label);
+        Window()->SelectControl(inner, true);
+        QCOMPARE(tree->selectedItems().size(), 2);
+        QVERIFY(tree->ItemOf(label)->isSelected() && tree->ItemOf(inner)->isSelected());
+        // The tree's selection selects in the designer.
+        tree->clearSelection();
+        QVERIFY(Window()->Selection().isEmpty());
+        tree->ItemOf(panel)->setSelected(true);
+        QCOMPARE(Window()->Selection(), QList<FormComponent*>({panel}));
+        QCOMPARE(Panel()->Title(), QString("Panel0: Panel"));
+        tree->ItemOf(label)->setSelected(true);
+        QCOMPARE(Window()->Selection().size(), 2);
+        QVERIFY(Window()->Selection().contains(label));
+        // The window's own item stands for the bare window.
+        tree->clearSelection();
+        root->setSelected(true);
+        QVERIFY(Window()->Selection().isEmpty());
+        QCOMPARE(Panel()->Title(), QString("Properties"));
+        // A deleted control leaves the tree; an undo brings it back.
+        Window()->SelectControl(label);
+        Window()->mnuDeleteClick();
+        QVERIFY(!tree->ItemOf(label));
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
+        Window()->UndoStack()->undo();
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 2);
+        QCOMPARE(tree->selectedItems().size(), 1);
+        QCOMPARE(tree->selectedItems().first()->text(0), QString("Label0"));
+    }
+
     void previewIsCentredAndIgnoresTheDesigner()
     {
         main_->setGeometry(100, 80, 900, 700);
         const QRect g = main_->frameGeometry();
-        PanelLog().clear();
+        const QStringList rows = Panel()->Captions();
         const QString cfg = temp_.filePath("Preview.cfg");
         fixture::WriteAll(cfg, "object frmDesignClassic: TfrmDesignClassic\r\n  Width = 548\r\n  Height = 416\r\n"
                                "  object Button0: TKyButton\r\n    Left = 90\r\n    Top = 90\r\n    Width = 50\r\n"
@@ -541,7 +758,8 @@ private slots:
         QVERIFY(preview->Document().FindComponent("Button0"));
         QVERIFY(!preview->Document().FindComponent("Button1"));
         QVERIFY(preview->Selection().isEmpty());
-        QVERIFY(PanelLog().isEmpty());
+        QCOMPARE(Panel()->Title(), QString("Properties"));
+        QCOMPARE(Panel()->Captions(), rows);
         QCOMPARE(main_->PendingControlKind(), QString("Button"));
     }
 

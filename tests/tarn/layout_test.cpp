@@ -36,11 +36,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -49,6 +51,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -374,6 +377,68 @@ private slots:
                 for (const QString& clash : accelerators::Clashes(page))
                     cuts << node->text(0) + ": accelerator " + clash;
         }
+        cuts.removeDuplicates();
+        QVERIFY2(cuts.isEmpty(), qPrintable(Listed(cuts)));
+    }
+
+    // The Objects dock beside the design, at the smallest main window and
+    // with a larger font: every name and class shows whole.
+    void objectsDockFits_data() { AddFontRows(); }
+    void objectsDockFits()
+    {
+        QFETCH(int, points);
+        UseFont(points);
+        WizardDriver wizards(WizardDriver::CancelQuietly);
+        TfrmMain::Options options;
+        options.showSplash = false;
+        options.programFolder = program_;
+        TfrmMain main(options);
+        Settle(&main);
+        main.resize(main.minimumSize());
+        const QString project = ProjectFile(QStringLiteral("Objects%1").arg(points));
+        // A template with panels and controls in them.
+        const QString folder = QFileInfo(project).absolutePath();
+        const QStringList templates = QDir(CORVANE_EXAMPLES_DIR).entryList({"*.cfg"});
+        QVERIFY(!templates.isEmpty());
+        QFile::remove(folder + "/Menu.cfg");
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_EXAMPLES_DIR "/") + templates.first(), folder + "/Menu.cfg"));
+        main.WMDropFiles({project});
+        auto* tree = main.findChild<QTreeWidget*>("tvProjectExplorer");
+        tree->setCurrentItem(tree->topLevelItem(0)->child(int(PageKind::MenuDesigner)));
+        LetEventsRun();
+        auto* dock = main.findChild<QDockWidget*>("tbObjects");
+        QVERIFY(dock && dock->isVisible());
+        auto* objects = dock->findChild<QTreeWidget*>("tvObjects");
+        QVERIFY(objects);
+        QVERIFY(objects->topLevelItem(0)->childCount() > 0);
+        LetEventsRun();
+        QCOMPARE(main.size(), main.minimumSize());
+        const QPixmap shot = main.grab();
+        QVERIFY(!shot.isNull());
+        // Kept beside the test for a look at it.
+        QVERIFY(shot.save(QDir::current().filePath(QStringLiteral("objects-dock-%1pt.png").arg(points))));
+        // Every item's text lies inside the view, in a column wide enough.
+        QStringList cuts;
+        const QRect view = objects->viewport()->rect();
+        for (QTreeWidgetItemIterator it(objects); *it; ++it) {
+            int depth = 0;
+            for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+                ++depth;
+            for (int column = 0; column < 2; ++column) {
+                const QRect cell = objects->visualItemRect(*it);
+                const int needs = objects->fontMetrics().horizontalAdvance((*it)->text(column));
+                // The first column's text starts after the branch marks.
+                const int indent = column == 0 ? objects->indentation() * (depth + 1) : 0;
+                const int has = objects->header()->sectionSize(column) - indent;
+                if (needs > has)
+                    cuts << QStringLiteral("%1 needs %2, has %3").arg((*it)->text(column)).arg(needs).arg(has);
+                if (cell.top() >= 0 && cell.bottom() < view.height() &&
+                    objects->header()->sectionPosition(column) + objects->header()->sectionSize(column) > view.width() + 1)
+                    cuts << QStringLiteral("column %1 runs past the view").arg(column);
+            }
+        }
+        for (const QString& cut : textfit::CutTexts(&main))
+            cuts << cut;
         cuts.removeDuplicates();
         QVERIFY2(cuts.isEmpty(), qPrintable(Listed(cuts)));
     }

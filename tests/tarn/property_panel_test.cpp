@@ -96,7 +96,7 @@ class PropertyPanelTest : public QObject {
 
     TfrmDesignClassic* Window() { return DesignWindowOf(*main_); }
     corvane::MenuDocument& Doc() { return Window()->Document(); }
-    TPropertyPanel* Panel() { return dynamic_cast<TPropertyPanel*>(&Window()->Properties()); }
+    TPropertyPanel* Panel() { return PropertyPanelOf(*main_); }
     QPoint At(int x, int y) { return design_driver::At(Window(), x, y); }
 
     template <typename T> T* Editor(const char* name)
@@ -130,6 +130,7 @@ class PropertyPanelTest : public QObject {
         return design_driver::Place(*main_, Window(), kind, windowPoint);
     }
     void Select(FormComponent* c) { Window()->SelectControl(c); }
+    FormComponent* Find(const char* name) { return Doc().FindComponent(name); }
     QString WriteFile(const QString& name, const QByteArray& bytes)
     {
         const QString path = folder_ + "/" + name;
@@ -146,8 +147,6 @@ private slots:
         EditorSettings settings(temp_.path());
         settings.SetShowNewProject(false);
         QVERIFY(settings.Save());
-        PropertyPanels::Register({});
-        RegisterPropertyPanel();
     }
 
     void init()
@@ -249,8 +248,9 @@ private slots:
         FormComponent* b = Place("Button", At(40, 60));
         Select(b);
         QCOMPARE(Panel()->Captions(),
-                 QStringList({"Text", "Font", "Background Image", "Background Color", "Round Border", "Transparent",
-                              "Flat Border", "Sound File", "Left", "Top", "Width", "Height", "Action", "Tab Order"}));
+                 QStringList({"Name", "Text", "Font", "Background Image", "Background Color", "Round Border",
+                              "Transparent", "Flat Border", "Sound File", "Left", "Top", "Width", "Height", "Action",
+                              "Tab Order"}));
         QCOMPARE(Editor<QLineEdit>("Text")->text(), QString("OK"));
         QCOMPARE(Editor<QLineEdit>("Font")->text(), QString("MS Sans Serif"));
         QCOMPARE(Editor<QLineEdit>("Font")->font().family(), QString("MS Sans Serif"));
@@ -303,7 +303,8 @@ private slots:
         FormComponent* c = Place(kind.toLatin1().constData(), At(20, 20));
         QVERIFY(c);
         Select(c);
-        QCOMPARE(Panel()->Captions(), rows);
+        // Every control's rows start with its name.
+        QCOMPARE(Panel()->Captions(), QStringList({"Name"}) + rows);
     }
 
     void dropDownEffects_data()
@@ -403,11 +404,11 @@ private slots:
         // The design window's resize does not write back while applying.
         QCOMPARE(Editor<QLineEdit>("Width")->text(), QString("400"));
         Type("GridSize", "12");
-        QCOMPARE(Window()->GridSize, 12);
+        QCOMPARE(Window()->Design().GridSize(), 12);
         Type("GridSize", "x");
-        QCOMPARE(Window()->GridSize, 12);
+        QCOMPARE(Window()->Design().GridSize(), 12);
         Pick("SnapToGrid", "False");
-        QVERIFY(!Window()->SnapToGrid);
+        QVERIFY(!Window()->Design().SnapToGrid());
         Pick("BorderStyle", "None");
         QCOMPARE(Doc().Window().GetString("BorderStyle"), std::string("bsNone"));
         Pick("ShowText", "False");
@@ -417,14 +418,14 @@ private slots:
         Type("Text", "My Menu");
         QCOMPARE(Doc().Window().Caption(), std::string("My Menu"));
         // The design surface reports a window resize into the rows.
-        Window()->Properties().SetPropertyText("Height", "300");
+        PropertyPanelOf(*main_)->SetPropertyText("Height", "300");
         QCOMPARE(Doc().Window().Height(), 300);
     }
 
     void gifBackgroundHidesTheGridAndCancelBringsItBack()
     {
         const QString gif = WriteFile("back.gif", RedGif);
-        QVERIFY(Window()->ShowGrid);
+        QVERIFY(Window()->Design().ShowGrid());
         prompt_->fileNames << gif;
         Button("BackgroundImagebttn")->click();
         QCOMPARE(prompt_->lastFilter,
@@ -439,8 +440,12 @@ private slots:
         QCOMPARE(shown.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
         QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(Picture)"));
         QCOMPARE(Editor<QComboBox>("ShowGrid")->currentText(), QString("False"));
-        QVERIFY(!Window()->ShowGrid);
-        QVERIFY(!Window()->RowsLocked);
+        QVERIFY(!Window()->Design().ShowGrid());
+        // The window's rows follow the window again once the change is made.
+        Window()->Design().BeginEdit("Size Window", {&Doc().Window()});
+        Doc().Window().SetInt("Width", 420);
+        Window()->Design().EndEdit();
+        QCOMPARE(Editor<QLineEdit>("Width")->text(), QString("420"));
         // The marker is no folder: the dialog starts in the program folder;
         // Cancel keeps the picture, Backspace in the row removes it.
         prompt_->fileNames << QString();
@@ -449,12 +454,12 @@ private slots:
         QVERIFY(Doc().IsBackGround());
         QCOMPARE(Doc().CoolFormHook()->GetBitmap("Wallpaper.Data"), bmp);
         QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(Picture)"));
-        QVERIFY(!Window()->ShowGrid);
+        QVERIFY(!Window()->Design().ShowGrid());
         QTest::keyClick(Editor<QLineEdit>("BackgroundImage"), Qt::Key_Backspace);
         QVERIFY(!Doc().IsBackGround());
         QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(None)"));
         QCOMPARE(Editor<QComboBox>("ShowGrid")->currentText(), QString("True"));
-        QVERIFY(Window()->ShowGrid);
+        QVERIFY(Window()->Design().ShowGrid());
     }
 
     void unreadablePictureKeepsTheMarker()
@@ -887,10 +892,93 @@ private slots:
 
     // ------------------------------------------------- title, several controls
 
+    // Several controls show the values they share and a blank where they
+    // differ; a value typed there goes to all of them as one command.
+    void severalControlsShowTheirSharedValues()
+    {
+        FormComponent* a = Place("Button", At(40, 64));
+        FormComponent* b = Place("Button", At(120, 64));
+        b->SetString("Caption", "Cancel");
+        b->SetColor("Color", 0x0000FF);
+        Window()->SelectControl(a);
+        Window()->SelectControl(b, true);
+        QCOMPARE(Panel()->Title(), QString("2 Controls"));
+        QCOMPARE(Editor<QLineEdit>("Text")->text(), QString());
+        QCOMPARE(Editor<QLineEdit>("Top")->text(), QString("64"));
+        QCOMPARE(Editor<QLineEdit>("Left")->text(), QString());
+        QCOMPARE(Editor<QLineEdit>("Width")->text(), QString("50"));
+        QCOMPARE(Editor<QComboBox>("Transparent")->currentText(), QString("False"));
+        const int commands = Window()->UndoStack()->count();
+        Type("Text", "Same");
+        QCOMPARE(a->Caption(), std::string("Same"));
+        QCOMPARE(b->Caption(), std::string("Same"));
+        QCOMPARE(Window()->UndoStack()->count(), commands + 1);
+        QCOMPARE(Window()->UndoStack()->undoText(), QString("Set Text 2 Controls"));
+        Window()->UndoStack()->undo();
+        QCOMPARE(Find("Button0")->Caption(), std::string("OK"));
+        QCOMPARE(Find("Button1")->Caption(), std::string("Cancel"));
+        QCOMPARE(Editor<QLineEdit>("Text")->text(), QString());
+    }
+
+    // The Name row renames a control after the naming rule: a refusal says
+    // why through the prompt and keeps the old name; a rename is one command.
+    void nameRowRenamesByTheRule()
+    {
+        FormComponent* b = Place("Button", At(40, 64));
+        Place("Label", At(120, 64));
+        Select(b);
+        QCOMPARE(Panel()->Captions().first(), QString("Name"));
+        auto* name = Editor<QLineEdit>("Name");
+        QVERIFY(name);
+        QCOMPARE(name->text(), QString("Button0"));
+        const int commands = Window()->UndoStack()->count();
+        const auto rename = [&](const QString& text) {
+            auto* edit = Editor<QLineEdit>("Name");
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
+        };
+        struct Refused {
+            const char* typed;
+            const char* why;
+        };
+        const Refused refused[] = {
+            {"9Lives", "is not a valid name"},
+            {"Two words", "is not a valid name"},
+            {"Ok!", "is not a valid name"},
+            {"label0", "is taken"},
+        };
+        for (const Refused& r : refused) {
+            prompt_->asked.clear();
+            rename(r.typed);
+            QCOMPARE(b->Name(), std::string("Button0"));
+            QCOMPARE(Editor<QLineEdit>("Name")->text(), QString("Button0"));
+            QCOMPARE(prompt_->messages().size(), 1);
+            QVERIFY2(prompt_->messages().first().contains(r.why), qPrintable(prompt_->messages().first()));
+            QVERIFY2(prompt_->messages().first().contains(r.typed), qPrintable(prompt_->messages().first()));
+        }
+        QCOMPARE(Window()->UndoStack()->count(), commands);
+        prompt_->asked.clear();
+        rename("_Start2");
+        QCOMPARE(b->Name(), std::string("_Start2"));
+        QVERIFY(prompt_->messages().isEmpty());
+        QCOMPARE(Doc().FindComponent("_Start2"), b);
+        QVERIFY(!Doc().FindComponent("Button0"));
+        QCOMPARE(Panel()->Title(), QString("_Start2: Button"));
+        QCOMPARE(Window()->UndoStack()->count(), commands + 1);
+        QCOMPARE(Window()->UndoStack()->undoText(), QString("Rename Button0 to _Start2"));
+        Window()->UndoStack()->undo();
+        QVERIFY(Doc().FindComponent("Button0"));
+        QVERIFY(!Doc().FindComponent("_Start2"));
+        QCOMPARE(Editor<QLineEdit>("Name")->text(), QString("Button0"));
+    }
+
     void titleNamesTheControlAndSeveralShareRows()
     {
-        FormComponent* b = Place("Button", At(40, 60));
-        FormComponent* l = Place("Label", At(140, 60));
+        FormComponent* b = Place("Button", At(40, 64));
+        FormComponent* l = Place("Label", At(136, 64));
+        // A new label is transparent; this one is not.
+        l->SetBool("Transparent", false);
         Select(b);
         QCOMPARE(Panel()->Title(), QString("Button0: Button"));
         QCOMPARE(main_->PropertiesPanel()->windowTitle(), QString("Button0: Button"));
@@ -902,7 +990,8 @@ private slots:
         // The rows a button and a label share, in the button's order.
         QCOMPARE(Panel()->Captions(), QStringList({"Text", "Font", "Background Image", "Background Color", "Transparent",
                                                    "Left", "Top", "Width", "Height"}));
-        QCOMPARE(Editor<QLineEdit>("Text")->text(), QString("OK"));
+        // Their texts differ ("OK", "Label"): the row is blank.
+        QCOMPARE(Editor<QLineEdit>("Text")->text(), QString());
         // A change goes to both, as one command.
         const int commands = Window()->UndoStack()->count();
         Type("Top", "100");
@@ -915,12 +1004,12 @@ private slots:
         QCOMPARE(Window()->UndoStack()->undoText(), QString("Set Transparent 2 Controls"));
         Window()->UndoStack()->undo();
         Window()->UndoStack()->undo();
-        QCOMPARE(b->Top(), 60);
-        QCOMPARE(l->Top(), 60);
+        QCOMPARE(b->Top(), 64);
+        QCOMPARE(l->Top(), 64);
         QVERIFY(!l->GetBool("Transparent"));
         // The selection came back with the values.
         QCOMPARE(Window()->Selection().size(), 2);
-        QCOMPARE(Editor<QLineEdit>("Top")->text(), QString("60"));
+        QCOMPARE(Editor<QLineEdit>("Top")->text(), QString("64"));
     }
 
     void windowRowsAreUndoneOneValueAtATime()

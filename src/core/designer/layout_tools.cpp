@@ -184,4 +184,39 @@ void AlignRects(AlignTool tool, std::vector<DesignRect>& rects, const DesignRect
     }
 }
 
+ShapeMask::ShapeMask(int width, int height, const std::vector<bool>& kept)
+    : shaped_(true), width_(width > 0 ? width : 0), height_(height > 0 ? height : 0)
+{
+    cut_.assign(size_t(width_ + 1) * size_t(height_ + 1), 0);
+    for (int y = 0; y < height_; ++y) {
+        long long row = 0;
+        for (int x = 0; x < width_; ++x) {
+            const size_t i = size_t(y) * size_t(width_) + size_t(x);
+            row += (i < kept.size() && kept[i]) ? 0 : 1;
+            cut_[size_t(y + 1) * size_t(width_ + 1) + size_t(x + 1)] = CutBefore(x + 1, y) + row;
+        }
+    }
+}
+
+bool ShapeMask::CutsInto(const DesignRect& r) const
+{
+    if (!shaped_ || r.width <= 0 || r.height <= 0)
+        return false;
+    // Beyond the skin nothing stays.
+    if (r.left < 0 || r.top < 0 || r.RightEdge() > width_ || r.BottomEdge() > height_)
+        return true;
+    const long long cut = CutBefore(r.RightEdge(), r.BottomEdge()) - CutBefore(r.left, r.BottomEdge()) -
+                          CutBefore(r.RightEdge(), r.top) + CutBefore(r.left, r.top);
+    return cut > 0;
+}
+
+std::vector<size_t> RectsOutsideShape(const ShapeMask& shape, const std::vector<DesignRect>& rects)
+{
+    std::vector<size_t> out;
+    for (size_t i = 0; i < rects.size(); ++i)
+        if (shape.CutsInto(rects[i]))
+            out.push_back(i);
+    return out;
+}
+
 } // namespace corvane

@@ -3,6 +3,7 @@
 // that pull a dragged control onto its neighbours' edges and centres, and
 // the alignment tools. Rectangles are in one coordinate space (the design
 // window's), the pixels left .. left + width - 1.
+#include <cstddef>
 #include <vector>
 
 namespace corvane {
@@ -50,5 +51,30 @@ const char* AlignToolText(AlignTool tool);
 // between them equally; centring in the window centres the selection's
 // bounding box in `client`. Fewer rectangles than the tool needs: unchanged.
 void AlignRects(AlignTool tool, std::vector<DesignRect>& rects, const DesignRect& client);
+
+// The window's shape as a skin cuts it: the client pixels it keeps. A
+// default mask has no shape and cuts nothing.
+class ShapeMask {
+public:
+    ShapeMask() = default;
+    // kept: width * height flags, row by row from the top-left pixel.
+    ShapeMask(int width, int height, const std::vector<bool>& kept);
+    bool IsShaped() const { return shaped_; }
+    // Whether the shape cuts away any pixel of the rectangle: a see-through
+    // pixel of the skin, or one beyond the skin's edges.
+    bool CutsInto(const DesignRect& r) const;
+
+private:
+    // Cut pixels above and left of (x, y), a summed-area table of
+    // (width + 1) * (height + 1) entries, so that a rectangle costs four reads.
+    long long CutBefore(int x, int y) const { return cut_[std::size_t(y) * std::size_t(width_ + 1) + std::size_t(x)]; }
+    bool shaped_ = false;
+    int width_ = 0, height_ = 0;
+    std::vector<long long> cut_;
+};
+
+// The indices of the rectangles the shape cuts into, in their order; empty
+// rectangles are never cut.
+std::vector<std::size_t> RectsOutsideShape(const ShapeMask& shape, const std::vector<DesignRect>& rects);
 
 } // namespace corvane

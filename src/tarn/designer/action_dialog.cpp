@@ -1,6 +1,9 @@
 #include "tarn/designer/action_dialog.h"
 
 #include "tarn/shell/prompt.h"
+#include "core/designer/menu_document.h"
+#include "core/project/data_store.h"
+#include "tarn/shell/qt_text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -228,3 +231,38 @@ int TfrmAction::ChosenActionCode()
 int TfrmAction::ChosenSpecificFile() const { return ActionCode == 4 ? cboFile->currentIndex() : -1; }
 
 QString TfrmAction::ChosenUrl() const { return optURL->isChecked() ? txtURL->text() : QString(); }
+
+QStringList ActionFileTitles(const corvane::DataStore* store)
+{
+    QStringList titles;
+    if (store)
+        for (int i = 0; i < store->Count(); ++i)
+            if (store->Record(i).GetIncludeInMenu())
+                titles << DiscText::ToQString(store->Record(i).GetTitle());
+    return titles;
+}
+
+bool EditControlAction(QWidget* owner, const QStringList& titles, const corvane::FormComponent& shown,
+                       const QList<corvane::FormComponent*>& targets)
+{
+    const auto acts = [](const corvane::FormComponent& c) {
+        return c.ClassName() == "TKyLink" || c.ClassName() == "TKyButton";
+    };
+    TfrmAction dialog(owner, titles);
+    dialog.SetActionCode(acts(shown) ? shown.GetInt("DoAction") : 0);
+    dialog.SelectSpecificFile(acts(shown) ? shown.GetInt("SpecificFile") : 0);
+    dialog.SetUrlText(acts(shown) ? FormText::ToQString(shown.GetString("URL")) : QString());
+    if (dialog.exec() != QDialog::Accepted || !acts(shown))
+        return false;
+    const int code = dialog.ChosenActionCode();
+    const int file = dialog.ChosenSpecificFile();
+    const std::string url = FormText::FromQString(dialog.ChosenUrl());
+    for (corvane::FormComponent* t : targets) {
+        if (!acts(*t))
+            continue;
+        t->SetInt("DoAction", code);
+        t->SetInt("SpecificFile", file);
+        t->SetString("URL", url);
+    }
+    return true;
+}

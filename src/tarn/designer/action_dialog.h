@@ -4,6 +4,11 @@
 #include <QDialog>
 #include <QStringList>
 
+namespace corvane {
+class DataStore;
+class FormComponent;
+} // namespace corvane
+
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -62,3 +67,12 @@ private:
     void ResetActionInputs();
     QRadioButton* RadioOf(int code) const;
 };
+
+// The titles the dialog offers: the catalogue's entries shown in the menu,
+// in catalogue order (none without a catalogue).
+QStringList ActionFileTitles(const corvane::DataStore* store);
+// Shows the dialog for a control (its action when it has one) and, on OK,
+// stores the choice on every button and hyperlink among the targets. True
+// when it stored the choice.
+bool EditControlAction(QWidget* owner, const QStringList& titles, const corvane::FormComponent& shown,
+                       const QList<corvane::FormComponent*>& targets);

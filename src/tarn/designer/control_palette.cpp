@@ -1,7 +1,7 @@
 #include "tarn/designer/control_palette.h"
 
 #include "tarn/designer/design_page.h"
-#include "tarn/designer/design_window.h"
+#include "tarn/designer/design_document.h"
 #include "core/designer/menu_controls.h"
 #include "tarn/shell/main_window.h"
 
@@ -120,8 +120,8 @@ void ControlPalette::Install(TfrmMain& main)
     del->setToolTip(QString::fromLatin1(DeletePaletteCaption));
     del->setEnabled(false);
     QObject::connect(del, &QAction::triggered, &main, [&main] {
-        if (TfrmDesignClassic* w = DesignWindowOf(main); w && !w->Selection().isEmpty())
-            w->mnuDeleteClick();
+        if (DesignDocument* design = DesignDocumentOf(main); design && !design->Selection().isEmpty())
+            design->DeleteSelection();
     });
 }
 
@@ -150,11 +150,10 @@ QAction* ControlPalette::DeleteItem(TfrmMain& main)
 
 void ControlPalette::SelectPaletteItem(TfrmMain& main, QAction* item)
 {
+    // The pending control (the main window's) locks the designer until it
+    // is placed, however many items are chosen.
     for (QAction* a : ControlItems(main))
         a->setChecked(a == item);
-    // One lock for the pending control, however many items are chosen.
-    if (TfrmDesignClassic* w = DesignWindowOf(main))
-        w->LockDesigner();
 }
 
 void ControlPalette::Uncheck(TfrmMain& main)

@@ -1,7 +1,12 @@
 #include "tarn/designer/design_page.h"
 
 #include "tarn/designer/control_palette.h"
+#include "tarn/designer/design_document.h"
 #include "tarn/designer/design_window.h"
+#include "tarn/designer/menu_painter.h"
+#include "tarn/designer/object_tree.h"
+#include "core/designer/form_classes.h"
+#include "core/designer/layout_tools.h"
 #include "tarn/designer/property_panel.h"
 #include "core/designer/menu_form_file.h"
 #include "core/project/project_config.h"
@@ -10,6 +15,8 @@
 #include "tarn/shell/qt_text.h"
 
 #include <QCoreApplication>
+#include <QDockWidget>
+#include <QImage>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUndoStack>
@@ -73,6 +80,15 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
                                           "border-bottom: 1px solid #e0c27a; padding: 8px; }"));
     Notice_->hide();
     layout->addWidget(Notice_);
+    // A warning, not a question: the design goes on while it shows.
+    ShapeWarning_ = new QLabel(this);
+    ShapeWarning_->setObjectName(QStringLiteral("ShapeWarning"));
+    ShapeWarning_->setWordWrap(true);
+    ShapeWarning_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ShapeWarning_->setStyleSheet(QStringLiteral("QLabel#ShapeWarning { background: #fde8e4; color: #5a1a0e; "
+                                                "border-bottom: 1px solid #e0a090; padding: 6px; }"));
+    ShapeWarning_->hide();
+    layout->addWidget(ShapeWarning_);
     Scroll_ = new QScrollArea(this);
     Scroll_->setObjectName(QStringLiteral("DesignScroll"));
     Scroll_->setFrameShape(QFrame::NoFrame);
@@ -83,9 +99,15 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
     layout->addWidget(Scroll_);
 
     ControlPalette::Install(Context_.main);
-    Window_ = new TfrmDesignClassic(Host_, &Context_.main, false);
+    Design_ = new DesignDocument(this);
+    Properties_ = std::make_unique<TPropertyPanel>(&Context_.main, *Design_);
+    Window_ = new TfrmDesignClassic(Host_, &Context_.main, false, Design_);
     connect(Window_, &TfrmDesignClassic::GeometryChanged, this, [this] { FitHost(); });
     InstallEditCommands();
+    ConnectPalette();
+    ShowObjectsDock();
+    connect(Design_, &DesignDocument::changed, this, [this] { UpdateShapeWarning(); });
+    connect(Design_, &DesignDocument::structureChanged, this, [this] { UpdateShapeWarning(); });
 
     // The working copy, or the saved menu when there is none; an old file
     // gains its skin object first. A file that does not read completely
@@ -100,19 +122,111 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
     Window_->RefreshDesign();
     FitHost();
     Window_->show();
-    Window_->Properties().ClearProperties();
+    UpdateShapeWarning();
+    Properties_->ClearProperties();
     if (ReadOnly_)
         ShowLoadFailure(file, HostPath::ToQString(error.Text()).trimmed());
     else
-        Window_->Properties().ShowProperties(nullptr);
+        Properties_->ShowSelection();
     ControlPalette::Uncheck(Context_.main);
     if (QAction* del = ControlPalette::DeleteItem(Context_.main))
         del->setEnabled(false);
 }
 
 // The main window closes the page (writing the working copy) before it
-// frees it; by the time a page is destroyed the project may be gone.
-TfrmDesignPage::~TfrmDesignPage() = default;
+// frees it; by the time a page is destroyed the project may be gone. The
+// views go before the document they observe.
+TfrmDesignPage::~TfrmDesignPage()
+{
+    delete Objects_;
+    delete Window_;
+    Properties_.reset();
+}
+
+void TfrmDesignPage::ShowObjectsDock()
+{
+    Objects_ = new QDockWidget(QStringLiteral("Objects"), &Context_.main);
+    Objects_->setObjectName(QStringLiteral("tbObjects"));
+    Objects_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    Objects_->setWidget(new TObjectTree(*Design_, Objects_));
+    Context_.main.addDockWidget(Qt::RightDockWidgetArea, Objects_);
+    Objects_->show();
+    // As wide as its names need: the design keeps the rest.
+    Context_.main.resizeDocks({Objects_}, {Objects_->minimumSizeHint().width()}, Qt::Horizontal);
+}
+
+void TfrmDesignPage::UpdateShapeWarning()
+{
+    using namespace corvane;
+    const MenuDocument& doc = Design_->Document();
+    const FormComponent* skin = doc.BitmapFormSkin();
+    if (!doc.Window().GetBool("Shaped") || !skin) {
+        ShapeWarning_->hide();
+        return;
+    }
+    // The skin is read again only when it changed: it may be large.
+    const std::string bmp = skin->GetBitmap("Skin.Data");
+    const uint32_t color = ColorToRgb(skin->GetColor("TransparentColor")) & 0xFFFFFFu;
+    if (!ShapeRead_ || bmp != ShapeSkin_ || color != ShapeColor_) {
+        ShapeRead_ = true;
+        ShapeSkin_ = bmp;
+        ShapeColor_ = color;
+        Shape_ = ShapeMask();
+        const QImage image =
+            QImage::fromData(QByteArray::fromStdString(bmp), "BMP").convertToFormat(QImage::Format_RGB32);
+        if (!image.isNull() && qint64(image.width()) * image.height() <= 4096 * 4096) {
+            std::vector<bool> kept;
+            kept.reserve(size_t(image.width()) * size_t(image.height()));
+            // The player's rule: a pixel of the see-through colour is cut.
+            const QRgb cut = 0xFF000000u | color;
+            for (int y = 0; y < image.height(); ++y) {
+                const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    kept.push_back(line[x] != cut);
+            }
+            Shape_ = ShapeMask(image.width(), image.height(), kept);
+        }
+    }
+    if (!Shape_.IsShaped()) {
+        ShapeWarning_->hide();
+        return;
+    }
+    const ShapeMask& shape = Shape_;
+    std::vector<DesignRect> rects;
+    QStringList names;
+    const QPoint origin = MenuWindowMetrics::Of(doc).ClientOrigin();
+    doc.ForEachControl([&](FormComponent& c) {
+        const QRect r = MenuPainter::ControlRect(doc, c).translated(-origin);
+        rects.push_back({r.left(), r.top(), r.width(), r.height()});
+        names << DiscText::ToQString(c.Name());
+    });
+    QStringList outside;
+    for (size_t i : RectsOutsideShape(shape, rects))
+        outside << names[int(i)];
+    if (outside.isEmpty()) {
+        ShapeWarning_->hide();
+        return;
+    }
+    ShapeWarning_->setText(
+        QStringLiteral("Outside the window's shape: %1. The skin's see-through colour cuts the window there, so "
+                       "on the disc these controls are cut off or missing.")
+            .arg(outside.join(QStringLiteral(", "))));
+    ShapeWarning_->show();
+}
+
+void TfrmDesignPage::ConnectPalette()
+{
+    TfrmMain& main = Context_.main;
+    connect(Window_, &TfrmDesignClassic::ControlPlaced, this, [&main] { ControlPalette::Uncheck(main); });
+    connect(Design_, &DesignDocument::selectionChanged, this, [this, &main] {
+        if (QAction* del = ControlPalette::DeleteItem(main))
+            del->setEnabled(!Design_->Selection().isEmpty());
+    });
+    connect(Design_, &DesignDocument::structureChanged, this, [&main] {
+        if (QAction* del = ControlPalette::DeleteItem(main))
+            del->setChecked(false);
+    });
+}
 
 void TfrmDesignPage::TakeKeptHistory(const QString& file)
 {
@@ -120,7 +234,7 @@ void TfrmDesignPage::TakeKeptHistory(const QString& file)
     if (!ReadOnly_ && kept.stack && kept.main == &Context_.main &&
         kept.folder == HostPath::ToQString(Context_.project.GetProjectFolder()) &&
         kept.design == corvane::ComposeMenuForm(Window_->Document())) {
-        Window_->AdoptUndoHistory(kept.stack);
+        Design_->AdoptUndoHistory(kept.stack);
         Kept() = KeptHistory();
     } else {
         DropKeptHistory();
@@ -175,12 +289,14 @@ void TfrmDesignPage::ClosePage()
     // replace the whole design at the next save.
     if (!ReadOnly_ && Window_->SaveMenuForm(WorkingCopy())) {
         DropKeptHistory();
-        QUndoStack* history = Window_->TakeUndoHistory();
+        QUndoStack* history = Design_->TakeUndoHistory();
         history->setParent(&Context_.main);
         Kept() = {&Context_.main, HostPath::ToQString(Context_.project.GetProjectFolder()),
                   corvane::ComposeMenuForm(Window_->Document()), history};
     }
-    Window_->Properties().ClearProperties();
+    Properties_->ClearProperties();
+    delete Objects_;
+    Objects_ = nullptr;
     Context_.main.SetPendingControlKind(QString());
     ControlPalette::Uncheck(Context_.main);
 }
@@ -198,6 +314,7 @@ void TfrmDesignPage::InstallEditCommands()
             edit->addAction(find(name));
         edit->addSeparator();
         edit->addAction(find("actSelectAll"));
+        edit->addAction(find("actSizeToPicture"));
         auto* align = new QMenu(QStringLiteral("Al&ign"), Window_);
         align->setObjectName(QStringLiteral("mnuEditAlign"));
         align->addActions(Window_->AlignActions());
@@ -230,6 +347,18 @@ TfrmDesignClassic* DesignWindowOf(TfrmMain& main)
     return page ? page->Window() : nullptr;
 }
 
+DesignDocument* DesignDocumentOf(TfrmMain& main)
+{
+    auto* page = qobject_cast<TfrmDesignPage*>(main.Page(PageKind::MenuDesigner));
+    return page ? page->Design() : nullptr;
+}
+
+TPropertyPanel* PropertyPanelOf(TfrmMain& main)
+{
+    auto* page = qobject_cast<TfrmDesignPage*>(main.Page(PageKind::MenuDesigner));
+    return page ? page->Properties() : nullptr;
+}
+
 void ReloadDesignWindow(TfrmMain& main)
 {
     main.CloseDesignWindow();
@@ -238,9 +367,6 @@ void ReloadDesignWindow(TfrmMain& main)
 
 void RegisterDesignPage()
 {
-    // A panel registered before (a test's) stays.
-    if (!PropertyPanels::Registered())
-        RegisterPropertyPanel();
     ProjectPages::Register(PageKind::MenuDesigner, [](const PageContext& context, QWidget* parent) -> ProjectPage* {
         return new TfrmDesignPage(context, parent);
     });

@@ -1,15 +1,21 @@
 #include "tarn/designer/design_window.h"
 #include "core/designer/paste_place.h"
 
-#include "tarn/designer/control_palette.h"
 #include "core/designer/menu_controls.h"
 #include "core/designer/menu_form_file.h"
 #include "tarn/shell/main_window.h"
-#include "tarn/shell/prompt.h"
 #include "tarn/shell/qt_text.h"
+
+#include "tarn/designer/action_dialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QUndoStack>
@@ -24,19 +30,6 @@
 using namespace corvane;
 
 namespace {
-
-// The file operations show their failures in a plain message box.
-class PromptSink : public FormMessageSink {
-public:
-    explicit PromptSink(QWidget* parent) : parent_(parent) {}
-    void ShowMessage(const std::string& text) override
-    {
-        Prompt::instance().message(parent_, Prompt::Kind::Notice, HostPath::ToQString(text));
-    }
-
-private:
-    QWidget* parent_;
-};
 
 constexpr int HandleSize = 6;
 constexpr int DragThreshold = 2;
@@ -82,126 +75,22 @@ QIcon AlignIcon(int how)
 
 } // namespace
 
-// ============================================================ the commands
-
-struct TfrmDesignClassic::PendingEdit {
-    QString text;
-    bool document = false;
-    std::string beforeText;
-    std::vector<ComponentState> before;
-    QList<std::vector<int>> selection;
-};
-
-// One change of the design. Property edits keep the states of the
-// components they touched; structural edits keep the whole design as the
-// menu form text, which reads back to the same document byte for byte.
-class DesignCommand : public QUndoCommand {
-public:
-    DesignCommand(TfrmDesignClassic& window, const QString& text, QString mergeKey)
-        : QUndoCommand(text), window_(&window), key_(std::move(mergeKey))
-    {
-    }
-    int id() const override { return key_.isEmpty() ? -1 : 1; }
-    bool mergeWith(const QUndoCommand* other) override
-    {
-        auto* o = static_cast<const DesignCommand*>(other);
-        if (o->key_ != key_ || o->document_ != document_)
-            return false;
-        if (!document_) {
-            if (o->after_.size() != after_.size())
-                return false;
-            for (size_t i = 0; i < after_.size(); ++i)
-                if (o->after_[i].path != after_[i].path)
-                    return false;
-            after_ = o->after_;
-        } else {
-            afterText_ = o->afterText_;
-        }
-        selectionAfter_ = o->selectionAfter_;
-        return true;
-    }
-    void undo() override { Apply(false); }
-    // The history goes on in another window that shows the same design.
-    void Retarget(TfrmDesignClassic& window) { window_ = &window; }
-    void redo() override
-    {
-        // Pushing the command finds its change done already.
-        if (first_) {
-            first_ = false;
-            return;
-        }
-        Apply(true);
-    }
-
-    bool document_ = false;
-    std::string beforeText_, afterText_;
-    std::vector<ComponentState> before_, after_;
-    QList<std::vector<int>> selectionBefore_, selectionAfter_;
-
-private:
-    void Apply(bool forward)
-    {
-        MenuDocument& doc = window_->Document_;
-        // What the restore makes the panel write back is no edit of its own.
-        window_->Restoring_ = true;
-        window_->Selection_.clear();
-        window_->LastControl = nullptr;
-        if (document_) {
-            CustomError error;
-            ReadMenuForm(doc, forward ? afterText_ : beforeText_, error);
-        } else {
-            for (const ComponentState& state : forward ? after_ : before_)
-                doc.RestoreState(state);
-        }
-        window_->RestoreSelection(forward ? selectionAfter_ : selectionBefore_);
-        window_->Restoring_ = false;
-    }
-
-    TfrmDesignClassic* window_;
-    QString key_;
-    bool first_ = true;
-};
-
 // ============================================================== TfrmDesign
 
-TfrmDesign::TfrmDesign(QWidget* parent) : QWidget(parent) {}
-
-void TfrmDesign::ShowCaption(bool show)
+TfrmDesign::TfrmDesign(QWidget* parent, DesignDocument* design)
+    : QWidget(parent), Design_(design ? design : new DesignDocument(this))
 {
-    Document_.ShowCaption(show);
-    DecorationChanged();
 }
-
-void TfrmDesign::ShowSquare(bool square)
-{
-    Document_.ShowSquare(square);
-    DecorationChanged();
-}
-
-void TfrmDesign::ShowFlatBorder(bool flat)
-{
-    Document_.ShowFlatBorder(flat);
-    DecorationChanged();
-}
-
-void TfrmDesign::ShowBackGround(const std::string& bmpFile)
-{
-    Document_.ShowBackGround(bmpFile);
-    DecorationChanged();
-}
-
-void TfrmDesign::SetIgnoreColor(int32_t color) { Document_.SetIgnoreColor(color); }
 
 // ======================================================= TfrmDesignClassic
 
-TfrmDesignClassic::TfrmDesignClassic(QWidget* parent, TfrmMain* main, bool previewMode)
-    : TfrmDesign(parent), Main_(main), PreviewMode_(previewMode)
+TfrmDesignClassic::TfrmDesignClassic(QWidget* parent, TfrmMain* main, bool previewMode, DesignDocument* design)
+    : TfrmDesign(parent, design), Main_(main), PreviewMode_(previewMode)
 {
     setObjectName(QStringLiteral("frmDesignClassic"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(!previewMode);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    Properties_ = PreviewMode_ ? std::make_unique<PropertyPanel>() : PropertyPanels::Create(Main_, *this);
 
     PopupMenu_ = new QMenu(this);
     PopupMenu_->setObjectName(QStringLiteral("PopupMenu"));
@@ -215,45 +104,42 @@ TfrmDesignClassic::TfrmDesignClassic(QWidget* parent, TfrmMain* main, bool previ
     PopupMenu_->addSeparator()->setObjectName(QStringLiteral("TBXSeparatorItem1"));
     add("TBXItem3", QStringLiteral("Delete"), &TfrmDesignClassic::mnuDeleteClick);
 
-    UndoStack_ = new QUndoStack(this);
-    UndoStack_->setObjectName(QStringLiteral("UndoStack"));
     CreateEditActions();
+    connect(Design_, &DesignDocument::changed, this, [this] { DesignChanged(); });
+    connect(Design_, &DesignDocument::structureChanged, this, [this] {
+        Painter_.ClearCache();
+        DesignChanged();
+    });
+    connect(Design_, &DesignDocument::selectionChanged, this, [this] { SelectionShown(); });
+    connect(Design_, &DesignDocument::gridChanged, this, [this] { update(); });
+    connect(Design_, &DesignDocument::undoStackReplaced, this, [this] { ConnectUndoStack(); });
 
     // A new window, as its class creates it; a design window sits at 10, 10.
     if (!PreviewMode_)
-        Document_.Window().SetBounds(10, 10, Document_.Window().Width(), Document_.Window().Height());
+        Document().Window().SetBounds(10, 10, Document().Window().Width(), Document().Window().Height());
     SyncGeometry();
 }
 
 TfrmDesignClassic::~TfrmDesignClassic()
 {
-    // The stack goes first: its last signals must not reach a window half gone.
-    UndoStack_->disconnect(this);
-    delete UndoStack_;
+    // The document may outlive the window (the page's).
+    Design_->disconnect(this);
+    Design_->UndoStack()->disconnect(this);
 }
 
 bool TfrmDesignClassic::LoadMenuForm(const QString& path, CustomError* error)
 {
-    // A design read anew has nothing to undo.
-    UndoStack_->clear();
-    Selection_.clear();
-    LastControl = nullptr;
     Painter_.ClearCache();
-    PromptSink sink(this);
-    const bool ok = corvane::LoadMenuForm(Document_, HostPath::ToFsPath(path), sink, error);
+    const bool ok = Design_->Load(path, this, error);
     if (PreviewMode_) {
         // Centred over the main window; div truncates toward zero.
         if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
             const QRect g = owner->frameGeometry();
-            FormComponent& w = Document_.Window();
+            FormComponent& w = Document().Window();
             w.SetInt("Top", g.top() + g.height() / 2 - w.Height() / 2);
             w.SetInt("Left", g.left() + g.width() / 2 - w.Width() / 2);
         }
     }
-    // The grid would cover a background picture.
-    if (Document_.IsBackGround())
-        ShowGrid = false;
-    // Category file lists are drawn with every node expanded.
     SyncGeometry();
     update();
     UpdateEditActions();
@@ -262,32 +148,26 @@ bool TfrmDesignClassic::LoadMenuForm(const QString& path, CustomError* error)
 
 bool TfrmDesignClassic::SaveMenuForm(const QString& path)
 {
-    // The designer removes its selection before it writes.
-    ClearSelection();
-    PromptSink sink(this);
     // The clean state is the design as the project last saved it, which the
     // design page marks; the working copy is no save.
-    return corvane::SaveMenuForm(Document_, HostPath::ToFsPath(path), sink);
+    return Design_->Save(path, this);
 }
 
 void TfrmDesignClassic::RefreshDesign()
 {
-    // Controls the panel removed must not stay selected.
-    QList<FormComponent*> kept;
-    for (FormComponent* c : Selection_) {
-        bool alive = false;
-        Document_.ForEachControl([&](FormComponent& x) { alive = alive || &x == c; });
-        if (alive)
-            kept << c;
-    }
-    Selection_ = kept;
     SyncGeometry();
     update();
 }
 
+void TfrmDesignClassic::DesignChanged()
+{
+    // A drag keeps its own picture of the selection until it ends.
+    RefreshDesign();
+}
+
 void TfrmDesignClassic::SyncGeometry()
 {
-    const FormComponent& w = Document_.Window();
+    const FormComponent& w = Document().Window();
     const QSize size(qMax(1, w.Width()), qMax(1, w.Height()));
     if (PreviewMode_ && isWindow()) {
         if (size != this->size())
@@ -295,16 +175,8 @@ void TfrmDesignClassic::SyncGeometry()
         move(w.Left(), w.Top());
     } else if (size != this->size()) {
         resize(size);
-        // The document holds the size: every change of it passes here.
-        FormResize();
     }
     emit GeometryChanged();
-}
-
-void TfrmDesignClassic::DecorationChanged()
-{
-    SyncGeometry();
-    update();
 }
 
 // ----------------------------------------------------------------- painting
@@ -317,12 +189,12 @@ void TfrmDesignClassic::paintEvent(QPaintEvent* event)
     p.fillRect(dirty, PreviewMode_                      ? palette().color(QPalette::Window)
                       : parentWidget() && !isWindow() ? parentWidget()->palette().color(QPalette::Window)
                                                       : QColor(Qt::black));
-    Painter_.PaintWindow(p, Document_, dirty, ShowGrid && !PreviewMode_, GridSize);
+    Painter_.PaintWindow(p, Document(), dirty, Design_->ShowGrid() && !PreviewMode_, GridSize());
     if (PreviewMode_)
         return;
     // Handles: black for one selected control, grey corners for several.
-    const bool single = Selection_.size() == 1;
-    for (FormComponent* c : Selection_) {
+    const bool single = Selection().size() == 1;
+    for (FormComponent* c : Selection()) {
         const QRect r = ControlRect(*c);
         if (!WithHandles(r).intersects(dirty))
             continue;
@@ -354,9 +226,9 @@ QRect TfrmDesignClassic::HandleRect(const QRect& r, int handle) const
 
 int TfrmDesignClassic::HandleAt(QPoint pt) const
 {
-    if (Selection_.size() != 1)
+    if (Selection().size() != 1)
         return -1;
-    const QRect r = ControlRect(*Selection_.first());
+    const QRect r = ControlRect(*Selection().first());
     for (int h = 0; h < 8; ++h)
         if (HandleRect(r, h).adjusted(-1, -1, 1, 1).contains(pt))
             return h;
@@ -391,8 +263,8 @@ FormComponent* TfrmDesignClassic::ControlAt(QPoint pt) const
         return nullptr;
     };
     const QPoint origin = ClientOrigin();
-    const FormComponent& w = Document_.Window();
-    const int border = MenuWindowMetrics::Of(Document_).border;
+    const FormComponent& w = Document().Window();
+    const int border = MenuWindowMetrics::Of(Document()).border;
     const QRect client(origin, QPoint(w.Width() - 1 - border, w.Height() - 1 - border));
     if (!client.contains(pt))
         return nullptr;
@@ -435,7 +307,7 @@ bool TfrmDesignClassic::FormDesigner1Message(QPoint pt)
     // The window that receives the press: a windowed control gets it
     // itself; a label or a picture has no window, so the panel or the
     // window under it gets it.
-    FormComponent& window = Document_.Window();
+    FormComponent& window = Document().Window();
     const FormComponent* receiver = ControlAt(pt);
     while (receiver && !receiver->IsWindowed())
         receiver = receiver->Parent();
@@ -445,7 +317,7 @@ bool TfrmDesignClassic::FormDesigner1Message(QPoint pt)
     if (receiver == &window)
         return DrawControl(window, client.x(), client.y());
     if (FormComponent* panel = FindPanelAt(window, receiver)) {
-        const QPoint local = pt - MenuPainter::ContainerOrigin(Document_, *panel);
+        const QPoint local = pt - MenuPainter::ContainerOrigin(Document(), *panel);
         return DrawControl(*panel, local.x(), local.y());
     }
     return DrawControl(window, client.x(), client.y());
@@ -454,104 +326,78 @@ bool TfrmDesignClassic::FormDesigner1Message(QPoint pt)
 bool TfrmDesignClassic::DrawControl(FormComponent& parent, int x, int y)
 {
     BeginEdit(QStringLiteral("Place ") + PendingControlKind());
-    FormComponent* c = Document_.CreateControl(DiscText::FromQString(PendingControlKind()), parent, x, y);
-    if (c)
-        LastControl = c;
+    FormComponent* c = Document().CreateControl(DiscText::FromQString(PendingControlKind()), parent, Snap(x), Snap(y));
+    if (c) {
+        Design_->LastControl = c;
+        StartAsPlaced(*c);
+    }
     EndEdit();
     SyncGeometry();
     ShowControl();
+    // The new control is the one to work on.
+    if (c)
+        SelectControl(c);
     return c != nullptr;
 }
 
-void TfrmDesignClassic::UncheckPalette()
+void TfrmDesignClassic::StartAsPlaced(FormComponent& c)
 {
-    if (Main_)
-        ControlPalette::Uncheck(*Main_);
+    // Words on a label or a link start without a box of their own: the
+    // label transparent, the link in its container's colour (the player
+    // paints a link's background), both as large as their text.
+    const bool label = c.ClassName() == "TCoolLabel";
+    if (!label && c.ClassName() != "TKyLink")
+        return;
+    if (label)
+        c.SetBool("Transparent", true);
+    else if (const FormComponent* parent = c.Parent(); parent && parent->Has("Color"))
+        c.SetColor("Color", parent->GetColor("Color"));
+    const QFontMetrics metrics(ToQFont(c));
+    const QString caption = FormText::ToQString(c.Caption());
+    c.SetInt("Width", qMax(1, metrics.horizontalAdvance(caption) + 2));
+    c.SetInt("Height", qMax(1, metrics.height() + 2));
+}
+
+void TfrmDesignClassic::mnuSizeToPictureClick()
+{
+    FormComponent* c = Selection().size() == 1 ? Selection().first() : nullptr;
+    const QSize size = c ? PictureSize(*c) : QSize();
+    if (size.isEmpty())
+        return;
+    BeginEdit(CommandText(QStringLiteral("Size to Picture"), {c}), {c});
+    SetBoundsTracked(*c, c->Left(), c->Top(), size.width(), size.height());
+    EndEdit();
+}
+
+QSize TfrmDesignClassic::PictureSize(const FormComponent& c)
+{
+    if (c.ClassName() != "TKyImage")
+        return QSize();
+    const std::string picture = c.GetPicture();
+    if (picture.empty())
+        return QSize();
+    QImageReader reader;
+    QByteArray bytes = QByteArray::fromStdString(picture);
+    QBuffer buffer(&bytes);
+    reader.setDevice(&buffer);
+    return reader.size();
 }
 
 void TfrmDesignClassic::ShowControl()
 {
-    if (LastControl) {
-        UncheckPalette();
+    if (Design_->LastControl) {
         SetPendingControlKind(QString());
-        update(WithHandles(ControlRect(*LastControl)));
+        emit ControlPlaced();
+        update(WithHandles(ControlRect(*Design_->LastControl)));
     }
-    UnlockDesigner();
 }
 
 // ------------------------------------------------------------ notifications
 
-void TfrmDesignClassic::SelectionChanged()
+void TfrmDesignClassic::SelectionShown()
 {
     update();
-    FormDesigner1SelectControl(Selection_.isEmpty() ? nullptr : Selection_.first());
-}
-
-void TfrmDesignClassic::SelectControl(FormComponent* control, bool add)
-{
-    if (!control) {
-        ClearSelection();
-        return;
-    }
-    if (!add)
-        Selection_.clear();
-    if (!Selection_.contains(control))
-        Selection_ << control;
-    SelectionChanged();
-}
-
-void TfrmDesignClassic::ClearSelection()
-{
-    const bool had = !Selection_.isEmpty();
-    Selection_.clear();
-    if (had)
-        update();
-    FormDesigner1SelectControl(nullptr);
-}
-
-void TfrmDesignClassic::FormDesigner1SelectControl(FormComponent* control)
-{
-    if (PreviewMode_)
-        return;
-    Properties_->ClearProperties();
-    UpdateDeleteButton();
     UpdateEditActions();
-    if (!control) {
-        Properties_->ShowProperties(nullptr);
-        RowsLocked = false;
-    } else if (Selection_.size() == 1) {
-        Properties_->ShowProperties(control);
-        update(WithHandles(ControlRect(*control)));
-        RowsLocked = true;
-    } else {
-        Properties_->ShowControls(std::vector<FormComponent*>(Selection_.begin(), Selection_.end()));
-        RowsLocked = true;
-    }
-}
-
-void TfrmDesignClassic::UpdateDeleteButton()
-{
-    if (Main_)
-        if (QAction* del = ControlPalette::DeleteItem(*Main_))
-            del->setEnabled(!Selection_.isEmpty());
-}
-
-void TfrmDesignClassic::FormDesigner1MoveSizeControl(FormComponent* control)
-{
-    if (PreviewMode_ || !control)
-        return;
-    Properties_->SetPropertyText(QStringLiteral("Width"), QString::number(control->Width()));
-    Properties_->SetPropertyText(QStringLiteral("Height"), QString::number(control->Height()));
-    Properties_->SetPropertyText(QStringLiteral("Left"), QString::number(control->Left()));
-    Properties_->SetPropertyText(QStringLiteral("Top"), QString::number(control->Top()));
-}
-
-void TfrmDesignClassic::FormResize()
-{
-    if (PreviewMode_ || RowsLocked)
-        return;
-    Properties_->SetPropertyText(QStringLiteral("Width"), QString::number(Document_.Window().Width()));
-    Properties_->SetPropertyText(QStringLiteral("Height"), QString::number(Document_.Window().Height()));
 }
 
 void TfrmDesignClassic::focusInEvent(QFocusEvent* event)
@@ -569,58 +415,38 @@ void TfrmDesignClassic::FormActivate()
 
 void TfrmDesignClassic::mnuBringtoFrontClick()
 {
-    if (Selection_.isEmpty())
+    if (Selection().isEmpty())
         return;
-    BeginEdit(CommandText(QStringLiteral("Bring To Front"), Selection_));
-    for (FormComponent* c : Selection_)
-        Document_.BringToFront(*c);
+    BeginEdit(CommandText(QStringLiteral("Bring To Front"), Selection()));
+    for (FormComponent* c : Selection())
+        Document().BringToFront(*c);
     EndEdit();
     update();
 }
 
 void TfrmDesignClassic::mnuSendToBackClick()
 {
-    if (Selection_.isEmpty())
+    if (Selection().isEmpty())
         return;
-    BeginEdit(CommandText(QStringLiteral("Send To Back"), Selection_));
+    BeginEdit(CommandText(QStringLiteral("Send To Back"), Selection()));
     // Backwards, so that several controls keep their order among themselves.
-    for (auto it = Selection_.rbegin(); it != Selection_.rend(); ++it)
-        Document_.SendToBack(**it);
+    for (auto it = Selection().rbegin(); it != Selection().rend(); ++it)
+        Document().SendToBack(**it);
     EndEdit();
     update();
 }
 
 void TfrmDesignClassic::mnuDeleteClick()
 {
-    if (Selection_.isEmpty())
-        return;
-    const QList<FormComponent*> doomed = Selection_;
-    BeginEdit(CommandText(QStringLiteral("Delete"), doomed));
-    Selection_.clear();
-    for (FormComponent* c : doomed) {
-        // A control inside a selected panel goes with the panel.
-        bool withPanel = false;
-        for (FormComponent* other : doomed)
-            withPanel = withPanel || (other != c && Inside(c, other));
-        if (withPanel)
-            continue;
-        if (LastControl && Inside(LastControl, c))
-            LastControl = nullptr;
-        Document_.RemoveComponent(*c);
-    }
-    EndEdit();
-    if (Main_)
-        if (QAction* del = ControlPalette::DeleteItem(*Main_))
-            del->setChecked(false);
+    Design_->DeleteSelection();
     update();
-    FormDesigner1SelectControl(nullptr);
 }
 
 // --------------------------------------------------------------- the mouse
 
 int TfrmDesignClassic::Snap(int v) const
 {
-    return corvane::SnapToGrid(v, SnapToGrid ? GridSize : 0);
+    return corvane::SnapToGrid(v, Design_->SnapToGrid() ? GridSize() : 0);
 }
 
 void TfrmDesignClassic::mousePressEvent(QMouseEvent* event)
@@ -639,12 +465,26 @@ void TfrmDesignClassic::mousePressEvent(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     const QPoint pt = event->position().toPoint();
     // The designer reports the press first: a pending palette control is
-    // placed by it.
-    if (event->button() == Qt::LeftButton && FormDesigner1Message(pt))
+    // placed by it, and a drag before the release gives it its size. The
+    // placing and the sizing are one command.
+    if (event->button() == Qt::LeftButton && !PendingControlKind().isEmpty()) {
+        BeginEdit(QStringLiteral("Place ") + PendingControlKind());
+        if (FormDesigner1Message(pt) && Design_->LastControl) {
+            FormComponent& c = *Design_->LastControl;
+            Drag_ = Drag::Place;
+            DragButton_ = Qt::LeftButton;
+            DragStart_ = DragNow_ = pt;
+            DragEdit_ = true;
+            Moved_ = false;
+            DragOrigins_ = {QRect(c.Left(), c.Top(), c.Width(), c.Height())};
+            return;
+        }
+        EndEdit();
         return;
-    if (Locked_)
+    }
+    if (DesignerLocked())
         return;
-    FormComponent& w = Document_.Window();
+    FormComponent& w = Document().Window();
     DragStart_ = DragNow_ = pt;
     DragButton_ = event->button();
     Moved_ = false;
@@ -672,15 +512,16 @@ void TfrmDesignClassic::mousePressEvent(QMouseEvent* event)
         return;
     } else if (hit) {
         if (adding && event->button() == Qt::LeftButton) {
-            if (Selection_.contains(hit)) {
-                Selection_.removeAll(hit);
+            if (Selection().contains(hit)) {
+                QList<FormComponent*> rest = Selection();
+                rest.removeAll(hit);
                 update(WithHandles(ControlRect(*hit)));
-                SelectionChanged();
+                SetSelection(rest);
                 Drag_ = Drag::None;
                 return;
             }
             SelectControl(hit, true);
-        } else if (!Selection_.contains(hit)) {
+        } else if (!Selection().contains(hit)) {
             SelectControl(hit);
         }
         Drag_ = event->button() == Qt::LeftButton ? Drag::Move : Drag::None;
@@ -691,9 +532,9 @@ void TfrmDesignClassic::mousePressEvent(QMouseEvent* event)
         Drag_ = event->button() == Qt::LeftButton ? Drag::Band : Drag::None;
     }
     DragOrigins_.clear();
-    for (FormComponent* c : Selection_)
+    for (FormComponent* c : Selection())
         DragOrigins_ << QRect(c->Left(), c->Top(), c->Width(), c->Height());
-    DragScreen_ = Selection_.isEmpty() ? QRect() : ControlRect(*Selection_.first());
+    DragScreen_ = Selection().isEmpty() ? QRect() : ControlRect(*Selection().first());
     if (event->button() == Qt::RightButton) {
         Drag_ = Drag::None;
         PopupPoint_ = pt;
@@ -717,8 +558,8 @@ QPoint TfrmDesignClassic::GuideSnap(const QPoint& rawDelta, int dx, int dy)
         update(QRect(l.p1(), l.p2()).normalized().adjusted(-1, -1, 1, 1));
     Guides_.clear();
     std::vector<corvane::DesignRect> others;
-    Document_.ForEachControl([&](FormComponent& c) {
-        for (FormComponent* s : Selection_)
+    Document().ForEachControl([&](FormComponent& c) {
+        for (FormComponent* s : Selection())
             if (Inside(&c, s))
                 return;
         others.push_back(ToDesignRect(ControlRect(c)));
@@ -739,13 +580,13 @@ void TfrmDesignClassic::mouseMoveEvent(QMouseEvent* event)
         return;
     if (Drag_ == Drag::None) {
         // Cursor feedback for the grips.
-        const FormComponent& w = Document_.Window();
+        const FormComponent& w = Document().Window();
         const bool right = pt.x() >= w.Width() - WindowEdge, bottom = pt.y() >= w.Height() - WindowEdge;
-        const int h = Locked_ ? -1 : HandleAt(pt);
+        const int h = DesignerLocked() ? -1 : HandleAt(pt);
         static const Qt::CursorShape handleCursors[8] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
                                                          Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                                          Qt::SizeBDiagCursor, Qt::SizeHorCursor};
-        if (Locked_)
+        if (DesignerLocked())
             setCursor(Qt::CrossCursor);
         else if (right && bottom)
             setCursor(Qt::SizeFDiagCursor);
@@ -776,17 +617,17 @@ void TfrmDesignClassic::mouseMoveEvent(QMouseEvent* event)
     }
     DragNow_ = pt;
     // One command for the whole drag.
-    if (!DragEdit_) {
+    if (!DragEdit_ && Drag_ != Drag::Place) {
         DragEdit_ = true;
         if (Drag_ == Drag::WindowSize)
-            BeginEdit(QStringLiteral("Size Window"), {&Document_.Window()});
+            BeginEdit(QStringLiteral("Size Window"), {&Document().Window()});
         else if (Drag_ == Drag::Move)
-            BeginEdit(CommandText(QStringLiteral("Move"), Selection_), Selection_, true);
+            BeginEdit(CommandText(QStringLiteral("Move"), Selection()), Selection(), true);
         else
-            BeginEdit(CommandText(QStringLiteral("Size"), Selection_), Selection_);
+            BeginEdit(CommandText(QStringLiteral("Size"), Selection()), Selection());
     }
     if (Drag_ == Drag::WindowSize) {
-        FormComponent& w = Document_.Window();
+        FormComponent& w = Document().Window();
         const int width = DragStart_.x() >= WindowOrigin_.width() - WindowEdge ? qMax(40, WindowOrigin_.width() + delta.x())
                                                                                  : w.Width();
         const int height = DragStart_.y() >= WindowOrigin_.height() - WindowEdge
@@ -799,8 +640,17 @@ void TfrmDesignClassic::mouseMoveEvent(QMouseEvent* event)
         update();
         return;
     }
-    if (Selection_.isEmpty() || DragOrigins_.size() != Selection_.size())
+    if (Selection().isEmpty() || DragOrigins_.size() != Selection().size())
         return;
+    if (Drag_ == Drag::Place) {
+        // The press is the top-left corner, the pointer the bottom-right.
+        const QRect& o = DragOrigins_.first();
+        const int right = qMax(o.left() + 1, Snap(o.left() + qMax(0, delta.x())));
+        const int bottom = qMax(o.top() + 1, Snap(o.top() + qMax(0, delta.y())));
+        SetBoundsTracked(*Selection().first(), o.left(), o.top(), right - o.left(), bottom - o.top());
+        SyncGeometry();
+        return;
+    }
     if (Drag_ == Drag::Move) {
         // The first control snaps to the grid, or to the lines of the
         // controls near it; the others keep their distance.
@@ -810,9 +660,9 @@ void TfrmDesignClassic::mouseMoveEvent(QMouseEvent* event)
         const QPoint guided = GuideSnap(delta, dx, dy);
         dx = guided.x();
         dy = guided.y();
-        for (int i = 0; i < Selection_.size(); ++i) {
+        for (int i = 0; i < Selection().size(); ++i) {
             const QRect& o = DragOrigins_[i];
-            SetBoundsTracked(*Selection_[i], o.left() + dx, o.top() + dy, o.width(), o.height());
+            SetBoundsTracked(*Selection()[i], o.left() + dx, o.top() + dy, o.width(), o.height());
         }
         return;
     }
@@ -828,7 +678,7 @@ void TfrmDesignClassic::mouseMoveEvent(QMouseEvent* event)
         t = qMin(Snap(o.top() + delta.y()), b - 1);
     if (h == 4 || h == 5 || h == 6)
         b = qMax(Snap(b + delta.y()), t + 1);
-    SetBoundsTracked(*Selection_.first(), l, t, r - l, b - t);
+    SetBoundsTracked(*Selection().first(), l, t, r - l, b - t);
 }
 
 void TfrmDesignClassic::mouseReleaseEvent(QMouseEvent* event)
@@ -856,23 +706,23 @@ FormComponent* TfrmDesignClassic::PanelUnder(QPoint pt, const QList<FormComponen
         }
         return nullptr;
     };
-    return search(Document_.Window());
+    return search(Document().Window());
 }
 
 void TfrmDesignClassic::Reparent(const QPoint& drop)
 {
     // The panel under the pointer takes the dragged controls; a panel is
     // never dropped into itself or what it holds.
-    const QList<FormComponent*> moving = TopLevelSelection();
+    const QList<FormComponent*> moving = Design_->TopLevelSelection();
     FormComponent* target = PanelUnder(drop, moving);
-    FormComponent& into = target ? *target : Document_.Window();
+    FormComponent& into = target ? *target : Document().Window();
     for (FormComponent* c : moving) {
         if (c->Parent() == &into)
             continue;
         const QPoint screen = ControlRect(*c).topLeft();
-        if (!Document_.MoveControl(*c, into, into.Children().size()))
+        if (!Document().MoveControl(*c, into, into.Children().size()))
             continue;
-        const QPoint local = screen - MenuPainter::ContainerOrigin(Document_, into);
+        const QPoint local = screen - MenuPainter::ContainerOrigin(Document(), into);
         c->SetInt("Left", local.x());
         c->SetInt("Top", local.y());
     }
@@ -892,26 +742,26 @@ void TfrmDesignClassic::EndDrag()
         const QRect band = QRect(DragStart_, DragNow_).normalized();
         update(band.adjusted(-1, -1, 1, 1));
         FormComponent* toggle = BandToggle_;
-        const FormComponent& container = BandContainer_ ? *BandContainer_ : Document_.Window();
+        const FormComponent& container = BandContainer_ ? *BandContainer_ : Document().Window();
         BandContainer_ = BandToggle_ = nullptr;
         if (band.width() < DragThreshold && band.height() < DragThreshold) {
             if (toggle) {
-                if (Selection_.contains(toggle))
-                    Selection_.removeAll(toggle);
+                QList<FormComponent*> next = Selection();
+                if (next.contains(toggle))
+                    next.removeAll(toggle);
                 else
-                    Selection_ << toggle;
-                SelectionChanged();
+                    next << toggle;
+                SetSelection(next);
             }
             return;
         }
-        QList<FormComponent*> picked = DragAdds_ ? Selection_ : QList<FormComponent*>();
+        QList<FormComponent*> picked = DragAdds_ ? Selection() : QList<FormComponent*>();
         for (FormComponent* c : container.Controls())
             if (ControlRect(*c).intersects(band) && !picked.contains(c))
                 picked << c;
         // (Two empty lists are not compared: Qt would pass null to memcmp.)
-        if (!(picked.isEmpty() && Selection_.isEmpty()) && picked != Selection_) {
-            Selection_ = picked;
-            SelectionChanged();
+        if (!(picked.isEmpty() && Selection().isEmpty()) && picked != Selection()) {
+            SetSelection(picked);
         }
         return;
     }
@@ -920,39 +770,111 @@ void TfrmDesignClassic::EndDrag()
         bool restructured = false;
         if (drag == Drag::Move && Moved_) {
             QList<FormComponent*> parents;
-            for (FormComponent* c : Selection_)
+            for (FormComponent* c : Selection())
                 parents << c->Parent();
             Reparent(DragNow_);
-            for (int i = 0; i < Selection_.size(); ++i)
-                restructured = restructured || parents[i] != Selection_[i]->Parent();
+            for (int i = 0; i < Selection().size(); ++i)
+                restructured = restructured || parents[i] != Selection()[i]->Parent();
             if (restructured)
                 update();
         }
         EndEdit(QString(), restructured);
     }
-    if (!Moved_)
-        return;
-    if (drag == Drag::Move || drag == Drag::Size)
-        ReportMoveSize();
 }
 
-void TfrmDesignClassic::ReportMoveSize()
+// ------------------------------------------------------- the main editors
+
+void TfrmDesignClassic::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // One control's rows take the new numbers; the rows several controls
-    // share are shown anew (writing one's numbers would set them on all).
-    if (Selection_.size() == 1)
-        FormDesigner1MoveSizeControl(Selection_.first());
-    else if (Selection_.size() > 1)
-        FormDesigner1SelectControl(Selection_.first());
+    if (PreviewMode_ || DesignerLocked() || event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    FormComponent* c = ControlAt(event->position().toPoint());
+    if (!c)
+        return;
+    SelectControl(c);
+    // A button is there for what it does; words are there to be read.
+    if (c->ClassName() == "TKyButton") {
+        // The dialog opens once the click is over, not inside its handler.
+        QPointer<TfrmDesignClassic> self(this);
+        const std::vector<int> path = Document().PathOf(*c);
+        QTimer::singleShot(0, this, [self, path] {
+            if (self)
+                if (FormComponent* target = self->Document().AtPath(path))
+                    self->EditAction(*target);
+        });
+    } else if (c->ClassName() == "TCoolLabel" || c->ClassName() == "TKyLink" || c->ClassName() == "TdxfGroupBox") {
+        EditCaption(*c);
+    }
+}
+
+void TfrmDesignClassic::EditAction(FormComponent& c)
+{
+    BeginEdit(CommandText(QStringLiteral("Set Action"), {&c}), {&c});
+    EditControlAction(Main_ ? static_cast<QWidget*>(Main_) : this, ActionFileTitles(Main_ ? &Main_->Store() : nullptr),
+                      c, {&c});
+    EndEdit();
+}
+
+void TfrmDesignClassic::EditCaption(FormComponent& c)
+{
+    delete CaptionEditor_;
+    auto* editor = new QLineEdit(this);
+    editor->setObjectName(QStringLiteral("CaptionEditor"));
+    editor->setText(FormText::ToQString(c.Caption()));
+    editor->selectAll();
+    editor->setFont(ToQFont(c));
+    const QRect r = ControlRect(c);
+    editor->setGeometry(r.left(), r.top(), qMax(r.width(), 60), qMax(r.height(), editor->sizeHint().height()));
+    editor->installEventFilter(this);
+    CaptionPath_ = Document().PathOf(c);
+    CaptionEditor_ = editor;
+    connect(editor, &QLineEdit::returnPressed, this, [this] { EndCaptionEdit(true); });
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmDesignClassic::EndCaptionEdit(bool commit)
+{
+    QLineEdit* editor = CaptionEditor_;
+    if (!editor)
+        return;
+    CaptionEditor_ = nullptr;
+    const QString text = editor->text();
+    editor->removeEventFilter(this);
+    editor->hide();
+    editor->deleteLater();
+    setFocus(Qt::OtherFocusReason);
+    FormComponent* c = commit ? Document().AtPath(CaptionPath_) : nullptr;
+    if (!c || FormText::ToQString(c->Caption()) == text)
+        return;
+    BeginEdit(CommandText(QStringLiteral("Set Text"), {c}), {c});
+    c->SetString("Caption", FormText::FromQString(text));
+    EndEdit();
+}
+
+bool TfrmDesignClassic::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == CaptionEditor_) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            EndCaptionEdit(false);
+            return true;
+        }
+        // Leaving the editor keeps what was typed, as Enter does.
+        if (event->type() == QEvent::FocusOut) {
+            QTimer::singleShot(0, this, [this] { EndCaptionEdit(true); });
+        }
+    }
+    return TfrmDesign::eventFilter(watched, event);
 }
 
 // ------------------------------------------------------------- the keyboard
 
 void TfrmDesignClassic::MoveSelection(int dx, int dy, int dw, int dh)
 {
-    for (FormComponent* c : Selection_)
+    for (FormComponent* c : Selection())
         SetBoundsTracked(*c, c->Left() + dx, c->Top() + dy, qMax(1, c->Width() + dw), qMax(1, c->Height() + dh));
-    ReportMoveSize();
 }
 
 void TfrmDesignClassic::keyPressEvent(QKeyEvent* event)
@@ -962,7 +884,7 @@ void TfrmDesignClassic::keyPressEvent(QKeyEvent* event)
             close();
         return;
     }
-    if (Locked_ || Selection_.isEmpty()) {
+    if (DesignerLocked() || Selection().isEmpty()) {
         QWidget::keyPressEvent(event);
         return;
     }
@@ -979,13 +901,13 @@ void TfrmDesignClassic::keyPressEvent(QKeyEvent* event)
     }
     // With the grid on, an arrow goes to the next grid line (Ctrl: one
     // pixel); the first selected control decides, the others follow.
-    const FormComponent& first = *Selection_.first();
-    if (SnapToGrid && GridSize > 1 && !(event->modifiers() & Qt::ControlModifier)) {
+    const FormComponent& first = *Selection().first();
+    if (Design_->SnapToGrid() && GridSize() > 1 && !(event->modifiers() & Qt::ControlModifier)) {
         const auto next = [this](int v, int dir) {
-            const int below = (v >= 0 ? v / GridSize : -((-v + GridSize - 1) / GridSize)) * GridSize;
+            const int below = (v >= 0 ? v / GridSize() : -((-v + GridSize() - 1) / GridSize())) * GridSize();
             if (dir > 0)
-                return below + GridSize;
-            return below == v ? v - GridSize : below;
+                return below + GridSize();
+            return below == v ? v - GridSize() : below;
         };
         if (size) {
             if (dx)
@@ -1000,7 +922,7 @@ void TfrmDesignClassic::keyPressEvent(QKeyEvent* event)
         }
     }
     // Nudges of the same selection make one command.
-    BeginEdit(CommandText(size ? QStringLiteral("Size") : QStringLiteral("Move"), Selection_), Selection_);
+    BeginEdit(CommandText(size ? QStringLiteral("Size") : QStringLiteral("Move"), Selection()), Selection());
     if (size)
         MoveSelection(0, 0, dx, dy);
     else
@@ -1010,89 +932,27 @@ void TfrmDesignClassic::keyPressEvent(QKeyEvent* event)
 
 // ------------------------------------------------------------------- undo
 
-QString TfrmDesignClassic::CommandText(const QString& verb, const QList<FormComponent*>& controls)
-{
-    if (controls.size() == 1)
-        return verb + QLatin1Char(' ') + DiscText::ToQString(controls.first()->Name());
-    return verb + QStringLiteral(" %1 Controls").arg(controls.size());
-}
-
-void TfrmDesignClassic::BeginEdit(const QString& text, const QList<FormComponent*>& touched, bool mayRestructure)
-{
-    if (EditDepth_++ > 0 || Restoring_)
-        return;
-    Edit_ = std::make_unique<PendingEdit>();
-    Edit_->text = text;
-    Edit_->document = touched.isEmpty();
-    if (Edit_->document || mayRestructure)
-        Edit_->beforeText = ComposeMenuForm(Document_);
-    for (FormComponent* c : touched)
-        Edit_->before.push_back(Document_.CaptureState(*c));
-    for (FormComponent* c : Selection_)
-        Edit_->selection << Document_.PathOf(*c);
-}
-
-void TfrmDesignClassic::EndEdit(const QString& mergeKey, bool structural)
-{
-    if (EditDepth_ == 0 || --EditDepth_ > 0 || !Edit_)
-        return;
-    std::unique_ptr<PendingEdit> edit = std::move(Edit_);
-    auto command = std::make_unique<DesignCommand>(*this, edit->text, mergeKey);
-    if (edit->document || structural) {
-        command->document_ = true;
-        command->afterText_ = ComposeMenuForm(Document_);
-        if (command->afterText_ == edit->beforeText)
-            return;
-        command->beforeText_ = std::move(edit->beforeText);
-    } else {
-        bool changed = false;
-        for (const ComponentState& before : edit->before) {
-            FormComponent* c = Document_.AtPath(before.path);
-            command->after_.push_back(c ? Document_.CaptureState(*c) : before);
-            changed = changed || !(command->after_.back() == before);
-        }
-        if (!changed)
-            return;
-        command->before_ = std::move(edit->before);
-    }
-    command->selectionBefore_ = edit->selection;
-    for (FormComponent* c : Selection_)
-        command->selectionAfter_ << Document_.PathOf(*c);
-    UndoStack_->push(command.release());
-}
-
-void TfrmDesignClassic::RestoreSelection(const QList<std::vector<int>>& paths)
-{
-    Selection_.clear();
-    for (const auto& path : paths)
-        if (FormComponent* c = Document_.AtPath(path); c && c->IsControl())
-            Selection_ << c;
-    Painter_.ClearCache();
-    SyncGeometry();
-    update();
-    FormDesigner1SelectControl(Selection_.isEmpty() ? nullptr : Selection_.first());
-}
-
 void TfrmDesignClassic::mnuUndoClick()
 {
-    if (!InEdit() && Drag_ == Drag::None)
-        UndoStack_->undo();
+    if (Drag_ == Drag::None)
+        Design_->Undo();
 }
 
 void TfrmDesignClassic::mnuRedoClick()
 {
-    if (!InEdit() && Drag_ == Drag::None)
-        UndoStack_->redo();
+    if (Drag_ == Drag::None)
+        Design_->Redo();
 }
 
 void TfrmDesignClassic::ConnectUndoStack()
 {
-    auto follow = [this] {
-        UndoAction_->setEnabled(UndoStack_->canUndo());
-        RedoAction_->setEnabled(UndoStack_->canRedo());
-        UndoAction_->setText(UndoStack_->canUndo() ? QStringLiteral("&Undo ") + UndoStack_->undoText()
+    QUndoStack* stack = UndoStack();
+    auto follow = [this, stack] {
+        UndoAction_->setEnabled(stack->canUndo());
+        RedoAction_->setEnabled(stack->canRedo());
+        UndoAction_->setText(stack->canUndo() ? QStringLiteral("&Undo ") + stack->undoText()
                                                    : QStringLiteral("&Undo"));
-        RedoAction_->setText(UndoStack_->canRedo() ? QStringLiteral("&Redo ") + UndoStack_->redoText()
+        RedoAction_->setText(stack->canRedo() ? QStringLiteral("&Redo ") + stack->redoText()
                                                    : QStringLiteral("&Redo"));
         // The tool bar's buttons keep a fixed caption, so the buttons beside
         // them stay where a click is aimed; the tip names the command.
@@ -1101,55 +961,16 @@ void TfrmDesignClassic::ConnectUndoStack()
         UndoAction_->setToolTip(QString(UndoAction_->text()).remove(QLatin1Char('&')));
         RedoAction_->setToolTip(QString(RedoAction_->text()).remove(QLatin1Char('&')));
     };
-    connect(UndoStack_, &QUndoStack::indexChanged, this, follow);
-    connect(UndoStack_, &QUndoStack::cleanChanged, this, follow);
+    connect(stack, &QUndoStack::indexChanged, this, follow);
+    connect(stack, &QUndoStack::cleanChanged, this, follow);
     follow();
-}
-
-QUndoStack* TfrmDesignClassic::TakeUndoHistory()
-{
-    QUndoStack* history = UndoStack_;
-    history->disconnect(this);
-    history->setParent(nullptr);
-    UndoStack_ = new QUndoStack(this);
-    UndoStack_->setObjectName(QStringLiteral("UndoStack"));
-    ConnectUndoStack();
-    return history;
-}
-
-void TfrmDesignClassic::AdoptUndoHistory(QUndoStack* history)
-{
-    for (int i = 0; i < history->count(); ++i)
-        static_cast<DesignCommand*>(const_cast<QUndoCommand*>(history->command(i)))->Retarget(*this);
-    UndoStack_->disconnect(this);
-    delete UndoStack_;
-    UndoStack_ = history;
-    UndoStack_->setParent(this);
-    UndoStack_->setObjectName(QStringLiteral("UndoStack"));
-    ConnectUndoStack();
 }
 
 // -------------------------------------------------------------- clipboard
 
-QList<FormComponent*> TfrmDesignClassic::TopLevelSelection() const
-{
-    // In the order of the document, so that pasted controls stack as the
-    // copied ones did.
-    QList<FormComponent*> out;
-    Document_.ForEachControl([&](FormComponent& c) {
-        if (!Selection_.contains(&c))
-            return;
-        for (FormComponent* p = c.Parent(); p; p = p->Parent())
-            if (Selection_.contains(p))
-                return;
-        out << &c;
-    });
-    return out;
-}
-
 void TfrmDesignClassic::mnuCopyClick()
 {
-    const QList<FormComponent*> top = TopLevelSelection();
+    const QList<FormComponent*> top = Design_->TopLevelSelection();
     if (top.isEmpty())
         return;
     const std::vector<const FormComponent*> controls(top.begin(), top.end());
@@ -1158,10 +979,10 @@ void TfrmDesignClassic::mnuCopyClick()
 
 void TfrmDesignClassic::mnuCutClick()
 {
-    if (Selection_.isEmpty())
+    if (Selection().isEmpty())
         return;
     mnuCopyClick();
-    BeginEdit(CommandText(QStringLiteral("Cut"), Selection_));
+    BeginEdit(CommandText(QStringLiteral("Cut"), Selection()));
     mnuDeleteClick();
     EndEdit();
 }
@@ -1169,7 +990,7 @@ void TfrmDesignClassic::mnuCutClick()
 void TfrmDesignClassic::PasteText(const std::string& text, FormComponent& parent, QPoint offset, bool atPoint)
 {
     BeginEdit(QStringLiteral("Paste"));
-    const std::vector<FormComponent*> added = PasteControls(Document_, parent, text);
+    const std::vector<FormComponent*> added = PasteControls(Document(), parent, text);
     QPoint shift = offset;
     if (atPoint && !added.empty()) {
         int left = added.front()->Left(), top = added.front()->Top();
@@ -1178,7 +999,7 @@ void TfrmDesignClassic::PasteText(const std::string& text, FormComponent& parent
             top = qMin(top, c->Top());
         }
         shift = offset - QPoint(left, top);
-    } else if (!added.empty() && &parent != &Document_.Window()) {
+    } else if (!added.empty() && &parent != &Document().Window()) {
         // Into a panel: never outside what it shows.
         corvane::PasteBox group{added.front()->Left(), added.front()->Top(), 0, 0};
         int right = group.left, bottom = group.top;
@@ -1190,7 +1011,7 @@ void TfrmDesignClassic::PasteText(const std::string& text, FormComponent& parent
         }
         group.width = right - group.left;
         group.height = bottom - group.top;
-        const corvane::PasteShift step = corvane::PasteIntoPanel(group, parent.Width(), parent.Height(), GridSize);
+        const corvane::PasteShift step = corvane::PasteIntoPanel(group, parent.Width(), parent.Height(), GridSize());
         shift = QPoint(step.dx, step.dy);
     }
     for (FormComponent* c : added) {
@@ -1198,38 +1019,36 @@ void TfrmDesignClassic::PasteText(const std::string& text, FormComponent& parent
         c->SetInt("Top", c->Top() + shift.y());
     }
     if (!added.empty()) {
-        Selection_ = QList<FormComponent*>(added.begin(), added.end());
-        if (Edit_ && EditDepth_ == 1)
-            Edit_->text = CommandText(QStringLiteral("Paste"), Selection_);
+        SetSelection(QList<FormComponent*>(added.begin(), added.end()));
+        Design_->RenameEdit(CommandText(QStringLiteral("Paste"), Selection()));
     }
     EndEdit();
     if (added.empty())
         return;
-    LastControl = added.back();
+    Design_->LastControl = added.back();
     SyncGeometry();
-    SelectionChanged();
 }
 
 void TfrmDesignClassic::mnuPasteClick()
 {
     const std::string text = DiscText::FromQString(QGuiApplication::clipboard()->text());
     // Into the one selected panel, else onto the window.
-    FormComponent& parent = Selection_.size() == 1 && Selection_.first()->IsContainer() ? *Selection_.first()
-                                                                                        : Document_.Window();
-    PasteText(text, parent, QPoint(GridSize, GridSize), false);
+    FormComponent& parent = Selection().size() == 1 && Selection().first()->IsContainer() ? *Selection().first()
+                                                                                        : Document().Window();
+    PasteText(text, parent, QPoint(GridSize(), GridSize()), false);
 }
 
 void TfrmDesignClassic::PasteAt(QPoint pt)
 {
     const std::string text = DiscText::FromQString(QGuiApplication::clipboard()->text());
     FormComponent* panel = PanelUnder(pt, {});
-    FormComponent& parent = panel ? *panel : Document_.Window();
-    PasteText(text, parent, pt - MenuPainter::ContainerOrigin(Document_, parent), true);
+    FormComponent& parent = panel ? *panel : Document().Window();
+    PasteText(text, parent, pt - MenuPainter::ContainerOrigin(Document(), parent), true);
 }
 
 void TfrmDesignClassic::mnuDuplicateClick()
 {
-    const QList<FormComponent*> top = TopLevelSelection();
+    const QList<FormComponent*> top = Design_->TopLevelSelection();
     if (top.isEmpty())
         return;
     BeginEdit(CommandText(QStringLiteral("Duplicate"), top));
@@ -1244,51 +1063,48 @@ void TfrmDesignClassic::mnuDuplicateClick()
         for (FormComponent* c : top)
             if (c->Parent() == parent)
                 group.push_back(c);
-        for (FormComponent* c : PasteControls(Document_, *parent, ComposeControls(group))) {
-            c->SetInt("Left", c->Left() + GridSize);
-            c->SetInt("Top", c->Top() + GridSize);
+        for (FormComponent* c : PasteControls(Document(), *parent, ComposeControls(group))) {
+            c->SetInt("Left", c->Left() + GridSize());
+            c->SetInt("Top", c->Top() + GridSize());
             added << c;
         }
     }
-    Selection_ = added;
+    SetSelection(added);
     EndEdit();
     SyncGeometry();
-    SelectionChanged();
 }
 
 void TfrmDesignClassic::mnuSelectAllClick()
 {
     const FormComponent& container =
-        Selection_.isEmpty() || !Selection_.first()->Parent() ? Document_.Window() : *Selection_.first()->Parent();
+        Selection().isEmpty() || !Selection().first()->Parent() ? Document().Window() : *Selection().first()->Parent();
     const auto controls = container.Controls();
-    Selection_ = QList<FormComponent*>(controls.begin(), controls.end());
-    SelectionChanged();
+    SetSelection(QList<FormComponent*>(controls.begin(), controls.end()));
 }
 
 // -------------------------------------------------------------- alignment
 
 void TfrmDesignClassic::AlignSelection(Align how)
 {
-    if (Selection_.size() < corvane::AlignMinimum(how))
+    if (Selection().size() < corvane::AlignMinimum(how))
         return;
-    BeginEdit(CommandText(QLatin1String(corvane::AlignToolText(how)), Selection_), Selection_);
+    BeginEdit(CommandText(QLatin1String(corvane::AlignToolText(how)), Selection()), Selection());
     std::vector<corvane::DesignRect> rects;
-    for (FormComponent* c : Selection_)
+    for (FormComponent* c : Selection())
         rects.push_back(ToDesignRect(ControlRect(*c)));
-    const FormComponent& w = Document_.Window();
-    const MenuWindowMetrics m = MenuWindowMetrics::Of(Document_);
+    const FormComponent& w = Document().Window();
+    const MenuWindowMetrics m = MenuWindowMetrics::Of(Document());
     const QPoint origin = m.ClientOrigin();
     corvane::AlignRects(how, rects,
                         {origin.x(), origin.y(), w.Width() - 2 * m.border, w.Height() - 2 * m.border - m.caption});
-    for (int i = 0; i < Selection_.size(); ++i) {
-        FormComponent& c = *Selection_[i];
+    for (int i = 0; i < Selection().size(); ++i) {
+        FormComponent& c = *Selection()[i];
         const QRect now = ControlRect(c);
         const corvane::DesignRect& r = rects[size_t(i)];
         SetBoundsTracked(c, c.Left() + r.left - now.left(), c.Top() + r.top - now.top(), r.width, r.height);
     }
     EndEdit();
     update();
-    ReportMoveSize();
 }
 
 // ---------------------------------------------------------------- actions
@@ -1362,6 +1178,11 @@ void TfrmDesignClassic::CreateEditActions()
     pasteHere->setObjectName(QStringLiteral("mnuPasteHere"));
     connect(pasteHere, &QAction::triggered, this, [this] { PasteAt(PopupPoint_); });
     PopupMenu_->addAction(findChild<QAction*>(QStringLiteral("actDuplicate")));
+    QAction* sizeToPicture = new QAction(QStringLiteral("Si&ze to Picture"), this);
+    sizeToPicture->setObjectName(QStringLiteral("actSizeToPicture"));
+    connect(sizeToPicture, &QAction::triggered, this, &TfrmDesignClassic::mnuSizeToPictureClick);
+    EditActions_ << sizeToPicture;
+    PopupMenu_->addAction(sizeToPicture);
     QMenu* align = PopupMenu_->addMenu(QStringLiteral("Align"));
     align->setObjectName(QStringLiteral("mnuAlign"));
     align->addActions(AlignActions_);
@@ -1372,12 +1193,14 @@ void TfrmDesignClassic::CreateEditActions()
 
 void TfrmDesignClassic::UpdateEditActions()
 {
-    const bool any = !Selection_.isEmpty();
+    const bool any = !Selection().isEmpty();
     for (const char* name : {"actCut", "actCopy", "actDuplicate"})
         if (QAction* a = findChild<QAction*>(QLatin1String(name)))
             a->setEnabled(any);
+    if (QAction* a = findChild<QAction*>(QStringLiteral("actSizeToPicture")))
+        a->setEnabled(Selection().size() == 1 && !PictureSize(*Selection().first()).isEmpty());
     for (QAction* a : AlignActions_)
-        a->setEnabled(Selection_.size() >= corvane::AlignMinimum(Align(a->data().toInt())));
+        a->setEnabled(Selection().size() >= corvane::AlignMinimum(Align(a->data().toInt())));
 }
 
 // ---------------------------------------------------------------- preview

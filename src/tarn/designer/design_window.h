@@ -1,14 +1,16 @@
 #pragma once
-// The design window: the menu window as the player shows it, drawn from its
-// MenuDocument, with our run-time form designer on top (selection handles,
+// The design window: a view of the design document, the menu window as the
+// player shows it with our run-time form designer on top (selection handles,
 // moving and sizing with mouse and keys, rubber band, grid, the popup
-// commands) and the palette protocol that places new controls.
+// commands) and the palette protocol that places new controls. Every change
+// goes through the document, which announces it to the other views.
 #include "core/designer/layout_tools.h"
 #include "core/designer/menu_document.h"
+#include "tarn/designer/design_document.h"
 #include "tarn/designer/menu_painter.h"
-#include "tarn/designer/property_panel_link.h"
 #include "core/project/custom_error.h"
 
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -20,37 +22,28 @@ class QAction;
 class QMenu;
 class QUndoStack;
 class TfrmMain;
-class DesignCommand;
 
-// Base of the menu window: the document and its decoration (CoolFormHook1,
-// BitmapFormSkin1, Shaped).
+// Base of the menu window: the design document it shows and the painter.
 class TfrmDesign : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmDesign(QWidget* parent = nullptr);
+    // Without a document the window makes one of its own.
+    explicit TfrmDesign(QWidget* parent = nullptr, DesignDocument* design = nullptr);
 
-    corvane::MenuDocument& Document() { return Document_; }
-    const corvane::MenuDocument& Document() const { return Document_; }
+    DesignDocument& Design() { return *Design_; }
+    const DesignDocument& Design() const { return *Design_; }
+    corvane::MenuDocument& Document() { return Design_->Document(); }
+    const corvane::MenuDocument& Document() const { return Design_->Document(); }
 
-    void ShowCaption(bool show);
-    void ShowSquare(bool square);
-    void ShowFlatBorder(bool flat);
-    // A BMP file, or "" for none.
-    void ShowBackGround(const std::string& bmpFile);
-    void SetIgnoreColor(int32_t color);
-    bool IsShowCaption() const { return Document_.IsShowCaption(); }
-    bool IsSquare() const { return Document_.IsSquare(); }
-    bool IsBackGround() const { return Document_.IsBackGround(); }
-    bool IsFlatBorder() const { return Document_.IsFlatBorder(); }
-    int32_t GetIgnoreColor() const { return Document_.GetIgnoreColor(); }
-    bool Shaped() const { return Document_.Window().GetBool("Shaped"); }
-    void SetShaped(bool on) { Document_.Window().SetBool("Shaped", on); }
+    bool IsShowCaption() const { return Document().IsShowCaption(); }
+    bool IsSquare() const { return Document().IsSquare(); }
+    bool IsBackGround() const { return Document().IsBackGround(); }
+    bool IsFlatBorder() const { return Document().IsFlatBorder(); }
+    int32_t GetIgnoreColor() const { return Document().GetIgnoreColor(); }
+    bool Shaped() const { return Design_->Shaped(); }
 
 protected:
-    // Every decoration change repaints the window, as the hook does.
-    virtual void DecorationChanged() { update(); }
-
-    corvane::MenuDocument Document_;
+    DesignDocument* Design_;
     MenuPainter Painter_;
 };
 
@@ -59,41 +52,29 @@ class TfrmDesignClassic : public TfrmDesign {
 public:
     // main may be null (benchmarks); a preview window ignores the designer's
     // notifications and never touches the panel or the palette.
-    TfrmDesignClassic(QWidget* parent, TfrmMain* main, bool previewMode);
+    // Without a document the window makes one of its own (the preview,
+    // benchmarks).
+    TfrmDesignClassic(QWidget* parent, TfrmMain* main, bool previewMode, DesignDocument* design = nullptr);
     ~TfrmDesignClassic() override;
 
-    // Fields.
-    corvane::FormComponent* LastControl = nullptr;
     bool IsPreviewMode() const { return PreviewMode_; }
-    bool RowsLocked = false;
-
-    std::string SoundFile() const { return Document_.Window().GetString("SoundFile"); }
-    void SetSoundFile(const std::string& v) { Document_.Window().SetString("SoundFile", v); }
-    bool RepeatSoundFile() const { return Document_.Window().GetBool("RepeatSoundFile"); }
-    void SetRepeatSoundFile(bool v) { Document_.Window().SetBool("RepeatSoundFile", v); }
 
     // The menu form file. Failures show their own message; false then.
     // error (when given) receives where a failed read stopped.
     bool LoadMenuForm(const QString& path, corvane::CustomError* error = nullptr);
     bool SaveMenuForm(const QString& path);
     // Takes size and everything else from the document, updates the
-    // handles and repaints (the property panel calls it after each change).
+    // handles and repaints (after each change the document announces).
     void RefreshDesign();
 
     // ---- the designer (FormDesigner1) --------------------------------------
-    bool ShowGrid = true;
-    bool SnapToGrid = true;
-    int GridSize = 8;
     // While a palette control is pending the designer ignores the mouse.
-    void LockDesigner() { Locked_ = true; }
-    void UnlockDesigner() { Locked_ = false; }
-    bool DesignerLocked() const { return Locked_; }
-    const QList<corvane::FormComponent*>& Selection() const { return Selection_; }
+    bool DesignerLocked() const { return !PreviewMode_ && !PendingControlKind().isEmpty(); }
+    const QList<corvane::FormComponent*>& Selection() const { return Design_->Selection(); }
     // Selects one control (none: the bare window); add keeps the others.
-    void SelectControl(corvane::FormComponent* control, bool add = false);
-    void ClearSelection();
+    void SelectControl(corvane::FormComponent* control, bool add = false) { Design_->SelectControl(control, add); }
+    void ClearSelection() { Design_->ClearSelection(); }
     QMenu* PopupMenu() const { return PopupMenu_; }
-    PropertyPanel& Properties() { return *Properties_; }
 
     // ---- the palette protocol and placing controls -------------------------
     QString PendingControlKind() const;
@@ -103,13 +84,21 @@ public:
     bool FormDesigner1Message(QPoint windowPoint);
     corvane::FormComponent* FindPanelAt(corvane::FormComponent& container, const corvane::FormComponent* window);
     bool DrawControl(corvane::FormComponent& parent, int x, int y);
+    // What a new control of some kinds starts with (a label's transparency,
+    // its size from its text).
+    void StartAsPlaced(corvane::FormComponent& control);
+    // A picture control's picture's size; empty for others and for none.
+    static QSize PictureSize(const corvane::FormComponent& control);
+    // Makes the one selected picture as large as its picture (one command).
+    void mnuSizeToPictureClick();
+    // The main editor of a control, as a double click opens it: a button's
+    // Action dialog, the caption of a label, link or panel in place
+    // (Enter keeps it, Escape drops it; one command).
+    void EditAction(corvane::FormComponent& control);
+    void EditCaption(corvane::FormComponent& control);
+    QLineEdit* CaptionEditor() const { return CaptionEditor_; }
     void ShowControl();
 
-    // ---- notifications -----------------------------------------------------
-    void FormDesigner1SelectControl(corvane::FormComponent* control);
-    void UpdateDeleteButton();
-    void FormDesigner1MoveSizeControl(corvane::FormComponent* control);
-    void FormResize();
     void FormActivate();
 
     // ---- popup commands ----------------------------------------------------
@@ -117,29 +106,8 @@ public:
     void mnuSendToBackClick();
     void mnuDeleteClick();
 
-    // ---- undo --------------------------------------------------------------
-    // Every change of the design is one command on this stack; its clean
-    // state is the design as the project last saved it.
-    QUndoStack* UndoStack() const { return UndoStack_; }
-    // The history outlives the window: the design page keeps it while
-    // another page shows (and across Save), and a window that shows the same
-    // design again takes it over. The taker owns the stack it is given.
-    QUndoStack* TakeUndoHistory();
-    void AdoptUndoHistory(QUndoStack* history);
-    // An edit: what changes between the two calls becomes one command named
-    // `text`. With `touched` only those components' names and values are
-    // kept (property edits); without, the whole design (structural edits).
-    // Nested edits belong to the outermost. A command of the same non-empty
-    // merge key as the one on top of the stack joins it (typing in a row,
-    // nudging the same selection).
-    // `mayRestructure` keeps the whole design too, so that EndEdit may still
-    // call the edit structural (a drag that ends in another panel).
-    void BeginEdit(const QString& text, const QList<corvane::FormComponent*>& touched = {},
-                   bool mayRestructure = false);
-    void EndEdit(const QString& mergeKey = QString(), bool structural = false);
-    bool InEdit() const { return EditDepth_ > 0; }
-    // "Move Button0" or "Move 3 Controls".
-    static QString CommandText(const QString& verb, const QList<corvane::FormComponent*>& controls);
+    // ---- undo (the document's history) --------------------------------------
+    QUndoStack* UndoStack() const { return Design_->UndoStack(); }
 
     // ---- the Edit menu -----------------------------------------------------
     void mnuUndoClick();
@@ -162,17 +130,19 @@ public:
     QList<QLine> GuideLines() const { return Guides_; }
 
     // Window coordinates <-> the client coordinates of the window.
-    QPoint ClientOrigin() const { return MenuWindowMetrics::Of(Document_).ClientOrigin(); }
+    QPoint ClientOrigin() const { return MenuWindowMetrics::Of(Document()).ClientOrigin(); }
     // The deepest, front-most control under a point in window coordinates.
     corvane::FormComponent* ControlAt(QPoint windowPoint) const;
     QRect ControlRect(const corvane::FormComponent& control) const
     {
-        return MenuPainter::ControlRect(Document_, control);
+        return MenuPainter::ControlRect(Document(), control);
     }
 
 signals:
     // The window's size or position in its host changed.
     void GeometryChanged();
+    // A palette control was placed: the palette's item goes up.
+    void ControlPlaced();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -180,11 +150,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void DecorationChanged() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Drag { None, Pending, Move, Size, Band, WindowSize };
+    // Place: the drag that sizes a control just placed.
+    enum class Drag { None, Pending, Move, Size, Band, WindowSize, Place };
     // Handles: 0..7 clockwise from the top-left corner; -1 none.
     int HandleAt(QPoint windowPoint) const;
     QRect HandleRect(const QRect& control, int handle) const;
@@ -192,20 +164,30 @@ private:
     void RepaintControls(const QList<corvane::FormComponent*>& controls);
     int Snap(int v) const;
     void SyncGeometry();
-    void SelectionChanged();
+    // The document's announcements.
+    void DesignChanged();
+    void SelectionShown();
+    void SetSelection(const QList<corvane::FormComponent*>& controls) { Design_->SetSelection(controls); }
     void MoveSelection(int dx, int dy, int dw, int dh);
     void SetBoundsTracked(corvane::FormComponent& c, int left, int top, int width, int height);
     // Ends the drag in progress as its button's release does.
     void EndDrag();
-    void UncheckPalette();
-    friend class DesignCommand;
+    void EndCaptionEdit(bool commit);
     void CreateEditActions();
     void ConnectUndoStack();
-    void ReportMoveSize();
     void UpdateEditActions();
-    // Puts back what a command kept and selects what it names.
-    void RestoreSelection(const QList<std::vector<int>>& paths);
-    QList<corvane::FormComponent*> TopLevelSelection() const;
+    // The edit bracket of the document.
+    void BeginEdit(const QString& text, const QList<corvane::FormComponent*>& touched = {},
+                   bool mayRestructure = false)
+    {
+        Design_->BeginEdit(text, touched, mayRestructure);
+    }
+    void EndEdit(const QString& mergeKey = QString(), bool structural = false) { Design_->EndEdit(mergeKey, structural); }
+    static QString CommandText(const QString& verb, const QList<corvane::FormComponent*>& controls)
+    {
+        return DesignDocument::CommandText(verb, controls);
+    }
+    int GridSize() const { return Design_->GridSize(); }
     void PasteText(const std::string& text, corvane::FormComponent& parent, QPoint offset, bool atPoint);
     corvane::FormComponent* PanelUnder(QPoint windowPoint, const QList<corvane::FormComponent*>& excluded) const;
     void Reparent(const QPoint& dropPoint);
@@ -213,13 +195,8 @@ private:
     // lines' within reach of the raw drag offset.
     QPoint GuideSnap(const QPoint& rawDelta, int dx, int dy);
 
-    QUndoStack* UndoStack_ = nullptr;
     QAction* UndoAction_ = nullptr;
     QAction* RedoAction_ = nullptr;
-    int EditDepth_ = 0;
-    bool Restoring_ = false; // a command is putting the design back
-    struct PendingEdit;
-    std::unique_ptr<PendingEdit> Edit_;
     QList<QAction*> EditActions_;
     QList<QAction*> AlignActions_;
     QList<QLine> Guides_;
@@ -229,14 +206,13 @@ private:
     bool DragEdit_ = false;  // the drag's command is open
     QRect DragScreen_;        // the first selected control at the press, window coordinates
     QPoint PopupPoint_;
+    QPointer<QLineEdit> CaptionEditor_;
+    std::vector<int> CaptionPath_; // the control whose caption it edits
 
     TfrmMain* Main_;
     bool PreviewMode_;
-    bool Locked_ = false;
     QString PendingNoMain_;
-    std::unique_ptr<PropertyPanel> Properties_;
     QMenu* PopupMenu_ = nullptr;
-    QList<corvane::FormComponent*> Selection_;
 
     // The drag in progress.
     Drag Drag_ = Drag::None;

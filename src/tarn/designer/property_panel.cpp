@@ -1,7 +1,7 @@
 #include "tarn/designer/property_panel.h"
 
 #include "tarn/designer/action_dialog.h"
-#include "tarn/designer/design_window.h"
+#include "tarn/designer/design_document.h"
 #include "core/designer/form_binary.h"
 #include "core/designer/menu_controls.h"
 #include "tarn/designer/tab_order_dialog.h"
@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QDockWidget>
 #include <QEvent>
 #include <QKeyEvent>
@@ -267,8 +268,23 @@ FontInfo PickFont(QWidget* parent, const FontInfo& current)
 
 // ================================================================ the panel
 
-TPropertyPanel::TPropertyPanel(TfrmMain* main, TfrmDesignClassic& window) : Main_(main), Window_(window)
+TPropertyPanel::TPropertyPanel(TfrmMain* main, DesignDocument& design) : Main_(main), Design_(design)
 {
+    // Changes the panel makes itself are shown already; the others show
+    // their values anew.
+    connect(&Design_, &DesignDocument::selectionChanged, this, [this] { ShowSelection(); });
+    connect(&Design_, &DesignDocument::structureChanged, this, [this] {
+        if (Depth_ == 0)
+            ShowSelection();
+    });
+    connect(&Design_, &DesignDocument::changed, this, [this] {
+        if (Depth_ == 0)
+            ShowSelection();
+    });
+    connect(&Design_, &DesignDocument::gridChanged, this, [this] {
+        if (Depth_ == 0 && !Control_)
+            ShowSelection();
+    });
     if (main) {
         Panel2_ = main->PropertyCaptions();
         Panel3_ = main->PropertyEditors();
@@ -369,6 +385,7 @@ void TPropertyPanel::ClearProperties()
     Control_ = nullptr;
     Targets_.clear();
     Only_.reset();
+    SharedValues_.clear();
     // The dock scrolls over the rows when they do not fit.
     if (Panel2_)
         Panel2_->setMinimumHeight(0);
@@ -416,15 +433,19 @@ void TPropertyPanel::SetEditorText(QWidget* editor, const QString& text)
         combo->setCurrentIndex(combo->findText(text));
 }
 
-void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& value, EditorKind kind,
+void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& shownValue, EditorKind kind,
                                     const QStringList& choices, Handler handler)
 {
     if (Collect_) {
         *Collect_ << caption;
+        if (CollectValues_)
+            *CollectValues_ << shownValue;
         return;
     }
     if (Only_ && !Only_->contains(caption))
         return;
+    // Several controls: the value they share, blank where they differ.
+    const QString value = Only_ && SharedValues_.contains(caption) ? SharedValues_.value(caption) : shownValue;
     if (!Panel2_ || !Panel3_)
         return;
     int top = 0;
@@ -467,7 +488,12 @@ void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& value
         edit->setObjectName(name);
         edit->setGeometry(0, top, width, qMax(10, edit->sizeHint().height()));
         edit->setText(value);
-        connect(edit, &QLineEdit::textChanged, this, [this, handler, edit] { RunHandler(handler, edit); });
+        // A name is whole only when typed out: it is checked once, at Enter
+        // or when the focus leaves the row.
+        if (caption == QLatin1String("Name"))
+            connect(edit, &QLineEdit::editingFinished, this, [this, handler, edit] { RunHandler(handler, edit); });
+        else
+            connect(edit, &QLineEdit::textChanged, this, [this, handler, edit] { RunHandler(handler, edit); });
         editor = edit;
         break;
     }
@@ -483,7 +509,9 @@ void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& value
             int32_t color = 0;
             if (!ColorFromName(DiscText::FromQString(value), color))
                 color = int32_t(value.toLongLong());
-            SetEditColor(edit, color);
+            // Several controls of different colours show none.
+            if (!value.isEmpty())
+                SetEditColor(edit, color);
         } else if (caption == "Font") {
             // The name in its own face, at the panel's size, read from its
             // start; the whole name shows as a tip.
@@ -544,11 +572,15 @@ void TPropertyPanel::AddPropertyRow(const QString& caption, const QString& value
 
 void TPropertyPanel::RunHandler(Handler handler, QWidget* editor)
 {
+    // The editor that runs the handler stays while it runs: what the
+    // document announces meanwhile is this panel's own change.
+    ++Depth_;
     switch (handler) {
     case Handler::ChangeDesignCaption: ChangeDesignCaption(editor); break;
     case Handler::DesignFormPropertiesChange: DesignFormPropertiesChange(editor); break;
     case Handler::DesignFormControlPropertiesChange: DesignFormControlPropertiesChange(editor); break;
     }
+    --Depth_;
 }
 
 // The colour rows carry their value as a colour name or a number.
@@ -575,34 +607,55 @@ void TPropertyPanel::ShowProperties(FormComponent* control)
     AddControlRows(*control);
 }
 
+void TPropertyPanel::ShowSelection()
+{
+    ClearProperties();
+    const QList<FormComponent*>& selection = Design_.Selection();
+    if (selection.size() <= 1)
+        ShowProperties(selection.isEmpty() ? nullptr : selection.first());
+    else
+        ShowControls(std::vector<FormComponent*>(selection.begin(), selection.end()));
+}
+
 void TPropertyPanel::ShowControls(const std::vector<FormComponent*>& controls)
 {
     if (controls.size() <= 1) {
         ShowProperties(controls.empty() ? nullptr : controls.front());
         return;
     }
-    // The rows every one of them has; the tab order is each control's own.
+    // The rows every one of them has, with the value they share or none;
+    // the name and the tab order are each control's own.
     QStringList shared;
+    QHash<QString, QString> values;
     for (size_t i = 0; i < controls.size(); ++i) {
-        QStringList rows;
+        QStringList rows, rowValues;
         Collect_ = &rows;
+        CollectValues_ = &rowValues;
         AddControlRows(*controls[i]);
         Collect_ = nullptr;
+        CollectValues_ = nullptr;
         if (i == 0) {
             shared = rows;
+            for (int r = 0; r < rows.size(); ++r)
+                values.insert(rows[r], rowValues[r]);
         } else {
             QStringList both;
             for (const QString& row : shared)
-                if (rows.contains(row))
+                if (rows.contains(row)) {
                     both << row;
+                    if (values.value(row) != rowValues[rows.indexOf(row)])
+                        values.insert(row, QString());
+                }
             shared = both;
         }
     }
+    shared.removeAll(QStringLiteral("Name"));
     shared.removeAll(QStringLiteral("Tab Order"));
     Control_ = controls.front();
     Targets_ = QList<FormComponent*>(controls.begin(), controls.end());
     SetTitle(QStringLiteral("%1 Controls").arg(controls.size()));
     Only_ = shared;
+    SharedValues_ = values;
     AddControlRows(*Control_);
 }
 
@@ -616,7 +669,7 @@ void TPropertyPanel::SetTitle(const QString& title)
 
 QList<FormComponent*> TPropertyPanel::WindowParts() const
 {
-    MenuDocument& doc = Window_.Document();
+    MenuDocument& doc = Design_.Document();
     FormComponent* hook = doc.CoolFormHook();
     FormComponent* skin = doc.BitmapFormSkin();
     if (!hook || !skin)
@@ -629,25 +682,25 @@ void TPropertyPanel::AddWindowRows()
     using K = EditorKind;
     const Handler h = Handler::DesignFormPropertiesChange;
     const QStringList yesNo = PropertyChoices::Boolean();
-    FormComponent& w = Window_.Document().Window();
+    FormComponent& w = Design_.Document().Window();
     const std::string border = w.GetString("BorderStyle");
     AddPropertyRow("Text", FormText::ToQString(w.Caption()), K::Text, {}, Handler::ChangeDesignCaption);
-    AddPropertyRow("Show Text", BoolText(Window_.IsShowCaption()), K::DropDown, yesNo, h);
-    AddPropertyRow("Background Image", Window_.IsBackGround() ? "(Picture)" : "(None)", K::Browse, {}, h);
+    AddPropertyRow("Show Text", BoolText(Design_.Document().IsShowCaption()), K::DropDown, yesNo, h);
+    AddPropertyRow("Background Image", Design_.Document().IsBackGround() ? "(Picture)" : "(None)", K::Browse, {}, h);
     AddPropertyRow("Background Color", ColorValue(w.GetColor("Color")), K::Browse, {}, h);
-    AddPropertyRow("Shaped", BoolText(Window_.Shaped()), K::DropDown, yesNo, h);
-    AddPropertyRow("Transparent Color", ColorValue(Window_.GetIgnoreColor()), K::Browse, {}, h);
+    AddPropertyRow("Shaped", BoolText(Design_.Shaped()), K::DropDown, yesNo, h);
+    AddPropertyRow("Transparent Color", ColorValue(Design_.Document().GetIgnoreColor()), K::Browse, {}, h);
     AddPropertyRow("Border Style", border == "bsSizeable" ? "Sizable" : border == "bsNone" ? "None" : "", K::DropDown,
                    PropertyChoices::Border(), h);
-    AddPropertyRow("Round Border", BoolText(!Window_.IsSquare()), K::DropDown, yesNo, h);
-    AddPropertyRow("Sound File", FormText::ToQString(Window_.SoundFile()), K::Browse, {}, h);
-    AddPropertyRow("Show Grid", BoolText(Window_.ShowGrid), K::DropDown, yesNo, h);
-    AddPropertyRow("Snap To Grid", BoolText(Window_.SnapToGrid), K::DropDown, yesNo, h);
-    AddPropertyRow("Grid Size", QString::number(Window_.GridSize), K::Text, {}, h);
+    AddPropertyRow("Round Border", BoolText(!Design_.Document().IsSquare()), K::DropDown, yesNo, h);
+    AddPropertyRow("Sound File", FormText::ToQString(Design_.SoundFile()), K::Browse, {}, h);
+    AddPropertyRow("Show Grid", BoolText(Design_.ShowGrid()), K::DropDown, yesNo, h);
+    AddPropertyRow("Snap To Grid", BoolText(Design_.SnapToGrid()), K::DropDown, yesNo, h);
+    AddPropertyRow("Grid Size", QString::number(Design_.GridSize()), K::Text, {}, h);
     AddPropertyRow("Width", QString::number(w.Width()), K::Text, {}, h);
     AddPropertyRow("Height", QString::number(w.Height()), K::Text, {}, h);
     // The menu's repeat switch has no other place to be set.
-    AddPropertyRow("Repeat Sound", BoolText(Window_.RepeatSoundFile()), K::DropDown, yesNo, h);
+    AddPropertyRow("Repeat Sound", BoolText(Design_.RepeatSoundFile()), K::DropDown, yesNo, h);
 }
 
 void TPropertyPanel::AddControlRows(FormComponent& c)
@@ -658,6 +711,7 @@ void TPropertyPanel::AddControlRows(FormComponent& c)
     const auto option = [&c](const char* element) { return BoolText(c.HasElement("Options", element)); };
 
     const auto text = [&] { AddPropertyRow("Text", FormText::ToQString(c.Caption()), K::Text, {}, h); };
+    AddPropertyRow("Name", DiscText::ToQString(c.Name()), K::Text, {}, h);
     const auto font = [&] {
         EditFont_ = c.EffectiveFont();
         AddPropertyRow("Font", FormText::ToQString(EditFont_.name), K::Browse, {}, h);
@@ -742,25 +796,18 @@ void TPropertyPanel::SetPropertyText(const QString& row, const QString& text)
     }
 }
 
-void TPropertyPanel::Repaint()
-{
-    Window_.RefreshDesign();
-    Window_.update();
-}
-
 QWidget* TPropertyPanel::DialogOwner() const
 {
-    return Main_ ? static_cast<QWidget*>(Main_) : static_cast<QWidget*>(&Window_);
+    return Main_ ? static_cast<QWidget*>(Main_) : Panel3_.data();
 }
 
 // ------------------------------------------------------------- the window
 
 void TPropertyPanel::ChangeDesignCaption(QWidget* editor)
 {
-    Window_.BeginEdit(QStringLiteral("Set Window Text"), {&Window_.Document().Window()});
-    Window_.Document().Window().SetString("Caption", FormText::FromQString(EditorText(editor)));
-    Window_.EndEdit(QStringLiteral("window Text"));
-    Repaint();
+    Design_.BeginEdit(QStringLiteral("Set Window Text"), {&Design_.Document().Window()});
+    Design_.Document().Window().SetString("Caption", FormText::FromQString(EditorText(editor)));
+    Design_.EndEdit(QStringLiteral("window Text"));
 }
 
 void TPropertyPanel::DesignFormPropertiesChange(QWidget* editor)
@@ -770,21 +817,20 @@ void TPropertyPanel::DesignFormPropertiesChange(QWidget* editor)
     const QString name = editor->objectName();
     const QString text = EditorText(editor);
     const bool yes = text == True;
-    FormComponent& w = Window_.Document().Window();
+    FormComponent& w = Design_.Document().Window();
 
     // Resizing the window while a change is applied must not write back into
     // the rows; only the outermost run unlocks them again.
     ++Depth_;
-    Window_.BeginEdit(QStringLiteral("Set Window ") + editor->property("rowCaption").toString(), WindowParts());
-    Window_.RowsLocked = true;
+    Design_.BeginEdit(QStringLiteral("Set Window ") + editor->property("rowCaption").toString(), WindowParts());
     if (name == "ShowText") {
-        Window_.ShowCaption(yes);
+        Design_.ShowCaption(yes);
     } else if (name == "BackgroundImage") {
         if (!IsMarker(text)) {
             auto* edit = qobject_cast<QLineEdit*>(editor);
             QWidget* grid = Editor(QStringLiteral("ShowGrid"));
             if (text.isEmpty()) {
-                Window_.ShowBackGround(std::string());
+                Design_.ShowBackGround(std::string());
                 edit->setText(QStringLiteral("(None)"));
                 if (auto* combo = qobject_cast<QComboBox*>(grid)) {
                     combo->setCurrentIndex(0);
@@ -792,7 +838,7 @@ void TPropertyPanel::DesignFormPropertiesChange(QWidget* editor)
                 }
             } else {
                 const auto picture = LoadPictureFile(text, DialogOwner());
-                Window_.ShowBackGround(picture.value_or(std::string()));
+                Design_.ShowBackGround(picture.value_or(std::string()));
                 edit->setText(QStringLiteral("(Picture)"));
                 if (auto* combo = qobject_cast<QComboBox*>(grid)) {
                     combo->setCurrentIndex(1);
@@ -803,9 +849,9 @@ void TPropertyPanel::DesignFormPropertiesChange(QWidget* editor)
     } else if (name == "BackgroundColor") {
         w.SetColor("Color", EditColor(editor));
     } else if (name == "Shaped") {
-        Window_.SetShaped(yes);
+        Design_.SetShaped(yes);
     } else if (name == "TransparentColor") {
-        Window_.SetIgnoreColor(EditColor(editor));
+        Design_.SetIgnoreColor(EditColor(editor));
     } else if (name == "BorderStyle") {
         const int i = qobject_cast<QComboBox*>(editor) ? qobject_cast<QComboBox*>(editor)->currentIndex() : -1;
         if (i == 0)
@@ -813,28 +859,26 @@ void TPropertyPanel::DesignFormPropertiesChange(QWidget* editor)
         else if (i == 1)
             w.SetString("BorderStyle", "bsNone");
     } else if (name == "RoundBorder") {
-        Window_.ShowSquare(!yes);
+        Design_.ShowSquare(!yes);
     } else if (name == "SoundFile") {
-        Window_.SetSoundFile(FormText::FromQString(text));
+        Design_.SetSoundFile(FormText::FromQString(text));
     } else if (name == "RepeatSound") {
-        Window_.SetRepeatSoundFile(yes);
+        Design_.SetRepeatSoundFile(yes);
     } else if (name == "ShowGrid") {
-        Window_.ShowGrid = yes;
+        Design_.SetShowGrid(yes);
     } else if (name == "SnapToGrid") {
-        Window_.SnapToGrid = yes;
+        Design_.SetSnapToGrid(yes);
     } else if (name == "GridSize") {
         if (auto v = WholeNumber(text))
-            Window_.GridSize = *v;
+            Design_.SetGridSize(*v);
     } else if (name == "Width" || name == "Height") {
         if (auto v = WholeNumber(text))
             w.SetInt(DiscText::FromQString(name), *v);
     }
     // Typing in a row makes one command of the value.
     auto* typed = qobject_cast<QLineEdit*>(editor);
-    Window_.EndEdit(typed && !typed->isReadOnly() ? QStringLiteral("window ") + name : QString());
-    if (--Depth_ == 0)
-        Window_.RowsLocked = false;
-    Repaint();
+    Design_.EndEdit(typed && !typed->isReadOnly() ? QStringLiteral("window ") + name : QString());
+    --Depth_;
 }
 
 void TPropertyPanel::DesignFormBrowseClick(QWidget* button)
@@ -886,9 +930,14 @@ void TPropertyPanel::DesignFormControlPropertiesChange(QWidget* editor)
     const QList<FormComponent*> targets = Targets_.isEmpty() ? QList<FormComponent*>{c} : Targets_;
     ++Depth_;
     // One command per committed value; the tab order changes the siblings too.
+    if (name == "Name") {
+        ApplyName(*c, qobject_cast<QLineEdit*>(editor));
+        --Depth_;
+        return;
+    }
     const bool tabOrder = name == "TabOrder";
-    Window_.BeginEdit(tabOrder ? TfrmDesignClassic::CommandText(QStringLiteral("Tab Order of"), {c})
-                               : TfrmDesignClassic::CommandText(
+    Design_.BeginEdit(tabOrder ? DesignDocument::CommandText(QStringLiteral("Tab Order of"), {c})
+                               : DesignDocument::CommandText(
                                      QStringLiteral("Set ") + editor->property("rowCaption").toString(), targets),
                       tabOrder ? QList<FormComponent*>() : targets);
     if (name == "BackgroundImage") {
@@ -903,9 +952,39 @@ void TPropertyPanel::DesignFormControlPropertiesChange(QWidget* editor)
             ApplyControlChange(*target, name, text);
     }
     auto* typed = qobject_cast<QLineEdit*>(editor);
-    Window_.EndEdit(typed && !typed->isReadOnly() ? QStringLiteral("control ") + name : QString());
+    Design_.EndEdit(typed && !typed->isReadOnly() ? QStringLiteral("control ") + name : QString());
     --Depth_;
-    Repaint();
+}
+
+void TPropertyPanel::ApplyName(FormComponent& c, QLineEdit* edit)
+{
+    if (!edit)
+        return;
+    const QString old = DiscText::ToQString(c.Name());
+    const QString name = edit->text().trimmed();
+    if (name == old)
+        return;
+    QString why;
+    const std::string wanted = DiscText::FromQString(name);
+    if (!corvane::IsValidComponentName(wanted))
+        why = QStringLiteral("\"%1\" is not a valid name. A name starts with a letter or an underscore (_) and "
+                             "goes on with letters, digits and underscores only.")
+                  .arg(name);
+    else if (FormComponent* other = Design_.Document().FindComponent(wanted); other && other != &c)
+        why = QStringLiteral("The name \"%1\" is taken: %2 already has it. Each name is used once in the menu window.")
+                  .arg(name, DiscText::ToQString(other->Name()));
+    if (!why.isEmpty()) {
+        {
+            const QSignalBlocker quiet(edit);
+            edit->setText(old);
+        }
+        Prompt::instance().message(DialogOwner(), Prompt::Kind::Error, why);
+        return;
+    }
+    Design_.BeginEdit(QStringLiteral("Rename %1 to %2").arg(old, name), {&c});
+    Design_.Document().RenameComponent(c, wanted);
+    Design_.EndEdit();
+    SetTitle(Title_.replace(0, old.size(), name));
 }
 
 void TPropertyPanel::ApplyControlChange(FormComponent& target, const QString& name, const QString& text)
@@ -975,44 +1054,14 @@ void TPropertyPanel::DesignFormControlBrowseClick(QWidget* button)
 
 void TPropertyPanel::ActionRow(FormComponent& c)
 {
-    QStringList titles;
-    if (Main_) {
-        const DataStore& store = Main_->Store();
-        for (int i = 0; i < store.Count(); ++i)
-            if (store.Record(i).GetIncludeInMenu())
-                titles << DiscText::ToQString(store.Record(i).GetTitle());
-    }
-    const bool acts = IsAnyOf(c, {"TKyLink", "TKyButton"});
-    TfrmAction dialog(DialogOwner(), titles);
-    dialog.SetActionCode(acts ? c.GetInt("DoAction") : 0);
-    dialog.SelectSpecificFile(acts ? c.GetInt("SpecificFile") : 0);
-    dialog.SetUrlText(acts ? FormText::ToQString(c.GetString("URL")) : QString());
-    if (dialog.exec() == QDialog::Accepted && acts) {
-        const int code = dialog.ChosenActionCode();
-        const int file = dialog.ChosenSpecificFile();
-        const std::string url = FormText::FromQString(dialog.ChosenUrl());
-        const QList<FormComponent*> targets = Targets_.isEmpty() ? QList<FormComponent*>{&c} : Targets_;
-        for (FormComponent* t : targets) {
-            if (!IsAnyOf(*t, {"TKyLink", "TKyButton"}))
-                continue;
-            t->SetInt("DoAction", code);
-            t->SetInt("SpecificFile", file);
-            t->SetString("URL", url);
-        }
-    }
+    EditControlAction(DialogOwner(), ActionFileTitles(Main_ ? &Main_->Store() : nullptr), c,
+                      Targets_.isEmpty() ? QList<FormComponent*>{&c} : Targets_);
 }
 
 void TPropertyPanel::TabOrderRow(FormComponent& c)
 {
     if (!c.Parent())
         return;
-    TfrmTabOrder dialog(DialogOwner(), Window_.Document(), &c, *c.Parent());
+    TfrmTabOrder dialog(DialogOwner(), Design_.Document(), &c, *c.Parent());
     dialog.exec();
-}
-
-void RegisterPropertyPanel()
-{
-    PropertyPanels::Register([](TfrmMain* main, TfrmDesignClassic& window) -> std::unique_ptr<PropertyPanel> {
-        return std::make_unique<TPropertyPanel>(main, window);
-    });
 }

@@ -4,10 +4,10 @@
 // selected), each with its own caption, editor and effect on the document.
 #include "core/designer/menu_document.h"
 #include "tarn/designer/menu_painter.h"
-#include "tarn/designer/property_panel_link.h"
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -21,8 +21,8 @@
 class QLineEdit;
 class QSplitter;
 class QWidget;
+class DesignDocument;
 class TfrmMain;
-class TfrmDesignClassic;
 
 // The choice lists of the drop-down rows.
 namespace PropertyChoices {
@@ -59,20 +59,29 @@ QString MovieFilter();
 // A font of the model as the font dialog takes it (ToQColor: menu_painter.h).
 QFont ToQFont(const corvane::FontInfo& font);
 
-class TPropertyPanel : public QObject, public PropertyPanel {
+// A view of the design document: it shows the rows of the selection and
+// edits through the document, whose announcements it follows.
+class TPropertyPanel : public QObject {
     Q_OBJECT
 public:
     // Without a main window the panel makes its own two columns (tests,
     // tools); Columns() then holds them.
-    TPropertyPanel(TfrmMain* main, TfrmDesignClassic& window);
+    TPropertyPanel(TfrmMain* main, DesignDocument& design);
     ~TPropertyPanel() override;
 
-    void ClearProperties() override;
-    void ShowProperties(corvane::FormComponent* control) override;
-    void ShowControls(const std::vector<corvane::FormComponent*>& controls) override;
+    // Empties the panel.
+    void ClearProperties();
+    // Shows the rows of a control, or of the menu window itself for none.
+    void ShowProperties(corvane::FormComponent* control);
+    // Shows the rows that several controls share; a change applies to all.
+    void ShowControls(const std::vector<corvane::FormComponent*>& controls);
+    // Shows the rows of the document's selection anew.
+    void ShowSelection();
     // What the dock's title shows: "Button0: Button", "3 Controls", "Properties".
     QString Title() const { return Title_; }
-    void SetPropertyText(const QString& row, const QString& text) override;
+
+    // Writes a row's text and runs its apply handler.
+    void SetPropertyText(const QString& row, const QString& text);
 
     enum class EditorKind { Text, Browse, DropDown, Button };
     enum class Handler { ChangeDesignCaption, DesignFormPropertiesChange, DesignFormControlPropertiesChange };
@@ -109,6 +118,9 @@ private:
     void SetEditorText(QWidget* editor, const QString& text);
     void ApplyControlPicture(const QList<corvane::FormComponent*>& targets, QLineEdit* edit);
     void ApplyControlChange(corvane::FormComponent& c, const QString& name, const QString& text);
+    // The Name row: a valid identifier that no other component has, or a
+    // message that says why not and the old name back.
+    void ApplyName(corvane::FormComponent& c, QLineEdit* edit);
     void SetTitle(const QString& title);
     // The window's components a window row changes, or none when one is
     // missing (the change may then add it, so the whole design is kept).
@@ -116,10 +128,9 @@ private:
     void ActionRow(corvane::FormComponent& c);
     void TabOrderRow(corvane::FormComponent& c);
     QWidget* DialogOwner() const;
-    void Repaint();
 
     TfrmMain* Main_;
-    TfrmDesignClassic& Window_;
+    DesignDocument& Design_;
     std::unique_ptr<QSplitter> OwnColumns_;
     QPointer<QWidget> Panel2_;
     QPointer<QWidget> Panel3_;
@@ -130,10 +141,9 @@ private:
     corvane::FormComponent* Control_ = nullptr; // whose rows are shown
     QList<corvane::FormComponent*> Targets_;     // every control a change applies to
     QStringList* Collect_ = nullptr;             // set: rows are only listed
+    QStringList* CollectValues_ = nullptr;       // with Collect_: each row's value
     std::optional<QStringList> Only_;            // set: the rows several controls share
+    QHash<QString, QString> SharedValues_;       // their values, "" where the controls differ
     QString Title_;
     int Depth_ = 0; // nested handler runs
 };
-
-// Makes the design windows use this panel.
-void RegisterPropertyPanel();

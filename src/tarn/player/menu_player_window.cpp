@@ -2,7 +2,7 @@
 #include "tarn/player/host_programs.h"
 
 #include "tarn/designer/design_page.h"
-#include "tarn/designer/design_window.h"
+#include "tarn/designer/design_document.h"
 #include "core/designer/menu_form_file.h"
 #include "core/project/project_config.h"
 #include "tarn/shell/desktop.h"
@@ -376,7 +376,7 @@ TfrmMenuPlayer* OpenTestMenu(TfrmMain& main)
     CustomError error;
     std::string text;
     QString file;
-    if (TfrmDesignClassic* design = DesignWindowOf(main)) {
+    if (DesignDocument* design = DesignDocumentOf(main)) {
         text = ComposeMenuForm(design->Document());
     } else {
         const QString folder = Folder(main.Project().GetProjectFolder());

@@ -22,7 +22,7 @@ corvane::FormComponent* Place(TfrmMain& main, TfrmDesignClassic* window, const c
         return nullptr;
     item->trigger();
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, windowPoint);
-    return window->LastControl;
+    return window->Design().LastControl;
 }
 
 void Drag(TfrmDesignClassic* window, QPoint from, QPoint to, Qt::KeyboardModifiers mods)
