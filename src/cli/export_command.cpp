@@ -37,6 +37,7 @@ static int runExportArchive(const std::vector<std::string>& args, std::istream&,
         err << ArchiveMessages::CannotOpen << "\n";
         return ExitFailed;
     case ArchiveExportResult::Failed:
+    case ArchiveExportResult::Cancelled: // nothing here cancels
         break;
     }
     err << ArchiveMessages::Failed << "\n";
