@@ -2,8 +2,7 @@
 // projects, a dropped file and the steps they share.
 #include "tarn/shell/main_window.h"
 
-#include "tarn/catalogue/file_search_thread.h"
-#include "tarn/catalogue/storage_window.h"
+#include "tarn/shell/storage_window.h"
 #include "core/project/data_store.h"
 #include "core/project/menu_list.h"
 #include "core/project/project_config.h"

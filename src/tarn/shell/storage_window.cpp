@@ -1,4 +1,4 @@
-#include "tarn/catalogue/storage_window.h"
+#include "tarn/shell/storage_window.h"
 
 #include "tarn/shell/qt_text.h"
 
