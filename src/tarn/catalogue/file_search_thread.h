@@ -22,7 +22,6 @@
 #include <mutex>
 
 class QThread;
-class TfrmMain;
 class TfrmFileSearch;
 class TfrmStorage;
 

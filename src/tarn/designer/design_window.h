@@ -3,6 +3,7 @@
 // MenuDocument, with our run-time form designer on top (selection handles,
 // moving and sizing with mouse and keys, rubber band, grid, the popup
 // commands) and the palette protocol that places new controls.
+#include "tarn/shell/main_window_fwd.h"
 #include "core/designer/layout_tools.h"
 #include "core/designer/menu_document.h"
 #include "tarn/designer/menu_painter.h"
@@ -19,7 +20,6 @@
 class QAction;
 class QMenu;
 class QUndoStack;
-class TfrmMain;
 class DesignCommand;
 
 // Base of the menu window: the document and its decoration (CoolFormHook1,

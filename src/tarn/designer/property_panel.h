@@ -2,6 +2,7 @@
 // The property panel: the two-column grid of the Properties dock. One row per
 // setting of the selected control (or of the menu window when none is
 // selected), each with its own caption, editor and effect on the document.
+#include "tarn/shell/main_window_fwd.h"
 #include "core/designer/menu_document.h"
 #include "tarn/designer/menu_painter.h"
 #include "tarn/designer/property_panel_link.h"
@@ -21,7 +22,6 @@
 class QLineEdit;
 class QSplitter;
 class QWidget;
-class TfrmMain;
 class TfrmDesignClassic;
 
 // The choice lists of the drop-down rows.

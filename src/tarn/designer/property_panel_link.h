@@ -2,6 +2,7 @@
 // The three operations the design window needs from the property panel. The
 // panel registers a factory here; until one is registered the design window
 // talks to a panel that shows nothing.
+#include "tarn/shell/main_window_fwd.h"
 #include <QString>
 
 #include <functional>
@@ -12,7 +13,6 @@ namespace corvane {
 class FormComponent;
 } // namespace corvane
 
-class TfrmMain;
 class TfrmDesignClassic;
 
 class PropertyPanel {

@@ -1,6 +1,7 @@
 #pragma once
 // The main window of the authoring program: menus, tool bars, the project
 // explorer with its pages, and the project commands.
+#include "tarn/shell/main_window_fwd.h"
 #include "tarn/shell/program_identity.h"
 #include "tarn/shell/project_page.h"
 
@@ -31,6 +32,8 @@ namespace corvane {
 class ProjectConfig;
 class DataStore;
 } // namespace corvane
+
+namespace corvane::tarn {
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -316,3 +319,5 @@ private:
     QAction* ToolBttnProjectExplorer_ = nullptr;
     QAction* ToolBttnBuildProject_ = nullptr;
 };
+
+} // namespace corvane::tarn

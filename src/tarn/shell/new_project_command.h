@@ -2,13 +2,13 @@
 // The New Project command's links to the wizard that describes the new
 // project and to the file search that fills its catalogue. The program's
 // composition (app/project_pages.cpp) installs both.
+#include "tarn/shell/main_window_fwd.h"
 #include <functional>
 
 namespace corvane {
 class ProjectConfig;
 }
 
-class TfrmMain;
 
 namespace NewProjectWizard {
 
