@@ -23,18 +23,10 @@
 
 namespace corvane::cli {
 
-static std::string& programFolderOverride()
+std::string BuildProgramFolder(const RunContext& context)
 {
-    static std::string folder;
-    return folder;
-}
-
-void SetBuildProgramFolder(const std::string& folder) { programFolderOverride() = folder; }
-
-std::string BuildProgramFolder()
-{
-    if (!programFolderOverride().empty())
-        return IncludeTrailingSeparator(programFolderOverride());
+    if (!context.programFolder.empty())
+        return IncludeTrailingSeparator(context.programFolder);
     std::string folder = RunningProgramFolder();
     if (!folder.empty())
         return folder;
@@ -106,7 +98,7 @@ private:
 // The image's progress as one line that counts up on a terminal.
 class ImageProgress : public ProgressSink {
 public:
-    explicit ImageProgress(std::ostream& err) : line_(err, false) {}
+    ImageProgress(std::ostream& err, std::optional<bool> terminal) : line_(err, false, terminal) {}
     void SetCaption(const std::string&) override {}
     void SetRange(int, int maximum) override { maximum_ = maximum; }
     void SetPosition(int position) override
@@ -126,11 +118,11 @@ private:
 
 // Writes the image of folder to imageFile; the outcome to out or err.
 static int WriteImage(const std::string& folder, const std::string& imageFile, const std::string& volumeId,
-                      std::ostream& out, std::ostream& err)
+                      std::ostream& out, std::ostream& err, const RunContext& context)
 {
     std::error_code ec;
     const std::string image = FromPath(fs::absolute(ToPath(imageFile), ec));
-    ImageProgress progress(err);
+    ImageProgress progress(err, context.terminal);
     DiscImage writer;
     if (!writer.Write(folder, image, volumeId, &progress)) {
         progress.Break();
@@ -145,7 +137,7 @@ static const char* BuildUsage =
     "usage: corvane-cli build PROJECT.cdprj [--copy-files] [--iso FILE] [--volume-id TEXT]\n"
     "                         [--sign FILE.p12 [--sign-password-env NAME] [--timestamp URL]]\n";
 
-static int runBuild(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+static int runBuild(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err, const RunContext& context)
 {
     SigningSettings signing;
     std::string passwordVariable;
@@ -251,19 +243,19 @@ static int runBuild(const std::vector<std::string>& args, std::istream& in, std:
     // signed programs.
     StreamHost host(config, store, copyFiles, wantSign ? std::optional<SigningSettings>(signing) : std::nullopt,
                     out, err);
-    BuildEngine engine(config, store, BuildProgramFolder(), host);
+    BuildEngine engine(config, store, BuildProgramFolder(context), host);
     if (engine.Run() != BuildOutcome::Built)
         return ExitFailed;
     if (!wantImage)
         return ExitOk;
 
     // The image is of the Build folder as just built.
-    return WriteImage(engine.BuildFolder(), imageFile, wantVolumeId ? volumeId : config.GetName(), out, err);
+    return WriteImage(engine.BuildFolder(), imageFile, wantVolumeId ? volumeId : config.GetName(), out, err, context);
 }
 
 // corvane-cli image FOLDER FILE [--volume-id TEXT]: the image of a folder
 // built earlier.
-static int runImage(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
+static int runImage(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err, const RunContext& context)
 {
     std::vector<std::string> names;
     std::string volumeId;
@@ -290,7 +282,7 @@ static int runImage(const std::vector<std::string>& args, std::istream&, std::os
     std::string name = FromPath(folder.filename().empty() ? folder.parent_path().filename() : folder.filename());
     if (name == "Build" && folder.has_parent_path())
         name = FromPath((folder.filename().empty() ? folder.parent_path() : folder).parent_path().filename());
-    return WriteImage(FromPath(folder), names[1], wantVolumeId ? volumeId : name, out, err);
+    return WriteImage(FromPath(folder), names[1], wantVolumeId ? volumeId : name, out, err, context);
 }
 
 static Registrar reg{{"build",

@@ -5,11 +5,10 @@
 
 namespace corvane::cli {
 
-// The folder of corvane-cli itself, ending with a separator, unless a test
-// has set another with SetBuildProgramFolder.
-std::string BuildProgramFolder();
-// Tests run the command in-process and give it their own program folder; an
-// empty text returns to the executable's folder.
-void SetBuildProgramFolder(const std::string& folder);
+struct RunContext;
+
+// The run's program folder (tests run the command in-process with their
+// own), else the folder of corvane-cli itself; ends with a separator.
+std::string BuildProgramFolder(const RunContext& context);
 
 } // namespace corvane::cli

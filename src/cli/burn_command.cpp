@@ -52,7 +52,7 @@ private:
 // and the time left.
 class BurnProgress : public ProgressSink {
 public:
-    BurnProgress(std::ostream& err, bool quiet) : line_(err, quiet) {}
+    BurnProgress(std::ostream& err, bool quiet, std::optional<bool> terminal) : line_(err, quiet, terminal) {}
 
     void SetCaption(const std::string& caption) override
     {
@@ -83,7 +83,7 @@ bool ParseSpeed(const std::string& text, int& speed)
     return speed > 0;
 }
 
-int runBurn(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
+int runBurn(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err, const RunContext& context)
 {
     std::string image;
     std::string address;
@@ -124,7 +124,7 @@ int runBurn(const std::vector<std::string>& args, std::istream&, std::ostream& o
         }
         options.speed = speed * DiscBurner::BaseSpeedOf(drive);
     }
-    BurnProgress progress(err, quiet);
+    BurnProgress progress(err, quiet, context.terminal);
     InterruptCatcher catcher;
     if (!burner.Burn(image, address, options, &progress)) {
         progress.Break();

@@ -128,7 +128,7 @@ static void catalogueFromJson(const Json& o, DataStore& d, int codePage)
     }
 }
 
-static int runCatalogue(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+static int runCatalogue(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err, const RunContext&)
 {
     if (args.size() != 2 || (args[0] != "show" && args[0] != "write")) {
         err << "usage: corvane-cli catalogue show FILE | catalogue write FILE\n";

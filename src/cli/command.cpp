@@ -32,7 +32,8 @@ static void printHelp(std::ostream& out)
         out << c.usage << (c.usage.empty() || c.usage.back() == '\n' ? "" : "\n");
 }
 
-static int dispatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+static int dispatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+                    const RunContext& context)
 {
     if (args.empty()) {
         printHelp(err);
@@ -48,15 +49,16 @@ static int dispatch(const std::vector<std::string>& args, std::istream& in, std:
             return ExitOk;
         }
         if (c.name == args[0])
-            return c.run(std::vector<std::string>(args.begin() + 1, args.end()), in, out, err);
+            return c.run(std::vector<std::string>(args.begin() + 1, args.end()), in, out, err, context);
     }
     err << "corvane-cli: unknown command '" << args[0] << "' (see corvane-cli --help)\n";
     return ExitUsage;
 }
 
-int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+                   const RunContext& context)
 {
-    int code = dispatch(args, in, out, err);
+    int code = dispatch(args, in, out, err, context);
     // Output that did not arrive whole (a full disk, /dev/full, a closed
     // pipe) must not pass for a result.
     errno = 0;

@@ -28,7 +28,7 @@ Json DriveJson(const BurnDrive& d)
     return o;
 }
 
-int runDrives(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
+int runDrives(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err, const RunContext&)
 {
     std::vector<std::string> addresses;
     for (size_t i = 0; i < args.size(); ++i) {

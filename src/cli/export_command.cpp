@@ -11,7 +11,7 @@
 
 namespace corvane::cli {
 
-static int runExportArchive(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
+static int runExportArchive(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err, const RunContext&)
 {
     if (args.size() != 2 || !EndsWithText(args[0], ".cdprj")) {
         err << "usage: corvane-cli export-archive PROJECT.cdprj DATAFILE\n";
@@ -37,6 +37,7 @@ static int runExportArchive(const std::vector<std::string>& args, std::istream&,
         err << ArchiveMessages::CannotOpen << "\n";
         return ExitFailed;
     case ArchiveExportResult::Failed:
+    case ArchiveExportResult::Cancelled: // nothing here cancels
         break;
     }
     err << ArchiveMessages::Failed << "\n";

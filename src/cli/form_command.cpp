@@ -19,7 +19,7 @@ private:
     std::ostream& err_;
 };
 
-int runForm(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
+int runForm(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err, const RunContext&)
 {
     if (args.size() != 2 || (args[0] != "check" && args[0] != "upgrade") || args[1].empty()) {
         err << "usage: corvane-cli form check FILE | form upgrade FILE\n";

@@ -104,7 +104,7 @@ bool fetchDocument(const std::string& address, std::string& document, std::strin
     return true;
 }
 
-int runLinks(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
+int runLinks(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err, const RunContext&)
 {
     Options o;
     if (!parseOptions(args, false, o) || o.positional.empty() ||
@@ -145,7 +145,7 @@ int runLinks(const std::vector<std::string>& args, std::istream&, std::ostream& 
     return ExitOk;
 }
 
-int runCheckUpdate(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
+int runCheckUpdate(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err, const RunContext&)
 {
     Options o;
     if (!parseOptions(args, true, o) || !o.positional.empty()) {

@@ -38,7 +38,7 @@ std::string AbsoluteFolder(const std::string& folder)
     return IncludeTrailingSeparator(FromPath(fs::absolute(ToPath(folder), ec).lexically_normal()));
 }
 
-int runNew(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
+int runNew(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err, const RunContext& context)
 {
     std::string name, folder, search, templateName, fileTypes;
     bool haveName = false, haveSearch = false, haveTemplate = false, haveTypes = false;
@@ -80,7 +80,7 @@ int runNew(const std::vector<std::string>& args, std::istream&, std::ostream& ou
         return ExitFailed;
     }
 
-    const std::string programFolder = BuildProgramFolder();
+    const std::string programFolder = BuildProgramFolder(context);
     std::vector<std::string> templates;
     MenuList(programFolder).ListTemplates(templates);
     if (haveTemplate) {

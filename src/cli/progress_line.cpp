@@ -6,22 +6,17 @@
 
 namespace corvane::cli {
 
-static std::optional<bool>& TerminalOverride()
+bool IsTerminal(const std::ostream& stream, std::optional<bool> given)
 {
-    static std::optional<bool> terminal;
-    return terminal;
-}
-
-void SetTerminalForTesting(std::optional<bool> terminal) { TerminalOverride() = terminal; }
-
-bool IsTerminal(const std::ostream& stream)
-{
-    if (TerminalOverride())
-        return *TerminalOverride();
+    if (given)
+        return *given;
     return &stream == &std::cerr && ::isatty(STDERR_FILENO) == 1;
 }
 
-ProgressLine::ProgressLine(std::ostream& err, bool quiet) : err_(err), quiet_(quiet), terminal_(IsTerminal(err)) {}
+ProgressLine::ProgressLine(std::ostream& err, bool quiet, std::optional<bool> terminal)
+    : err_(err), quiet_(quiet), terminal_(IsTerminal(err, terminal))
+{
+}
 
 void ProgressLine::Show(const std::string& text, bool force)
 {

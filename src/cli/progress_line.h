@@ -9,16 +9,15 @@
 
 namespace corvane::cli {
 
-// Whether the stream is the process's stderr and that is a terminal.
-bool IsTerminal(const std::ostream& stream);
-// Tests run the commands in-process on string streams: they decide here
-// whether those count as a terminal (nullopt: ask the system).
-void SetTerminalForTesting(std::optional<bool> terminal);
+// Whether the stream counts as a terminal: as given, or else when it is the
+// process's stderr and that is a terminal (tests run the commands in-process
+// on string streams and decide it through the run's context).
+bool IsTerminal(const std::ostream& stream, std::optional<bool> given = std::nullopt);
 
 class ProgressLine {
 public:
-    // quiet: show nothing at all.
-    ProgressLine(std::ostream& err, bool quiet);
+    // quiet: show nothing at all. terminal: as IsTerminal.
+    ProgressLine(std::ostream& err, bool quiet, std::optional<bool> terminal = std::nullopt);
 
     // The running state; shown on a terminal when the last showing is old
     // enough (or force is set).

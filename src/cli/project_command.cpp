@@ -130,7 +130,7 @@ int discCodePageBeside(const std::string& file)
     return ProjectDiscCodePage(folder.empty() ? std::string(".") : folder);
 }
 
-static int runProject(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+static int runProject(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err, const RunContext&)
 {
     if (args.size() != 2 || (args[0] != "show" && args[0] != "write")) {
         err << "usage: corvane-cli project show FILE | project write FILE\n";

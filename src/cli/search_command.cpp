@@ -22,7 +22,7 @@ namespace {
 // terminal it counts as the search goes; otherwise only the summary shows.
 class SearchProgress : public FileSearchReport, public ProgressSink {
 public:
-    SearchProgress(std::ostream& err, bool quiet) : line_(err, quiet) {}
+    SearchProgress(std::ostream& err, bool quiet, std::optional<bool> terminal) : line_(err, quiet, terminal) {}
 
     void ShowProgress(const std::string& folder, int) override
     {
@@ -89,7 +89,7 @@ bool SaveProjectFiles(ProjectConfig& project, DataStore& catalogue, std::ostream
     return false;
 }
 
-int runSearch(const std::vector<std::string>& args, std::istream&, std::ostream&, std::ostream& err)
+int runSearch(const std::vector<std::string>& args, std::istream&, std::ostream&, std::ostream& err, const RunContext& context)
 {
     std::string projectFile;
     bool emptyFirst = false;
@@ -128,7 +128,7 @@ int runSearch(const std::vector<std::string>& args, std::istream&, std::ostream&
     if (emptyFirst)
         catalogue.Clear();
 
-    SearchProgress progress(err, quiet);
+    SearchProgress progress(err, quiet, context.terminal);
     FileSearch search(project, catalogue);
     search.SetReport(&progress);
     search.SetProcessing(&progress);

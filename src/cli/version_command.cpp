@@ -10,7 +10,7 @@
 
 namespace corvane::cli {
 
-static int runVersion(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err)
+static int runVersion(const std::vector<std::string>& args, std::istream&, std::ostream& out, std::ostream& err, const RunContext&)
 {
     if (args.size() != 1) {
         err << "usage: corvane-cli version FILE\n";

@@ -30,6 +30,8 @@ std::string Read(const fs::path& p)
 struct CliBuild : ::testing::Test {
     fs::path root;
     std::ostringstream out, err;
+    // Runs in-process with the test's own program folder.
+    cli::RunContext context;
 
     void SetUp() override
     {
@@ -39,7 +41,7 @@ struct CliBuild : ::testing::Test {
         Write(root / "Program/Menu.exe", "PLAYER");
         Write(root / "Program/UnzDll.dll", "ZIP");
         Write(root / "Program/UNRAR.dll", "RAR");
-        cli::SetBuildProgramFolder((root / "Program").string());
+        context.programFolder = (root / "Program").string();
 
         ProjectConfig config;
         config.SetName("Demo");
@@ -56,7 +58,6 @@ struct CliBuild : ::testing::Test {
     }
     void TearDown() override
     {
-        cli::SetBuildProgramFolder("");
         std::error_code ec;
         fs::remove_all(root, ec);
     }
@@ -64,7 +65,7 @@ struct CliBuild : ::testing::Test {
     {
         std::istringstream in(input);
         args.insert(args.begin(), "build");
-        return cli::runCommandLine(args, in, out, err);
+        return cli::runCommandLine(args, in, out, err, context);
     }
     std::string BuildFolder() const { return IncludeTrailingSeparator((root / "Demo/Build").string()); }
 };

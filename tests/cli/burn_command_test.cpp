@@ -34,7 +34,6 @@ protected:
     }
     void TearDown() override
     {
-        corvane::cli::SetTerminalForTesting(std::nullopt);
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
@@ -131,8 +130,9 @@ TEST_F(BurnCommand, SimulationWritesNothing)
 
 TEST_F(BurnCommand, ProgressOnATerminalEndsWithOneClosingLine)
 {
-    corvane::cli::SetTerminalForTesting(true);
-    const auto r = RunCli({"burn", Image(), "--drive", Drive(), "--verify"});
+    corvane::cli::RunContext terminal;
+    terminal.terminal = true;
+    const auto r = RunCli({"burn", Image(), "--drive", Drive(), "--verify"}, "", terminal);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("\rWriting: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("\rVerifying: 0.6 of 0.6 MB"), std::string::npos) << r.err;
@@ -141,7 +141,7 @@ TEST_F(BurnCommand, ProgressOnATerminalEndsWithOneClosingLine)
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     EXPECT_NE(r.err.rfind("\r" + closing), std::string::npos) << r.err;
 
-    const auto quiet = RunCli({"burn", Image(), "--drive", Drive(), "--quiet"});
+    const auto quiet = RunCli({"burn", Image(), "--drive", Drive(), "--quiet"}, "", terminal);
     ASSERT_EQ(quiet.code, 0) << quiet.err;
     EXPECT_EQ(quiet.err, "");
 }

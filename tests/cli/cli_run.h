@@ -14,11 +14,12 @@ struct CliResult {
     std::string err;
 };
 
-inline CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "")
+inline CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "",
+                        const corvane::cli::RunContext& context = {})
 {
     std::istringstream in(input);
     std::ostringstream out, err;
-    const int code = corvane::cli::runCommandLine(args, in, out, err);
+    const int code = corvane::cli::runCommandLine(args, in, out, err, context);
     return {code, out.str(), err.str()};
 }
 

@@ -33,16 +33,17 @@ struct CliNew : ::testing::Test {
         dir.write("Disc/Tools/setup.exe", "SETUP");
         dir.write("Disc/readme.txt", "Read me");
         dir.write("Disc/notes.dat", "not a type");
-        cli::SetBuildProgramFolder((dir / "Program").string());
+        context.programFolder = (dir / "Program").string();
     }
-    void TearDown() override { cli::SetBuildProgramFolder(""); }
+    // Runs in-process with the test's own program folder.
+    cli::RunContext context;
 
     int Run(std::vector<std::string> args, const std::string& command = "new")
     {
         std::istringstream in;
         std::ostringstream o, e;
         args.insert(args.begin(), command);
-        const int code = cli::runCommandLine(args, in, o, e);
+        const int code = cli::runCommandLine(args, in, o, e, context);
         out = o.str();
         err = e.str();
         return code;

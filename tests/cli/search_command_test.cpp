@@ -54,13 +54,13 @@ protected:
         return (root_ / "Project" / (file + ".cdprj")).string();
     }
 
-    int Run(const std::vector<std::string>& args)
+    int Run(const std::vector<std::string>& args, const cli::RunContext& context = {})
     {
         std::istringstream in;
         std::ostringstream out, err;
         std::vector<std::string> line{"search"};
         line.insert(line.end(), args.begin(), args.end());
-        int code = cli::runCommandLine(line, in, out, err);
+        int code = cli::runCommandLine(line, in, out, err, context);
         out_ = out.str();
         err_ = err.str();
         return code;
@@ -163,9 +163,9 @@ TEST_F(SearchCommand, ProgressIsOneLineOnATerminalASummaryElseAndNothingWhenQuie
     ASSERT_EQ(Run({project, "--delete"}), 0) << err_;
     EXPECT_EQ(err_, summary + "\n");
 
-    cli::SetTerminalForTesting(true);
-    const int code = Run({project, "--delete"});
-    cli::SetTerminalForTesting(std::nullopt);
+    cli::RunContext terminal;
+    terminal.terminal = true;
+    const int code = Run({project, "--delete"}, terminal);
     ASSERT_EQ(code, 0) << err_;
     // Every showing starts at the line's beginning; one line end closes it.
     EXPECT_EQ(err_.find('\n'), err_.size() - 1) << err_;

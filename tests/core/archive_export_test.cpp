@@ -3,6 +3,7 @@
 #include "core/designer/form_text.h"
 #include "core/project/data_store.h"
 #include "core/project/project_config.h"
+#include "core/util/progress.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,28 @@ TEST_F(ArchiveExportTest, MissingDataFileIsNotCreated)
 {
     EXPECT_EQ(ExportToArchive(project, store, folder.path() / "none.dat"), ArchiveExportResult::CannotOpenDataFile);
     EXPECT_FALSE(fs::exists(folder.path() / "none.dat"));
+}
+
+// Cancel before the first line or after some: nothing reaches the data file.
+TEST_F(ArchiveExportTest, CancelledExportWritesNothing)
+{
+    class CancelAfter : public ProgressSink {
+    public:
+        explicit CancelAfter(int lines) : lines_(lines) {}
+        void SetCaption(const std::string&) override {}
+        void SetRange(int, int) override {}
+        void SetPosition(int position) override { position_ = position; }
+        bool Cancelled() const override { return position_ >= lines_; }
+
+    private:
+        int lines_;
+        int position_ = 0;
+    };
+    for (int lines : {0, 1}) {
+        CancelAfter progress(lines);
+        EXPECT_EQ(ExportToArchive(project, store, dataFile(), &progress), ArchiveExportResult::Cancelled) << lines;
+        EXPECT_EQ(folder.read("garnet.dat"), "existing\r\n") << lines;
+    }
 }
 
 TEST_F(ArchiveExportTest, MissingMenuFileFailsAndWritesNothing)

@@ -396,6 +396,35 @@ TEST_F(BuildFixture, CopiesTheFileListWhenTicked)
               (std::vector<std::string>{"Creating Autorun.inf", "Copying setup.exe"}));
 }
 
+// Cancel in the status window stops the build after the step it came in:
+// the half-made Build folder is emptied and no summary claims anything.
+class BuildCancel : public BuildFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BuildCancel, EmptiesTheBuildFolderAndSaysNothing)
+{
+    WriteBytes(Media("Downloads/setup.exe"), "SETUP");
+    AddRecord(Media("Downloads/setup.exe"), "", "", "..\\Tools\\Setup\\setup.exe");
+    host.answer = BuildOptions{true};
+    host.status.cancelAt = GetParam();
+    EXPECT_EQ(Run(), BuildOutcome::Cancelled);
+    EXPECT_TRUE(host.summaries.empty());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.statusClosed, 1);
+    // No step after the next one between two files: the disc's Autorun.inf
+    // only when Cancel came at it or later.
+    const auto& texts = host.status.texts;
+    const bool late = std::string(GetParam()) == "Creating Autorun.inf" || std::string(GetParam()) == "Copying setup.exe";
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Creating Autorun.inf"), late ? 1 : 0);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Copying setup.exe"),
+              std::string(GetParam()) == "Copying setup.exe" ? 1 : 0);
+    ASSERT_TRUE(fs::is_directory(Build()));
+    EXPECT_TRUE(fs::is_empty(Build()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, BuildCancel,
+                         ::testing::Values("Copying DataStore", "Creating Menu", "Copying Zip File",
+                                           "Creating Autorun.inf", "Copying setup.exe"));
+
 // A disc missing a catalogue file is not a built disc: every record is
 // checked before any is copied, and the missing ones are named at once.
 TEST_F(BuildFixture, AFileListFileThatCannotBeCopiedFailsTheBuild)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <set>
@@ -114,7 +115,13 @@ inline std::ostream& operator<<(std::ostream& os, const Shown& s)
 class RecordingStatus : public BuildStatus {
 public:
     std::vector<std::string> texts;
+    // Cancel is pressed once this step's text has been shown.
+    std::string cancelAt;
     void SetStatus(const std::string& text) override { texts.push_back(text); }
+    bool Cancelled() const override
+    {
+        return !cancelAt.empty() && std::find(texts.begin(), texts.end(), cancelAt) != texts.end();
+    }
 };
 
 // The build's host as a test drives it: the dialog answer is set in advance,

@@ -1,6 +1,7 @@
 // The catalogue page driven offscreen inside the main window: editing the
 // entries, browsing, adding and deleting, ticking, sorting, a dropped file,
 // and the file search started from the page.
+#include "modal.h"
 #include "project_fixture.h"
 #include "../core/support/text_cases.h"
 #include "scripted_prompt.h"
@@ -10,7 +11,7 @@
 #include "tarn/catalogue/file_search_thread.h"
 #include "tarn/catalogue/file_search_window.h"
 #include "tarn/catalogue/sort_files.h"
-#include "tarn/catalogue/storage_window.h"
+#include "tarn/shell/storage_window.h"
 #include "core/designer/menu_controls.h"
 #include "core/designer/menu_document.h"
 #include "core/designer/menu_form_file.h"
@@ -46,6 +47,9 @@
 using corvane::DataStore;
 using corvane::ProjectConfig;
 
+using fixture::ClickModalButton;
+using fixture::WhenModal;
+
 namespace {
 
 const QString kExeDir = QStringLiteral(CORVANE_TEST_DATA "/exe/");
@@ -57,26 +61,6 @@ struct Entry {
     QString category;
 };
 
-// Answers the next modal dialog once it is up.
-void WhenModal(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
-
-void ClickModalButton(const QString& name)
-{
-    WhenModal([name](QWidget* dialog) { dialog->findChild<QPushButton*>(name)->click(); });
-}
-
 } // namespace
 
 class ApplicationGridTest : public QObject {
@@ -87,6 +71,8 @@ class ApplicationGridTest : public QObject {
     QTemporaryDir temp_;
     std::unique_ptr<ScriptedPrompt> prompt_;
     std::unique_ptr<TfrmMain> main_;
+    // What the file search's worker runs first (the main window's SearchWorkerStart).
+    std::function<void()> searchWorkerStart_;
     int projects_ = 0;
     // The character set the next project's menu window names (its disc's
     // language).
@@ -130,6 +116,10 @@ class ApplicationGridTest : public QObject {
         options.arguments = {file};
         options.showSplash = false;
         options.programFolder = temp_.path();
+        options.searchWorkerStart = [this] {
+            if (searchWorkerStart_)
+                searchWorkerStart_();
+        };
         main_ = std::make_unique<TfrmMain>(options);
         main_->show();
         TfrmApplicationGrid* page = nullptr;
@@ -171,7 +161,7 @@ private slots:
 
     void cleanup()
     {
-        FileSearchThread::SetWorkerStartHook({});
+        searchWorkerStart_ = {};
         Close();
         charset_ = QStringLiteral("DEFAULT_CHARSET");
         prompt_->clear();
@@ -815,7 +805,7 @@ private slots:
         auto* page = Open({{"Old"}, {"Older"}}, {}, {"txt"}, disc);
 
         std::binary_semaphore gate(0);
-        FileSearchThread::SetWorkerStartHook([&gate] { gate.acquire(); });
+        searchWorkerStart_ = [&gate] { gate.acquire(); };
         QString question;
         WhenModal([&](QWidget* dialog) {
             question = dialog->findChild<QLabel*>("lblText")->text();
@@ -905,7 +895,7 @@ private slots:
         fixture::WriteAll(disc + "/a.txt", "A");
         Open({{"Old"}}, {}, {"txt"}, disc);
         std::binary_semaphore gate(0);
-        FileSearchThread::SetWorkerStartHook([&gate] { gate.acquire(); });
+        searchWorkerStart_ = [&gate] { gate.acquire(); };
         ClickModalButton("bttn2");
         Find<QPushButton>("bttnSearch")->click();
         QPointer<TfrmApplicationGrid> page = Page();
@@ -923,7 +913,7 @@ private slots:
         fixture::WriteAll(disc + "/a.txt", "A");
         Open({{"Old"}}, {}, {"txt"}, disc);
         std::binary_semaphore gate(0);
-        FileSearchThread::SetWorkerStartHook([&gate] { gate.acquire(); });
+        searchWorkerStart_ = [&gate] { gate.acquire(); };
         ClickModalButton("bttn2");
         Find<QPushButton>("bttnSearch")->click();
         QVERIFY(FileSearchThread::IsRunning());

@@ -219,6 +219,79 @@ private slots:
             QVERIFY(!qobject_cast<TfrmProjectBuildStatus*>(w));
     }
 
+    // The Build folder is made on a worker: timers run and the windows
+    // repaint while hundreds of files are copied, and the status window is
+    // modal meanwhile.
+    void buildRunsOnAWorkerWhileTheWindowsStayAlive()
+    {
+        ScriptedPrompt prompt;
+        corvane::ProjectConfig config;
+        corvane::DataStore store;
+        makeProject(config, store);
+        for (int k = 0; k < 400; ++k) {
+            const QString name = QString("tool%1.exe").arg(k);
+            writeFile(path("Media/" + name), QByteArray(16 * 1024, char('a' + k % 26)));
+            store.AddRecord(path("Media/" + name).toStdString(), ("..\\Tools\\" + name).toStdString(),
+                            name.toStdString(), "", "", true, "", false, "", "");
+        }
+        BuildCommand command(nullptr, config, store, path("Program"));
+        QPointer<TfrmProjectBuildStatus> status;
+        connect(&command, &BuildCommand::statusWindowOpened, this,
+                [&](TfrmProjectBuildStatus* window) { status = window; });
+        int ticksWhileBuilding = 0;
+        bool modal = false;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] {
+            if (status && status->isVisible()) {
+                ++ticksWhileBuilding;
+                modal = QApplication::activeModalWidget() == status;
+            }
+        });
+        timer.start(0);
+        answerDialog(true, "bttnOK");
+        QCOMPARE(command.run(), corvane::BuildOutcome::Built);
+        QVERIFY(ticksWhileBuilding > 0);
+        QVERIFY(modal);
+        QCOMPARE(readFile(path("Demo/Build/Tools/tool399.exe")), QByteArray(16 * 1024, char('a' + 399 % 26)));
+        QCOMPARE(prompt.messages(), QStringList({"The project was built at:\r\n" + path("Demo/Build/")}));
+    }
+
+    // Cancel in the status window stops the build between two files: the
+    // half-made Build folder is emptied and nothing says it was built.
+    void cancelStopsTheBuildAndEmptiesTheBuildFolder()
+    {
+        ScriptedPrompt prompt;
+        corvane::ProjectConfig config;
+        corvane::DataStore store;
+        makeProject(config, store);
+        // The stand-in library makes the build say that RAR is left out: the
+        // worker waits for that message while Cancel is pressed.
+        config.SetHasRarSupport(true);
+        int reloads = 0;
+        BuildCommand::Hooks hooks;
+        hooks.reloadDesignWindow = [&] { ++reloads; };
+        BuildCommand command(nullptr, config, store, path("Program"), hooks);
+        QPointer<TfrmProjectBuildStatus> status;
+        connect(&command, &BuildCommand::statusWindowOpened, this,
+                [&](TfrmProjectBuildStatus* window) { status = window; });
+        prompt.onMessage = [&](const QString& text) {
+            if (text.startsWith("RAR support is left out") && status) {
+                QCOMPARE(status->bttnCancel->text(), QString("&Cancel"));
+                QTest::mouseClick(status->bttnCancel, Qt::LeftButton);
+            }
+        };
+        answerDialog(true, "bttnOK", true);
+        QCOMPARE(command.run(), corvane::BuildOutcome::Cancelled);
+        QCOMPARE(prompt.messages().size(), 1);
+        QVERIFY(prompt.messages().first().startsWith("RAR support is left out"));
+        QCOMPARE(reloads, 0);
+        QVERIFY(QDir(path("Demo/Build")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        // No disc image follows a cancelled build.
+        QVERIFY(!QFile::exists(path("Demo/Demo.iso")));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<TfrmDiscImage*>(w) && !qobject_cast<TfrmProjectBuildStatus*>(w));
+    }
+
     void buildDialogOffersTheDiscImageBesideTheProjectFile()
     {
         TfrmBuildProject dialog(nullptr, "/discs/Demo/Demo.iso");

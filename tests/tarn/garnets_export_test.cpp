@@ -3,6 +3,7 @@
 #include "tarn/auxiliary/garnets_export.h"
 #include "core/project/data_store.h"
 #include "core/project/project_config.h"
+#include "tarn/shell/progress_window.h"
 #include "scripted_prompt.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -154,6 +156,52 @@ private slots:
         QVERIFY(!QFile::exists(dir->filePath("missing.dat")));
         QCOMPARE(fileBytes(dataFile), QByteArray("HEADER\r\n"));
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A big catalogue's lines are made on a worker behind a modal progress
+    // window: timers run meanwhile, and Cancel stops the export with the
+    // data file as it was and no "finished" said.
+    void bigExportRunsOnAWorkerAndCancels_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("to the end") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void bigExportRunsOnAWorkerAndCancels()
+    {
+        QFETCH(bool, cancel);
+        ScriptedPrompt prompt;
+        for (int k = 0; k < 80000; ++k)
+            store->AddRecord("C:\\Tools\\tool.exe", "\\Tools\\tool.exe", "Tool " + std::to_string(k),
+                             std::string(200, 'd'), "Tools", true, "", false, "", "");
+        TfrmGarnetsExport dialog(nullptr, *project, *store);
+        int ticks = 0;
+        QString title;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] {
+            auto* window = qobject_cast<TfrmProgress*>(QApplication::activeModalWidget());
+            if (!window)
+                return;
+            ++ticks;
+            title = window->windowTitle();
+            if (cancel && window->ProgressBar1->value() > 0 && window->bttnCancel->isEnabled())
+                QTest::mouseClick(window->bttnCancel, Qt::LeftButton);
+        });
+        timer.start(0);
+        exportTo(dialog, dataFile);
+        timer.stop();
+        QVERIFY(ticks > 0);
+        QCOMPARE(title, QString("Export To GARNETS Archive"));
+        if (cancel) {
+            QCOMPARE(prompt.messages(), QStringList());
+            QCOMPARE(fileBytes(dataFile), QByteArray("HEADER\r\n"));
+        } else {
+            QCOMPARE(prompt.messages(), QStringList({"Processing Finished"}));
+            QVERIFY(fileBytes(dataFile).endsWith("\"Fun Disc\tTools\tTool 79999\t" + QByteArray(200, 'd') +
+                                                 "\t\"\r\n"));
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<TfrmProgress*>(w) || !w->isVisible());
     }
 
     void commandSavesAModifiedProjectFirst_data()

@@ -1,6 +1,7 @@
 // Every window and page of the program, at a small and a large application
 // font: no label, button, check box, radio button, group title or header
 // section may need more room than it has.
+#include "modal.h"
 #include "accelerators.h"
 #include "event_loop.h"
 #include "project_fixture.h"
@@ -17,7 +18,7 @@
 #include "tarn/catalogue/file_search_window.h"
 #include "tarn/catalogue/new_project_wizard.h"
 #include "tarn/catalogue/sort_files.h"
-#include "tarn/catalogue/storage_window.h"
+#include "tarn/shell/storage_window.h"
 #include "tarn/designer/action_dialog.h"
 #include "tarn/designer/design_window.h"
 #include "core/designer/menu_document.h"
@@ -58,6 +59,8 @@
 #include <functional>
 #include <memory>
 
+using fixture::WhenModal;
+
 namespace {
 
 void UseFont(int points)
@@ -76,19 +79,6 @@ void Settle(QWidget* w)
 }
 
 QString Listed(const QStringList& cuts) { return QStringLiteral("\n  ") + cuts.join(QStringLiteral("\n  ")); }
-
-// Runs act on the next modal dialog as soon as it is up.
-void WhenModal(std::function<void(QWidget*)> act, int triesLeft = 500)
-{
-    QTimer::singleShot(10, [act, triesLeft] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            act(dialog);
-            return;
-        }
-        if (triesLeft > 0)
-            WhenModal(act, triesLeft - 1);
-    });
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // show and hide, the recent list, the Settings command, the template copy of
 // old projects, the file association, the archive export, the build, the
 // update check, the web links and the updater's close request.
+#include "modal.h"
 #include "project_fixture.h"
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
@@ -47,21 +48,9 @@ using fixture::PageLog;
 using fixture::ReadAll;
 using fixture::WriteAll;
 
-namespace {
+using fixture::WhenModal;
 
-// Runs act on the next modal dialog of type D as soon as it is up.
-template <typename D>
-void WhenModal(std::function<void(D*)> act, int triesLeft = 500)
-{
-    QTimer::singleShot(10, [act, triesLeft] {
-        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-            act(dialog);
-            return;
-        }
-        if (triesLeft > 0)
-            WhenModal<D>(act, triesLeft - 1);
-    });
-}
+namespace {
 
 void Click(QWidget* dialog, const char* button) { QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton); }
 

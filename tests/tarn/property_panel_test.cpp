@@ -2,6 +2,7 @@
 // dock: the rows of the window and of each control kind, their effects on the
 // document, the browse buttons and pickers, the Action and Tab Order rows, and
 // a menu designed only through the panel, saved and read back.
+#include "modal.h"
 #include "event_loop.h"
 #include "design_driver.h"
 #include "project_fixture.h"
@@ -52,28 +53,13 @@
 
 using corvane::FormComponent;
 
+using fixture::WhenModal;
+
 namespace {
 
 // A 1 by 1 GIF whose only pixel is red.
 const QByteArray RedGif = QByteArray::fromHex("474946383961" "0100" "0100" "80" "00" "00" "ff0000" "000000"
                                               "2c" "0000" "0000" "0100" "0100" "00" "02" "02" "4401" "00" "3b");
-
-// Runs the action on the next modal dialog once it is shown.
-void WhenModal(std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, tries = 0]() mutable {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog || ++tries > 300) {
-            timer->stop();
-            timer->deleteLater();
-            if (dialog)
-                action(dialog);
-        }
-    });
-    timer->start();
-}
 
 class NullSink : public corvane::FormMessageSink {
 public:

@@ -6,6 +6,7 @@
 #include "core/project/data_store.h"
 #include "core/project/project_config.h"
 #include "core/util/file_util.h"
+#include "core/util/progress.h"
 #include "core/util/text.h"
 
 #include <cstdio>
@@ -88,11 +89,26 @@ std::string ArchiveLine(const std::string& caption, const ApplicationRecord& rec
     return line;
 }
 
-std::string ArchiveLines(const std::string& caption, const DataStore& store)
+std::string ArchiveLines(const std::string& caption, const DataStore& store, ProgressSink* progress,
+                         bool* cancelled)
 {
     std::string lines;
-    for (const auto& record : store.Records())
+    const auto& records = store.Records();
+    if (progress)
+        progress->SetRange(0, int(records.size()));
+    int done = 0;
+    for (const auto& record : records) {
+        if (progress && progress->Cancelled()) {
+            if (cancelled)
+                *cancelled = true;
+            return lines;
+        }
         lines += ArchiveLine(caption, *record);
+        if (progress)
+            progress->SetPosition(++done);
+    }
+    if (cancelled)
+        *cancelled = false;
     return lines;
 }
 
@@ -118,12 +134,17 @@ ArchiveExportResult AppendToDataFile(const fs::path& dataFile, std::string_view 
     return ok ? ArchiveExportResult::Finished : ArchiveExportResult::Failed;
 }
 
-ArchiveExportResult ExportToArchive(const ProjectConfig& project, const DataStore& store, const fs::path& dataFile)
+ArchiveExportResult ExportToArchive(const ProjectConfig& project, const DataStore& store, const fs::path& dataFile,
+                                    ProgressSink* progress)
 {
     std::string caption;
     if (!LoadMenuCaption(project.GetProjectFolder(), caption))
         return ArchiveExportResult::Failed;
-    return AppendToDataFile(dataFile, ArchiveLines(caption, store));
+    bool cancelled = false;
+    const std::string lines = ArchiveLines(caption, store, progress, &cancelled);
+    if (cancelled)
+        return ArchiveExportResult::Cancelled;
+    return AppendToDataFile(dataFile, lines);
 }
 
 } // namespace corvane

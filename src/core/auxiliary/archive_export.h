@@ -9,6 +9,7 @@ namespace corvane {
 
 class ApplicationRecord;
 class DataStore;
+class ProgressSink;
 class ProjectConfig;
 
 // The caption every line carries: the string value of the last "Caption ="
@@ -26,20 +27,25 @@ bool LoadMenuCaption(const std::string& projectFolder, std::string& caption);
 // '"' caption TAB category TAB title TAB description-without-CRLF TAB '"' CR LF
 std::string ArchiveLine(const std::string& caption, const ApplicationRecord& record);
 // One line per record in list order, whether it is shown in the menu or not.
-std::string ArchiveLines(const std::string& caption, const DataStore& store);
+// The progress counts the records; when it is cancelled the lines stop
+// short, and cancelled tells so.
+std::string ArchiveLines(const std::string& caption, const DataStore& store, ProgressSink* progress = nullptr,
+                         bool* cancelled = nullptr);
 
 enum class ArchiveExportResult {
     Finished,           // every line was appended
     CannotOpenDataFile, // the data file could not be opened for writing; nothing written
     Failed,             // no menu file, or the write failed (the file is left as it was)
+    Cancelled,          // stopped by the progress's Cancel; nothing written
 };
 
 // Appends to the end of an existing file; never creates or truncates it.
 ArchiveExportResult AppendToDataFile(const std::filesystem::path& dataFile, std::string_view bytes);
 
-// The whole export: caption, lines, append.
+// The whole export: caption, lines, append. The lines are made in full
+// before the one append, so a cancelled export leaves the file as it was.
 ArchiveExportResult ExportToArchive(const ProjectConfig& project, const DataStore& store,
-                                    const std::filesystem::path& dataFile);
+                                    const std::filesystem::path& dataFile, ProgressSink* progress = nullptr);
 
 // The program's texts for the export.
 namespace ArchiveMessages {

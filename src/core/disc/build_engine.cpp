@@ -25,7 +25,13 @@ std::string BuildEngine::BuildFolder() const
 
 BuildOutcome BuildEngine::Run()
 {
-    const char sep = PathSeparator();
+    BuildOutcome outcome = BuildOutcome::Cancelled;
+    const std::optional<BuildOptions> options = Prepare(outcome);
+    return options ? Make(*options) : outcome;
+}
+
+std::optional<BuildOptions> BuildEngine::Prepare(BuildOutcome& outcome)
+{
     Store_.SetHasZipSupport(Config_.GetHasZipSupport());
     Store_.SetHasRarSupport(Config_.GetHasRarSupport());
     Store_.SetBuildDate(DateTime::Now());
@@ -36,23 +42,32 @@ BuildOutcome BuildEngine::Run()
         // catalogue on the CD and still report success.
         if (!Host_.SaveProject()) {
             Host_.ShowSummary(ErrorText);
-            return BuildOutcome::SaveFailed;
+            outcome = BuildOutcome::SaveFailed;
+            return std::nullopt;
         }
     }
     Host_.ProcessMessages();
 
     auto options = Host_.AskBuildOptions();
-    if (!options)
-        return BuildOutcome::Cancelled;
+    if (!options) {
+        outcome = BuildOutcome::Cancelled;
+        return std::nullopt;
+    }
 
     // An entry whose CD path names no place on the disc could never run from
     // it: the build stops before the Build folder is touched.
     if (const std::string off = EntriesOffTheDisc(Store_); !off.empty()) {
         Host_.ShowMessage(MessageKind::Error, EntriesOffTheDiscText + off);
         Host_.ShowSummary(ErrorText);
-        return BuildOutcome::Failed;
+        outcome = BuildOutcome::Failed;
+        return std::nullopt;
     }
+    return options;
+}
 
+BuildOutcome BuildEngine::Make(const BuildOptions& options)
+{
+    const char sep = PathSeparator();
     const std::string projectFolder = IncludeTrailingSeparator(Config_.GetProjectFolder());
     const std::string buildFolder = BuildFolder();
     const std::string dataFolder = buildFolder + "Data" + sep;
@@ -112,7 +127,9 @@ BuildOutcome BuildEngine::Run()
             return false;
         if (!PrepareMenuConfig(dataFolder + "Menu.cfg", &status, Host_))
             return false;
-        if (!CopyCatalogueFiles(ctx, dataFolder, buildFolder))
+        if (status.Cancelled() || !CopyCatalogueFiles(ctx, dataFolder, buildFolder))
+            return false;
+        if (status.Cancelled())
             return false;
         status.SetStatus("Creating Autorun.inf");
         return WriteAutorunFile(buildFolder, Config_.GetIconFile(), Host_,
@@ -121,8 +138,15 @@ BuildOutcome BuildEngine::Run()
     bool built = steps();
     // A disc missing the catalogue's files is not built: the summary says so
     // and no disc image follows.
-    if (options->CopyFileList && !CopyFileListToBuild(ctx, buildFolder))
+    if (options.CopyFileList && !status.Cancelled() && !CopyFileListToBuild(ctx, buildFolder))
         built = false;
+    // Stopped half-way, the Build folder would pass for a disc: it is
+    // emptied, and no summary claims anything.
+    if (status.Cancelled()) {
+        ClearFolder(buildFolder, nullptr, Files_);
+        Host_.CloseStatus();
+        return BuildOutcome::Cancelled;
+    }
     // Signed last, so that the signature covers the programs as they go on
     // the disc; a program that cannot be signed fails the build.
     if (built && !Host_.SignPrograms(buildFolder, status))

@@ -17,11 +17,16 @@ public:
     virtual void ShowMessage(MessageKind kind, const std::string& text) = 0;
 };
 
-// Lets pending window messages run between steps so the windows repaint.
+// Told between the steps of long work. The authoring program runs the work
+// on a worker thread, so nothing has to run its window messages here; a
+// status window with Cancel answers Cancelled.
 class MessagePump {
 public:
     virtual ~MessagePump() = default;
     virtual void ProcessMessages() {}
+    // Whether the work is to stop early (the status window's Cancel). May be
+    // asked from the worker thread, so an implementation reads an atomic.
+    virtual bool Cancelled() const { return false; }
 };
 
 // The status window: one line naming the current step.

@@ -28,6 +28,8 @@ void Pump(MessagePump* pump)
         pump->ProcessMessages();
 }
 
+bool Cancelled(const MessagePump* pump) { return pump && pump->Cancelled(); }
+
 void Status(BuildStatus* status, const std::string& text)
 {
     if (status)
@@ -288,6 +290,8 @@ bool CopyCatalogueFiles(const BuildContext& ctx, const std::string& dataFolder, 
                 }
             }
             Pump(ctx.Status);
+            if (Cancelled(ctx.Status))
+                return false;
             if (!ok)
                 break;
         }
@@ -495,6 +499,8 @@ bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder
         for (const auto& entry : plan) {
             Status(ctx.Status, "Copying " + entry.name);
             Pump(ctx.Status);
+            if (Cancelled(ctx.Status))
+                return false;
             if (entry.folder.empty())
                 continue;
             if (!ready.count(entry.folder)) {

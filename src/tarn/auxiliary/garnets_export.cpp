@@ -3,9 +3,10 @@
 #include "core/auxiliary/archive_export.h"
 #include "core/project/data_store.h"
 #include "core/project/project_config.h"
+#include "tarn/shell/progress_window.h"
 #include "tarn/shell/prompt.h"
+#include "tarn/shell/worker_job.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 
 using namespace corvane;
 
@@ -68,25 +70,32 @@ void TfrmGarnetsExport::bttnExportClick()
         prompt.message(this, Prompt::Kind::Notice, QString::fromLatin1(ArchiveMessages::NoFile));
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
-    try {
-        const std::filesystem::path file(QFile::encodeName(txtGarnetFile->text()).toStdString());
-        switch (ExportToArchive(Project_, Store_, file)) {
-        case ArchiveExportResult::CannotOpenDataFile:
-            prompt.message(this, Prompt::Kind::Error, QString::fromLatin1(ArchiveMessages::CannotOpen));
-            [[fallthrough]];
-        case ArchiveExportResult::Finished:
-            prompt.message(this, Prompt::Kind::Notice, QString::fromLatin1(ArchiveMessages::Finished));
-            break;
-        case ArchiveExportResult::Failed:
-            prompt.message(this, Prompt::Kind::Error, QString::fromLatin1(ArchiveMessages::Failed));
-            break;
+    // The lines are made on a worker while the progress window, with its
+    // Cancel, stays modal; a cancelled export has written nothing.
+    const std::filesystem::path file(QFile::encodeName(txtGarnetFile->text()).toStdString());
+    TfrmProgress window(this, QStringLiteral("Export To GARNETS Archive"), txtGarnetFile->text());
+    QueuedProgress progress(window, &window, &window.CancelFlag());
+    std::optional<ArchiveExportResult> result;
+    RunOnWorker(&window, [&] {
+        try {
+            result = ExportToArchive(Project_, Store_, file, &progress);
+        } catch (const std::exception&) {
+            result.reset();
         }
-    } catch (const std::exception&) {
+    });
+    switch (result.value_or(ArchiveExportResult::Failed)) {
+    case ArchiveExportResult::CannotOpenDataFile:
+        prompt.message(this, Prompt::Kind::Error, QString::fromLatin1(ArchiveMessages::CannotOpen));
+        [[fallthrough]];
+    case ArchiveExportResult::Finished:
+        prompt.message(this, Prompt::Kind::Notice, QString::fromLatin1(ArchiveMessages::Finished));
+        break;
+    case ArchiveExportResult::Failed:
         prompt.message(this, Prompt::Kind::Error, QString::fromLatin1(ArchiveMessages::Failed));
+        break;
+    case ArchiveExportResult::Cancelled:
+        break;
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void TfrmGarnetsExport::bttnCancelClick() { done(QDialog::Rejected); }

@@ -2,7 +2,7 @@
 
 #include "core/catalogue/file_search.h"
 #include "tarn/catalogue/file_search_window.h"
-#include "tarn/catalogue/storage_window.h"
+#include "tarn/shell/storage_window.h"
 #include "core/project/data_store.h"
 #include "tarn/shell/main_window.h"
 #include "tarn/shell/prompt.h"
@@ -14,7 +14,6 @@
 
 namespace {
 FileSearchThread* g_running = nullptr;
-std::function<void()> g_startHook;
 } // namespace
 
 // The engine's reports, turned into queued window updates.
@@ -46,8 +45,6 @@ FileSearchMonitor& FileSearchThread::Monitor()
 
 FileSearchThread* FileSearchThread::Running() { return g_running; }
 
-void FileSearchThread::SetWorkerStartHook(std::function<void()> hook) { g_startHook = std::move(hook); }
-
 FileSearchThread* FileSearchThread::Start(TfrmMain& main, std::function<void()> completion)
 {
     if (g_running)
@@ -64,10 +61,10 @@ FileSearchThread::FileSearchThread(TfrmMain& main, corvane::ProjectConfig& proje
     frmStorage_ = new TfrmStorage(&main, false);
 
     g_running = this;
-    main_.UpdateCommandStates();
+    busy_ = std::make_unique<TfrmMain::LongWork>(main_, [](bool runCompletion) { FinishRunning(runCompletion); });
     emit Monitor().RunningChanged(true);
 
-    worker_ = QThread::create([this, hook = g_startHook] {
+    worker_ = QThread::create([this, hook = main.SearchWorkerStart()] {
         if (hook)
             hook();
         Execute();
@@ -184,6 +181,7 @@ void FileSearchThread::Apply(const Update& u)
         delete worker_;
         worker_ = nullptr;
         g_running = nullptr;
+        busy_.reset();
         // What the search added is in the catalogue only: closing must
         // offer to save it.
         if (catalogue_.Count() != countAtStart_)

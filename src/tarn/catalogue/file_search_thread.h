@@ -9,6 +9,8 @@
 // than a window can repaint). While a search runs no command may change or
 // replace the catalogue or the project: the main window and the catalogue page
 // ask IsRunning and listen to Monitor().
+#include "tarn/shell/main_window.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,7 +22,6 @@
 #include <mutex>
 
 class QThread;
-class TfrmMain;
 class TfrmFileSearch;
 class TfrmStorage;
 
@@ -41,7 +42,8 @@ class FileSearchThread : public QObject {
 public:
     // Starts a search of the main window's project into its catalogue. The
     // completion runs on the user-interface thread once the worker has ended;
-    // the object then deletes itself. Returns null when a search is already
+    // the object then deletes itself. The worker first runs the window's
+    // SearchWorkerStart, when it has one. Returns null when a search is already
     // running (one at a time).
     static FileSearchThread* Start(TfrmMain& main, std::function<void()> completion);
 
@@ -53,10 +55,6 @@ public:
     // queued and, when runCompletion, the completion. Nothing when no search
     // runs.
     static void FinishRunning(bool runCompletion);
-
-    // Runs on the worker before the search starts; tests hold the worker
-    // there to act while a search is certainly running.
-    static void SetWorkerStartHook(std::function<void()> hook);
 
     TfrmFileSearch* SearchWindow() const { return frmFileSearch_; }
     TfrmStorage* ProcessingWindow() const { return frmStorage_; }
@@ -89,6 +87,9 @@ private:
     TfrmFileSearch* frmFileSearch_;
     TfrmStorage* frmStorage_;
     QThread* worker_ = nullptr;
+    // Holds the main window's commands back while the search runs; closing
+    // the window finishes the search through it.
+    std::unique_ptr<TfrmMain::LongWork> busy_;
     bool runCompletion_ = true;
     bool done_ = false;
     bool processed_ = false;

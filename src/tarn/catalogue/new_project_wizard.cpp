@@ -1,5 +1,7 @@
 #include "tarn/catalogue/new_project_wizard.h"
 
+#include "tarn/catalogue/cd_icon_group.h"
+
 #include "tarn/catalogue/list_editor.h"
 #include "tarn/catalogue/search_folder_options.h"
 #include "core/project/menu_list.h"
@@ -278,23 +280,12 @@ TfrmMenuInfo::TfrmMenuInfo(QWidget* owner, const WizardContext& context, Project
     previewNote->setWordWrap(true);
     column->addWidget(previewNote);
 
-    auto* group = new QGroupBox(QStringLiteral("CD Icon:"), this);
-    auto* grid = new QGridLayout(group);
-    optHasIcon_ = new QRadioButton(QStringLiteral("Icon:"), group);
-    optHasIcon_->setObjectName(QStringLiteral("optHasIcon"));
-    txtIconFile_ = new QLineEdit(group);
-    txtIconFile_->setObjectName(QStringLiteral("txtIconFile"));
-    txtIconFile_->setReadOnly(true);
-    bttnIconFile_ = NewButton(group, "bttnIconFile", QStringLiteral("B&rowse..."));
-    optNoIcon_ = new QRadioButton(QStringLiteral("No Icon"), group);
-    optNoIcon_->setObjectName(QStringLiteral("optNoIcon"));
-    optNoIcon_->setChecked(true);
-    grid->addWidget(optHasIcon_, 0, 0);
-    grid->addWidget(txtIconFile_, 0, 1);
-    grid->addWidget(bttnIconFile_, 0, 2);
-    grid->addWidget(optNoIcon_, 1, 0);
-    grid->setColumnStretch(1, 1);
-    column->addWidget(group);
+    IconGroup_ = new CdIconGroup(QStringLiteral("B&rowse..."), this);
+    optHasIcon_ = IconGroup_->optHasIcon;
+    txtIconFile_ = IconGroup_->txtIconFile;
+    bttnIconFile_ = IconGroup_->bttnIconFile;
+    optNoIcon_ = IconGroup_->optNoIcon;
+    column->addWidget(IconGroup_);
     column->addStretch(1);
     column->addWidget(Buttons(true, "bttnNext", QStringLiteral("&Next >")));
     setMinimumWidth(460);
@@ -330,12 +321,7 @@ void TfrmMenuInfo::UpdateButtons()
 
 void TfrmMenuInfo::bttnIconFileClick()
 {
-    const QString current = txtIconFile_->text();
-    const QString folder = current.isEmpty() ? Context_.programFolder : current;
-    const QString file = Prompt::instance().openFileName(this, QStringLiteral("Select the Icon File"), folder,
-                                                         QStringLiteral("Icon Files (*.ico)"));
-    if (!file.isEmpty())
-        txtIconFile_->setText(QDir::toNativeSeparators(file));
+    IconGroup_->Browse(this, Context_.programFolder);
     UpdateButtons();
 }
 

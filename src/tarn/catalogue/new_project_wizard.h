@@ -11,6 +11,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class CdIconGroup;
 class SearchFolderOptions;
 class SortedListEditor;
 
@@ -104,6 +105,7 @@ protected:
 
 private:
     QComboBox* cboMenuType_ = nullptr;
+    CdIconGroup* IconGroup_ = nullptr;
     QRadioButton* optHasIcon_ = nullptr;
     QRadioButton* optNoIcon_ = nullptr;
     QLineEdit* txtIconFile_ = nullptr;

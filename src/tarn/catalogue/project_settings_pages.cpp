@@ -1,5 +1,7 @@
 #include "tarn/catalogue/project_settings_pages.h"
 
+#include "tarn/catalogue/cd_icon_group.h"
+
 #include "tarn/catalogue/list_editor.h"
 #include "tarn/catalogue/search_folder_options.h"
 #include "core/designer/disc_code_page.h"
@@ -179,8 +181,6 @@ void TfrmProject::txtProjectNameChange()
 
 // --------------------------------------------------------------- CD icon
 
-const QString TfrmAppearance::IconFilter = QStringLiteral("Icon Files (*.ico)");
-
 TfrmAppearance::TfrmAppearance(TfrmMain& owner, ProjectConfig& project, corvane::DataStore& store, QWidget* parent)
     : ProjectPage(parent), Owner_(owner), Project_(project)
 {
@@ -189,24 +189,12 @@ TfrmAppearance::TfrmAppearance(TfrmMain& owner, ProjectConfig& project, corvane:
     auto* column = PageColumn(this, QStringLiteral("The icon Windows shows for the CD in its file windows, and the "
                                                    "language the disc's titles, categories and descriptions are "
                                                    "written in."));
-    auto* group = new QGroupBox(QStringLiteral("CD Icon:"), this);
-    auto* grid = new QGridLayout(group);
-    optHasIcon_ = new QRadioButton(QStringLiteral("Icon:"), group);
-    optHasIcon_->setObjectName(QStringLiteral("optHasIcon"));
-    txtIconFile_ = new QLineEdit(group);
-    txtIconFile_->setObjectName(QStringLiteral("txtIconFile"));
-    txtIconFile_->setReadOnly(true);
-    bttnIconFile_ = new QPushButton(QStringLiteral("&Browse..."), group);
-    bttnIconFile_->setObjectName(QStringLiteral("bttnIconFile"));
-    optNoIcon_ = new QRadioButton(QStringLiteral("No Icon"), group);
-    optNoIcon_->setObjectName(QStringLiteral("optNoIcon"));
-    optNoIcon_->setChecked(true);
-    grid->addWidget(optHasIcon_, 0, 0);
-    grid->addWidget(txtIconFile_, 0, 1);
-    grid->addWidget(bttnIconFile_, 0, 2);
-    grid->addWidget(optNoIcon_, 1, 0);
-    grid->setColumnStretch(1, 1);
-    column->addWidget(group);
+    IconGroup_ = new CdIconGroup(QStringLiteral("&Browse..."), this);
+    optHasIcon_ = IconGroup_->optHasIcon;
+    txtIconFile_ = IconGroup_->txtIconFile;
+    bttnIconFile_ = IconGroup_->bttnIconFile;
+    optNoIcon_ = IconGroup_->optNoIcon;
+    column->addWidget(IconGroup_);
 
     // The code page "Menu.exe" reads the catalogue in: the menu window's
     // Font.Charset names it. A code page this system cannot convert is shown
@@ -356,12 +344,7 @@ void TfrmAppearance::txtIconFileChange()
 
 void TfrmAppearance::bttnIconFileClick()
 {
-    const QString current = txtIconFile_->text();
-    const QString folder = current.isEmpty() ? Owner_.ProgramFolder() : current;
-    const QString file =
-        Prompt::instance().openFileName(window(), QStringLiteral("Select the Icon File"), folder, IconFilter);
-    if (!file.isEmpty())
-        txtIconFile_->setText(QDir::toNativeSeparators(file));
+    IconGroup_->Browse(window(), Owner_.ProgramFolder());
 }
 
 void TfrmAppearance::bttnIconFileExit()

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class CdIconGroup;
 class SearchFolderOptions;
 class SortedListEditor;
 
@@ -61,8 +62,6 @@ public:
     void txtDiscLabelChange();
     void txtAutoPlayTextChange();
 
-    static const QString IconFilter;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -70,6 +69,7 @@ private:
     TfrmMain& Owner_;
     corvane::ProjectConfig& Project_;
     bool Updating_ = true;
+    CdIconGroup* IconGroup_ = nullptr;
     QRadioButton* optHasIcon_ = nullptr;
     QRadioButton* optNoIcon_ = nullptr;
     QLineEdit* txtIconFile_ = nullptr;

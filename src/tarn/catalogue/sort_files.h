@@ -1,10 +1,10 @@
 #pragma once
 // Asks in which direction the catalogue is to be sorted by title.
+#include "tarn/shell/main_window_fwd.h"
 #include <QDialog>
 
 class QPushButton;
 class QRadioButton;
-class TfrmMain;
 
 class TfrmSortFiles : public QDialog {
     Q_OBJECT

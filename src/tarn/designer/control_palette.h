@@ -2,10 +2,10 @@
 // The Controls palette of the main window (ControlBar): one item per kind of
 // menu control and "Delete" (ToolBttnDelete). A click on an item makes its
 // kind the pending control; the next left click on the design window places it.
+#include "tarn/shell/main_window_fwd.h"
 #include <QList>
 
 class QAction;
-class TfrmMain;
 
 namespace ControlPalette {
 // Fills the main window's ControlBar once.

@@ -4,6 +4,7 @@
 // moving and sizing with mouse and keys, rubber band, grid, the popup
 // commands) and the palette protocol that places new controls. Every change
 // goes through the document, which announces it to the other views.
+#include "tarn/shell/main_window_fwd.h"
 #include "core/designer/layout_tools.h"
 #include "core/designer/menu_document.h"
 #include "tarn/designer/design_document.h"
@@ -21,7 +22,6 @@
 class QAction;
 class QMenu;
 class QUndoStack;
-class TfrmMain;
 
 // Base of the menu window: the design document it shows and the painter.
 class TfrmDesign : public QWidget {

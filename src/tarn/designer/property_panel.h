@@ -2,6 +2,7 @@
 // The property panel: the two-column grid of the Properties dock. One row per
 // setting of the selected control (or of the menu window when none is
 // selected), each with its own caption, editor and effect on the document.
+#include "tarn/shell/main_window_fwd.h"
 #include "core/designer/menu_document.h"
 #include "tarn/designer/menu_painter.h"
 
@@ -22,7 +23,6 @@ class QLineEdit;
 class QSplitter;
 class QWidget;
 class DesignDocument;
-class TfrmMain;
 
 // The choice lists of the drop-down rows.
 namespace PropertyChoices {

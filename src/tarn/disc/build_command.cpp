@@ -10,8 +10,8 @@
 #include "core/project/project_config.h"
 #include "core/project/project_save.h"
 #include "tarn/shell/prompt.h"
+#include "tarn/shell/worker_job.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -25,16 +25,41 @@ BuildCommand::BuildCommand(QWidget* mainWindow, corvane::ProjectConfig& config, 
 
 BuildCommand::~BuildCommand() = default;
 
+// The status window as the worker sees it: each step's text is handed to the
+// window's thread in order, and its Cancel button's flag is read directly.
+class BuildCommand::WorkerStatus : public corvane::BuildStatus {
+public:
+    explicit WorkerStatus(TfrmProjectBuildStatus* window) : window_(window) {}
+    void SetStatus(const std::string& text) override
+    {
+        TfrmProjectBuildStatus* window = window_;
+        QMetaObject::invokeMethod(window, [window, text] { window->SetStatus(text); }, Qt::QueuedConnection);
+    }
+    bool Cancelled() const override { return window_->Cancelled(); }
+
+private:
+    TfrmProjectBuildStatus* window_;
+};
+
 corvane::BuildOutcome BuildCommand::run()
 {
     if (hooks_.closeDesignWindow)
         hooks_.closeDesignWindow();
-    ProcessMessages();
     writeImage_ = false;
     summary_.clear();
     burnDisc_ = false;
     corvane::BuildEngine engine(config_, store_, programFolder_, *this);
-    corvane::BuildOutcome outcome = engine.Run();
+    // The questions come first, on this thread; the Build folder is then
+    // made on a worker while the status window, with its Cancel, stays
+    // modal.
+    corvane::BuildOutcome outcome = corvane::BuildOutcome::Cancelled;
+    if (const std::optional<corvane::BuildOptions> options = engine.Prepare(outcome)) {
+        status_ = std::make_unique<TfrmProjectBuildStatus>(mainWindow_);
+        workerStatus_ = std::make_unique<WorkerStatus>(status_.get());
+        RunOnWorker(status_.get(), [&] { outcome = engine.Make(*options); });
+        workerStatus_.reset();
+        status_.reset();
+    }
     // The password lives no longer than the build.
     if (signing_)
         std::fill(signing_->password.begin(), signing_->password.end(), '\0');
@@ -83,10 +108,12 @@ void BuildCommand::ShowMessage(corvane::MessageKind kind, const std::string& tex
     Prompt::Kind shown = kind == corvane::MessageKind::Error     ? Prompt::Kind::Error
                          : kind == corvane::MessageKind::Warning ? Prompt::Kind::Warning
                                                                  : Prompt::Kind::Notice;
-    Prompt::instance().message(mainWindow_, shown, HostPath::ToQString(text));
+    OnUserInterfaceThread([&] {
+        // Over the status window while it shows: it stays on top.
+        QWidget* owner = status_ && status_->isVisible() ? static_cast<QWidget*>(status_.get()) : mainWindow_;
+        Prompt::instance().message(owner, shown, HostPath::ToQString(text));
+    });
 }
-
-void BuildCommand::ProcessMessages() { QCoreApplication::processEvents(); }
 
 bool BuildCommand::SaveProject()
 {
@@ -119,17 +146,18 @@ std::optional<corvane::BuildOptions> BuildCommand::AskBuildOptions()
 
 corvane::BuildStatus& BuildCommand::OpenStatus()
 {
-    status_ = std::make_unique<TfrmProjectBuildStatus>(mainWindow_);
-    status_->show();
-    emit statusWindowOpened(status_.get());
-    return *status_;
+    // The window is up since the worker started (it keeps the program's
+    // input away); the worker talks to it through workerStatus_.
+    OnUserInterfaceThread([&] { emit statusWindowOpened(status_.get()); });
+    return *workerStatus_;
 }
 
 void BuildCommand::CloseStatus()
 {
-    if (status_)
-        status_->close();
-    status_.reset();
+    OnUserInterfaceThread([&] {
+        if (status_)
+            status_->hide();
+    });
 }
 
 void BuildCommand::ShowSummary(const std::string& text)
@@ -142,7 +170,8 @@ void BuildCommand::ShowSummary(const std::string& text)
         return;
     }
     // A confirmation-kind box with only OK: the prompt's plain message.
-    Prompt::instance().message(mainWindow_, Prompt::Kind::Notice, HostPath::ToQString(text));
+    OnUserInterfaceThread(
+        [&] { Prompt::instance().message(mainWindow_, Prompt::Kind::Notice, HostPath::ToQString(text)); });
 }
 
 bool BuildCommand::ObtainSigning(corvane::SigningSettings& settings)

@@ -56,8 +56,8 @@ signals:
     void burnWindowOpened(TfrmBurnDisc* window);
 
 private:
+    class WorkerStatus;
     void ShowMessage(corvane::MessageKind kind, const std::string& text) override;
-    void ProcessMessages() override;
     bool SaveProject() override;
     std::optional<corvane::BuildOptions> AskBuildOptions() override;
     corvane::BuildStatus& OpenStatus() override;
@@ -74,6 +74,7 @@ private:
     std::string programFolder_;
     Hooks hooks_;
     std::unique_ptr<TfrmProjectBuildStatus> status_;
+    std::unique_ptr<WorkerStatus> workerStatus_;
     bool writeImage_ = false;
     // The build's summary while a disc image follows: one message then
     // tells of both.

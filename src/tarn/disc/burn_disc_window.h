@@ -7,6 +7,7 @@
 // removed afterwards. The window is application-modal while it lives, so
 // nothing rebuilds the Build folder under it, and the event loop keeps
 // running.
+#include "tarn/shell/main_window_fwd.h"
 #include "core/burn/disc_burner.h"
 
 #include <QDialog>
@@ -28,7 +29,6 @@ class QProgressBar;
 class QPushButton;
 class QTemporaryDir;
 class QTreeWidget;
-class TfrmMain;
 
 class TfrmBurnDisc : public QDialog {
     Q_OBJECT

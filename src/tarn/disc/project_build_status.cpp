@@ -1,9 +1,10 @@
 #include "tarn/disc/project_build_status.h"
 #include "tarn/shell/qt_text.h"
 
-#include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TfrmProjectBuildStatus::TfrmProjectBuildStatus(QWidget* parent)
@@ -23,17 +24,30 @@ TfrmProjectBuildStatus::TfrmProjectBuildStatus(QWidget* parent)
     Edit1->setPalette(pal);
     Edit1->setMinimumWidth(360);
 
+    bttnCancel = new QPushButton("&Cancel", this);
+    bttnCancel->setObjectName("bttnCancel");
+    connect(bttnCancel, &QPushButton::clicked, this, &TfrmProjectBuildStatus::bttnCancelClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bttnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Edit1);
+    layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
+
+void TfrmProjectBuildStatus::bttnCancelClick()
+{
+    cancel_ = true;
+    bttnCancel->setEnabled(false);
+}
+
+void TfrmProjectBuildStatus::reject() { bttnCancelClick(); }
 
 void TfrmProjectBuildStatus::SetStatus(const std::string& text)
 {
     QString shown = HostPath::ToQString(text);
     Edit1->setText(shown);
     emit statusChanged(shown);
-    ProcessMessages();
 }
-
-void TfrmProjectBuildStatus::ProcessMessages() { QCoreApplication::processEvents(); }

@@ -2,6 +2,7 @@
 // The Qt front end of the menu player: a framed window that draws the menu's
 // scene and hands every click and key to the session, then carries out the
 // effects it returns. Test Menu and Test Built Disc open it.
+#include "tarn/shell/main_window_fwd.h"
 #include "tarn/player/host_programs.h"
 #include "core/designer/menu_document.h"
 #include "core/player/menu_scene.h"
@@ -17,7 +18,6 @@
 #include <vector>
 
 class QTemporaryDir;
-class TfrmMain;
 
 class TfrmMenuPlayer : public QWidget {
     Q_OBJECT

@@ -3,7 +3,6 @@
 #include "tarn/auxiliary/about.h"
 #include "tarn/auxiliary/registry_association_store.h"
 #include "tarn/auxiliary/splash_screen.h"
-#include "tarn/catalogue/file_search_thread.h"
 #include "core/project/data_store.h"
 #include "core/project/project_config.h"
 #include "tarn/shell/editor_settings.h"
@@ -11,6 +10,8 @@
 #include "tarn/shell/prompt.h"
 #include "tarn/shell/qt_text.h"
 #include "tarn/shell/settings_store.h"
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -156,6 +157,7 @@ TfrmMain::TfrmMain(const Options& options, QWidget* parent) : QMainWindow(parent
     setStyleSheet(QLatin1String(kBarStyle));
 
     // Fields and the empty project.
+    SearchWorkerStart_ = options.searchWorkerStart;
     ProgramFolder_ = options.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.programFolder;
     ProgramFolder_ = QDir::toNativeSeparators(ProgramFolder_);
     if (!ProgramFolder_.endsWith(QDir::separator()))
@@ -206,7 +208,8 @@ TfrmMain::TfrmMain(const Options& options, QWidget* parent) : QMainWindow(parent
 TfrmMain::~TfrmMain()
 {
     // A search still running fills this window's catalogue: it ends first.
-    FileSearchThread::FinishRunning(false);
+    Destroying_ = true;
+    FinishBackgroundWork(false);
     SaveToolbarState();
     CloseAllPages();
 }
@@ -645,7 +648,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    FileSearchThread::FinishRunning(true);
+    FinishBackgroundWork(true);
     if (ProjectConfig_->IsModified() || DataStore_->IsModified()) {
         const Prompt::Answer answer =
             Prompt::instance().question(this, QStringLiteral("Do you want to save changes to the existing Project?"), true);
@@ -690,18 +693,37 @@ void TfrmMain::RequestHelp()
 
 bool TfrmMain::IsProjectOpen() const { return !ProjectConfig_->GetName().empty(); }
 
-bool TfrmMain::IsBusy() const { return LongWork_ > 0 || FileSearchThread::IsRunning(); }
+bool TfrmMain::IsBusy() const { return LongWork_ > 0 || !BackgroundWork_.empty(); }
 
-TfrmMain::LongWork::LongWork(TfrmMain& window) : window_(window)
+TfrmMain::LongWork::LongWork(TfrmMain& window, std::function<void(bool)> finish)
+    : window_(window), finish_(std::move(finish))
 {
-    if (window_.LongWork_++ == 0)
+    const bool wasBusy = window_.IsBusy();
+    if (finish_)
+        window_.BackgroundWork_.push_back(this);
+    else
+        ++window_.LongWork_;
+    if (!wasBusy)
         window_.UpdateCommandStates();
 }
 
 TfrmMain::LongWork::~LongWork()
 {
-    if (--window_.LongWork_ == 0)
+    if (finish_)
+        std::erase(window_.BackgroundWork_, this);
+    else
+        --window_.LongWork_;
+    if (!window_.IsBusy() && !window_.Destroying_)
         window_.UpdateCommandStates();
+}
+
+void TfrmMain::FinishBackgroundWork(bool runCompletion)
+{
+    // Finishing ends the work, which takes it off the list.
+    const std::vector<LongWork*> running = BackgroundWork_;
+    for (LongWork* work : running)
+        if (std::find(BackgroundWork_.begin(), BackgroundWork_.end(), work) != BackgroundWork_.end())
+            work->finish_(runCompletion);
 }
 
 void TfrmMain::UpdateCommandStates()

@@ -1,6 +1,7 @@
 #pragma once
 // The main window of the authoring program: menus, tool bars, the project
 // explorer with its pages, and the project commands.
+#include "tarn/shell/main_window_fwd.h"
 #include "tarn/shell/program_identity.h"
 #include "tarn/shell/project_page.h"
 
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,8 @@ class ProjectConfig;
 class DataStore;
 } // namespace corvane
 
+namespace corvane::tarn {
+
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -44,6 +48,9 @@ public:
         // Register ".cdprj" with the desktop. The program does at every
         // start; tests leave the user's desktop alone.
         bool registerFileType = false;
+        // Runs on a file search's worker before the search starts; tests
+        // hold the worker there to act while a search is certainly running.
+        std::function<void()> searchWorkerStart;
     };
 
     explicit TfrmMain(const Options& options, QWidget* parent = nullptr);
@@ -52,6 +59,7 @@ public:
 
     // Services for the rest of the program.
     QString ProgramFolder() const { return ProgramFolder_; }
+    const std::function<void()>& SearchWorkerStart() const { return SearchWorkerStart_; }
     QString ProductName() const { return Identity_.ProductName; }
     QString ProductVersion() const { return Identity_.ProductVersion; }
     QString Build() const { return Identity_.Build; }
@@ -64,20 +72,25 @@ public:
     bool IsProjectOpen() const;
 
     void UpdateCommandStates();
-    // True while work that lets window messages run between its steps (a
-    // build, an archive export, a save) or a file search uses the project:
-    // nothing may then close, replace or change the project or the catalogue.
+    // True while long work (a build, an archive export, a save, a file
+    // search) uses the project: nothing may then close, replace or change the
+    // project or the catalogue.
     bool IsBusy() const;
-    // Marks such work for as long as it lives.
+    // Marks such work for as long as it lives. Work that runs while the
+    // program goes on (a file search) passes finish: the pages stay usable
+    // meanwhile, and closing the window first has it finish (finish(true):
+    // its completion runs; finish(false) at the window's end: it is dropped).
     class LongWork {
     public:
-        explicit LongWork(TfrmMain& window);
+        explicit LongWork(TfrmMain& window, std::function<void(bool runCompletion)> finish = {});
         ~LongWork();
         LongWork(const LongWork&) = delete;
         LongWork& operator=(const LongWork&) = delete;
 
     private:
+        friend class TfrmMain;
         TfrmMain& window_;
+        std::function<void(bool)> finish_;
     };
     void ShowProjectName();
     void SelectFileList();
@@ -159,7 +172,7 @@ public slots:
     void mnuContentsClick() { RequestHelp(); }
     void mnuAboutClick();
     void WMDropFiles(const QStringList& files);
-    // The catalogue commands (catalogue/catalogue_commands.cpp).
+    // The catalogue commands (app/catalogue_commands.cpp).
     void mnuSearchForFilesClick();
     void mnuSortFilesClick();
     // After a change of the catalogue's included entries (newPlace: each
@@ -225,6 +238,7 @@ private:
 
     // Program state.
     QString ProgramFolder_;
+    std::function<void()> SearchWorkerStart_;
     ProgramIdentity Identity_;
     QStringList Arguments_;
     bool ShowSplash_ = true;
@@ -241,6 +255,10 @@ private:
     bool HelpRequested_ = false;
     bool Closing_ = false;
     int LongWork_ = 0;
+    // The work that runs in the background, oldest first.
+    std::vector<LongWork*> BackgroundWork_;
+    void FinishBackgroundWork(bool runCompletion);
+    bool Destroying_ = false;
     bool SettingsStored_ = false;
     TarnCloseListener* CloseListener_ = nullptr;
     QString PendingControlKind_;
@@ -301,3 +319,5 @@ private:
     QAction* ToolBttnProjectExplorer_ = nullptr;
     QAction* ToolBttnBuildProject_ = nullptr;
 };
+
+} // namespace corvane::tarn

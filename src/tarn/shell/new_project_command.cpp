@@ -3,7 +3,6 @@
 #include "tarn/shell/new_project_command.h"
 
 #include "core/catalogue/file_search.h"
-#include "tarn/catalogue/new_project_wizard.h"
 #include "core/project/data_store.h"
 #include "core/project/new_project.h"
 #include "core/project/project_config.h"
@@ -54,7 +53,20 @@ NewProjectSearch::Starter& CurrentStarter()
     return starter;
 }
 
+NewProjectWizard::Runner& CurrentWizard()
+{
+    static NewProjectWizard::Runner runner;
+    return runner;
+}
+
 } // namespace
+
+void NewProjectWizard::SetRunner(Runner runner) { CurrentWizard() = std::move(runner); }
+
+bool NewProjectWizard::Run(TfrmMain& window, corvane::ProjectConfig& project)
+{
+    return CurrentWizard() && CurrentWizard()(window, project);
+}
 
 void NewProjectSearch::SetStarter(Starter starter) { CurrentStarter() = std::move(starter); }
 
@@ -74,7 +86,6 @@ void TfrmMain::mnuNewProjectClick()
     if (!AskToSaveChanges())
         return;
     SetStatusText(QStringLiteral("New Project"));
-    const WizardContext context{ProgramFolder_, [this] { RequestHelp(); }};
 
     ExplorerChangeEnabled_ = false;
     tvProjectExplorer_->setCurrentItem(tvProjectExplorer_->topLevelItem(0));
@@ -91,8 +102,7 @@ void TfrmMain::mnuNewProjectClick()
     // needs the RAR maker's library only for those.
     ProjectConfig_->SetHasRarSupport(false);
 
-    TfrmNewProject wizard(this, context, *ProjectConfig_);
-    const bool created = wizard.Execute() == mrOk;
+    const bool created = NewProjectWizard::Run(*this, *ProjectConfig_);
     if (created) {
         // Saved before the search starts, so the save reads the catalogue
         // while it is still empty and never while the search adds to it. The

@@ -1,9 +1,25 @@
 #pragma once
-// The New Project command's link to the file search that fills the new
-// project's catalogue.
+// The New Project command's links to the wizard that describes the new
+// project and to the file search that fills its catalogue. The program's
+// composition (app/project_pages.cpp) installs both.
+#include "tarn/shell/main_window_fwd.h"
 #include <functional>
 
-class TfrmMain;
+namespace corvane {
+class ProjectConfig;
+}
+
+
+namespace NewProjectWizard {
+
+// Runs the wizard on the fresh project; true when the author finished it.
+using Runner = std::function<bool(TfrmMain& window, corvane::ProjectConfig& project)>;
+
+// Without a runner the command creates nothing.
+void SetRunner(Runner runner);
+bool Run(TfrmMain& window, corvane::ProjectConfig& project);
+
+} // namespace NewProjectWizard
 
 namespace NewProjectSearch {
 

@@ -2,16 +2,15 @@
 // projects, a dropped file and the steps they share.
 #include "tarn/shell/main_window.h"
 
-#include "tarn/catalogue/file_search_thread.h"
-#include "tarn/catalogue/storage_window.h"
+#include "tarn/shell/storage_window.h"
 #include "core/project/data_store.h"
 #include "core/project/menu_list.h"
 #include "core/project/project_config.h"
 #include "core/project/project_save.h"
 #include "tarn/shell/prompt.h"
 #include "tarn/shell/qt_text.h"
+#include "tarn/shell/worker_job.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,9 +69,11 @@ bool TfrmMain::LoadProjectFiles(const QString& projectFile)
     LongWork busy(*this);
     if (!ProjectConfig_->Load(HostPath::ToFsPath(projectFile)))
         return false;
-    QCoreApplication::processEvents();
-    TfrmStorage progress(this);
-    return DataStore_->Load(HostPath::ToFsPath(CataloguePath(projectFile)), &progress);
+    TfrmStorage window(this);
+    QueuedProgress progress(window, &window);
+    bool loaded = false;
+    RunOnWorker(&window, [&] { loaded = DataStore_->Load(HostPath::ToFsPath(CataloguePath(projectFile)), &progress); });
+    return loaded;
 }
 
 void TfrmMain::CheckDesignFiles(const QString& folder)
@@ -194,7 +195,6 @@ bool TfrmMain::mnuSaveProjectClick()
             view = page->ViewState();
         }
     CloseAllPages();
-    QCoreApplication::processEvents();
 
     const QString folder = HostPath::ToQString(ProjectConfig_->GetProjectFolder());
     const QString name = HostPath::ToQString(ProjectConfig_->GetName());
@@ -202,10 +202,11 @@ bool TfrmMain::mnuSaveProjectClick()
 
     // The folder, the two files and the working copy's promotion to
     // "Menu.cfg" are the core's, shared with the build.
-    bool saved;
+    bool saved = false;
     {
-        TfrmStorage progress(this);
-        saved = corvane::SaveProjectFiles(*ProjectConfig_, *DataStore_, &progress);
+        TfrmStorage window(this);
+        QueuedProgress progress(window, &window);
+        RunOnWorker(&window, [&] { saved = corvane::SaveProjectFiles(*ProjectConfig_, *DataStore_, &progress); });
     }
     if (saved) {
         // Said in the status bar: a box to close after every Ctrl+S would

@@ -2,6 +2,8 @@
 // The pages the project explorer switches between. Each explorer node has
 // one page kind; the window that implements a kind registers a factory for
 // it, and a node whose kind has no factory shows an empty page.
+#include "tarn/shell/main_window_fwd.h"
+
 #include <QVariant>
 #include <QWidget>
 
@@ -11,8 +13,6 @@ namespace corvane {
 class ProjectConfig;
 class DataStore;
 } // namespace corvane
-
-class TfrmMain;
 
 // In the order of the root's children; Project is the root itself.
 enum class PageKind { Appearance = 0, Categories, FileTypes, SearchFolder, FileList, MenuDesigner, Build, Project };

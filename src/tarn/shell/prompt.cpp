@@ -1,10 +1,9 @@
 #include "tarn/shell/prompt.h"
 
-#include "tarn/designer/font_picker.h"
-
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -66,16 +65,25 @@ QString QtPrompt::folder(QWidget* parent, const QString& caption, const QString&
 
 QColor QtPrompt::color(QWidget* parent, const QColor& initial) { return QColorDialog::getColor(initial, parent); }
 
+namespace {
+QtPrompt::FontPicker& CurrentFontPicker()
+{
+    static QtPrompt::FontPicker picker;
+    return picker;
+}
+} // namespace
+
+void QtPrompt::SetFontPicker(FontPicker picker) { CurrentFontPicker() = std::move(picker); }
+
 bool QtPrompt::font(QWidget* parent, QFont& font, QColor* color)
 {
-    // The menu's fonts are chosen by name for the disc, not from this computer's faces.
-    TfrmFontPicker picker(parent, font, color ? *color : QColor());
-    if (picker.exec() != QDialog::Accepted)
-        return false;
-    font = picker.ChosenFont();
-    if (color)
-        *color = picker.ChosenColor();
-    return true;
+    if (CurrentFontPicker())
+        return CurrentFontPicker()(parent, font, color);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, parent);
+    if (ok)
+        font = chosen;
+    return ok;
 }
 
 bool QtPrompt::password(QWidget* parent, const QString& caption, const QString& label, QString& password)

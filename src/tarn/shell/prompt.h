@@ -3,6 +3,8 @@
 // through one Prompt, so tests can script the answers.
 #include <QColor>
 #include <QFont>
+
+#include <functional>
 #include <QString>
 
 class QWidget;
@@ -43,6 +45,12 @@ public:
 // The real prompt: Qt's message boxes and dialogs.
 class QtPrompt : public Prompt {
 public:
+    // The picker of the menu's fonts, chosen by name for the disc rather
+    // than from this computer's faces; the designer hands it over at the
+    // program's start. Without one, Qt's font dialog (no colour).
+    using FontPicker = std::function<bool(QWidget* parent, QFont& font, QColor* color)>;
+    static void SetFontPicker(FontPicker picker);
+
     void message(QWidget* parent, Kind kind, const QString& text, const QString& caption) override;
     Answer question(QWidget* parent, const QString& text, bool withCancel, const QString& caption,
                     Answer defaultAnswer) override;

@@ -2,10 +2,10 @@
 // Drives the design window as a person does: places palette controls with a
 // click and drags with the left button. Points are in the design window's
 // coordinates.
+#include "tarn/shell/main_window_fwd.h"
 #include <QPoint>
 
 class TfrmDesignClassic;
-class TfrmMain;
 namespace corvane {
 class FormComponent;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The small progress window of long catalogue work: loading and saving the
-// catalogue, and turning found files into entries ("Processing Files").
+// catalogue, and turning found files into entries ("Processing Files"). The
+// work runs on a worker thread and reaches this window through queued calls
+// (RunOnWorker and QueuedProgress, or the file search's own queue).
 #include "core/util/progress.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 
 class QProgressBar;
 
@@ -20,14 +21,10 @@ public:
     void SetCaption(const std::string& caption) override;
     void SetRange(int minimum, int maximum) override;
     void SetPosition(int position) override;
-    // Lets the window repaint, but no user input in: the catalogue is in the
-    // middle of being read or written, and a click could replace it.
-    void ProcessMessages() override;
     void Close() override;
 
 private:
     void CentreOnOwner();
 
     QProgressBar* ProgressBar1_;
-    QElapsedTimer sinceRepaint_;
 };

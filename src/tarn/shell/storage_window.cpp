@@ -1,8 +1,7 @@
-#include "tarn/catalogue/storage_window.h"
+#include "tarn/shell/storage_window.h"
 
 #include "tarn/shell/qt_text.h"
 
-#include <QCoreApplication>
 #include <QProgressBar>
 
 TfrmStorage::TfrmStorage(QWidget* owner, bool showNow)
@@ -46,15 +45,5 @@ void TfrmStorage::SetRange(int minimum, int maximum)
 }
 
 void TfrmStorage::SetPosition(int position) { ProgressBar1_->setValue(position); }
-
-void TfrmStorage::ProcessMessages()
-{
-    // Called after every record: repainting some thirty times a second is
-    // plenty and keeps a 100,000-entry catalogue fast.
-    if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < 33)
-        return;
-    sinceRepaint_.start();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
 
 void TfrmStorage::Close() { hide(); }

@@ -1,0 +1,8 @@
+#pragma once
+// The main window by name, for the headers that only hold a reference to it.
+namespace corvane::tarn {
+class TfrmMain;
+} // namespace corvane::tarn
+
+// The pages and tools name the main window without its namespace.
+using corvane::tarn::TfrmMain;
