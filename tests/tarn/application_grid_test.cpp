@@ -16,6 +16,7 @@
 #include "core/designer/menu_form_file.h"
 #include "core/project/data_store.h"
 #include "core/project/project_config.h"
+#include "tarn/shell/documents_folder.h"
 #include "tarn/shell/main_window.h"
 #include "tarn/shell/qt_text.h"
 #include "tarn/shell/settings_store.h"
@@ -465,7 +466,8 @@ private slots:
         prompt_->fileNames.enqueue(QString());
         Find<QPushButton>(qPrintable(button))->click();
         QCOMPARE(prompt_->lastFilter, filter);
-        QCOMPARE(prompt_->lastFolder, before);
+        // An empty field's dialog starts in the documents folder.
+        QCOMPARE(prompt_->lastFolder, before.isEmpty() ? DocumentsFolder() : before);
         QCOMPARE(edit->text(), before);
         QVERIFY(!Store().IsModified());
 
@@ -473,6 +475,19 @@ private slots:
         Find<QPushButton>(qPrintable(button))->click();
         QCOMPARE(edit->text(), QString("/pics/new.jpg"));
         QVERIFY(Store().IsModified());
+    }
+
+    // An empty field's dialog starts in the documents folder, never in the
+    // program's folder.
+    void emptyFieldsBrowseFromTheDocumentsFolder()
+    {
+        Open({{"A"}});
+        for (const char* button : {"bttnPictureBrowse", "bttnViewerBrowse"}) {
+            prompt_->fileNames.enqueue(QString());
+            Find<QPushButton>(button)->click();
+            QCOMPARE(prompt_->lastFolder, DocumentsFolder());
+        }
+        QVERIFY(DocumentsFolder().startsWith(QDir::toNativeSeparators(temp_.path())));
     }
 
     // The Picture path box is as wide as the other paths.

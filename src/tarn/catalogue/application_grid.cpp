@@ -1,4 +1,5 @@
 #include "tarn/catalogue/application_grid.h"
+#include "tarn/shell/documents_folder.h"
 #include "core/catalogue/title_order.h"
 #include "core/designer/entry_references.h"
 
@@ -377,8 +378,11 @@ void TfrmApplicationGrid::BuildControls()
     // Every column is as wide as its caption and the sort arrow need, at
     // least its usual width.
     const int usual[TAppListModel::colCount] = {90, 155, 100, 120};
+    const int arrow = lstApps_->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, lstApps_) +
+                      2 * lstApps_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, lstApps_);
     for (int column = 0; column < TAppListModel::colCount; ++column)
-        lstApps_->setColumnWidth(column, qMax(usual[column], lstApps_->horizontalHeader()->sectionSizeHint(column)));
+        lstApps_->setColumnWidth(column,
+                                 qMax(usual[column], lstApps_->horizontalHeader()->sectionSizeHint(column) + arrow));
     lstApps_->setMinimumWidth(260);
 
     actSetCategory_ = new QAction(QStringLiteral("Set &Category..."), this);
@@ -481,9 +485,13 @@ void TfrmApplicationGrid::BuildControls()
     left->addLayout(counts);
     auto* right = new QVBoxLayout;
     right->addWidget(group, 1);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {bttnAdd_, bttnDelete_, bttnSearch_, bttnSort_})
-        buttons->addWidget(b);
+    // Two rows of two, so that a large font still finds room for all four
+    // at the window's smallest size.
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(bttnAdd_, 0, 0);
+    buttons->addWidget(bttnDelete_, 0, 1);
+    buttons->addWidget(bttnSearch_, 1, 0);
+    buttons->addWidget(bttnSort_, 1, 1);
     right->addLayout(buttons);
 
     auto* panel = new QHBoxLayout(CoolPanel1);
@@ -952,8 +960,9 @@ void TfrmApplicationGrid::AddFileEntry(const QString& path)
 
 void TfrmApplicationGrid::Browse(QLineEdit* target, const QString& pairs)
 {
-    const QString file =
-        Prompt::instance().openFileName(this, QString(), target->text(), DialogFilter(pairs));
+    // An empty field starts in the documents folder.
+    const QString start = target->text().isEmpty() ? DocumentsFolder() : target->text();
+    const QString file = Prompt::instance().openFileName(this, QString(), start, DialogFilter(pairs));
     if (file.isEmpty())
         return;
     EnsureOneEntry();

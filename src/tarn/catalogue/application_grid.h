@@ -1,7 +1,8 @@
 #pragma once
 // The catalogue page: every entry in a list on the left, the fields of the
 // current entry on the right. Every change goes into the entry as it is
-// typed; row i of the list always stands for entry i of the catalogue.
+// typed; row i of the list's model always stands for entry i of the
+// catalogue, while the view may show the rows sorted by a column.
 #include "tarn/shell/project_page.h"
 
 #include <QAbstractTableModel>

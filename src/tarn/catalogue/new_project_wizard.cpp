@@ -1,4 +1,5 @@
 #include "tarn/catalogue/new_project_wizard.h"
+#include "tarn/shell/documents_folder.h"
 
 #include "tarn/catalogue/list_editor.h"
 #include "tarn/catalogue/search_folder_options.h"
@@ -331,7 +332,7 @@ void TfrmMenuInfo::UpdateButtons()
 void TfrmMenuInfo::bttnIconFileClick()
 {
     const QString current = txtIconFile_->text();
-    const QString folder = current.isEmpty() ? Context_.programFolder : current;
+    const QString folder = current.isEmpty() ? DocumentsFolder() : current;
     const QString file = Prompt::instance().openFileName(this, QStringLiteral("Select the Icon File"), folder,
                                                          QStringLiteral("Icon Files (*.ico)"));
     if (!file.isEmpty())
@@ -436,8 +437,9 @@ TfrmRootDir::TfrmRootDir(QWidget* owner, const WizardContext& context, ProjectCo
 
 void TfrmRootDir::FormShow()
 {
-    // Always the program's own folder, whatever the project held before.
-    Options_->Show(Project_, Context_.programFolder);
+    // Always the documents folder, whatever the project held before: the
+    // program's own folder holds no files for a disc.
+    Options_->Show(Project_, DocumentsFolder());
 }
 
 void TfrmRootDir::bttnFinnishClick()

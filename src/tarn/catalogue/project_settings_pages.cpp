@@ -1,4 +1,5 @@
 #include "tarn/catalogue/project_settings_pages.h"
+#include "tarn/shell/documents_folder.h"
 
 #include "tarn/catalogue/list_editor.h"
 #include "tarn/catalogue/search_folder_options.h"
@@ -357,7 +358,7 @@ void TfrmAppearance::txtIconFileChange()
 void TfrmAppearance::bttnIconFileClick()
 {
     const QString current = txtIconFile_->text();
-    const QString folder = current.isEmpty() ? Owner_.ProgramFolder() : current;
+    const QString folder = current.isEmpty() ? DocumentsFolder() : current;
     const QString file =
         Prompt::instance().openFileName(window(), QStringLiteral("Select the Icon File"), folder, IconFilter);
     if (!file.isEmpty())

@@ -114,9 +114,10 @@ void TfrmSettings::bttnOKClick()
 
 void TfrmSettings::bttnCancelClick() { done(QDialog::Rejected); }
 
-bool RunSettingsCommand(QWidget* mainWindow, const QString& programFolder, const std::function<void()>& requestHelp)
+bool RunSettingsCommand(QWidget* mainWindow, const QString& defaultProjectFolder,
+                        const std::function<void()>& requestHelp)
 {
-    EditorSettings settings(programFolder);
+    EditorSettings settings(defaultProjectFolder);
     settings.Load(); // whatever it holds is offered
     TfrmSettings dialog(mainWindow);
     if (requestHelp)
