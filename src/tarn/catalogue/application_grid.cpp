@@ -31,6 +31,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextCursor>
@@ -472,18 +473,28 @@ void TfrmApplicationGrid::BuildControls()
     addRow(QStringLiteral("Viewer Installer:"), txtViewerPath_, bttnViewerBrowse_);
     fields->setColumnStretch(1, 1);
 
-    auto* counts = new QHBoxLayout;
-    counts->addWidget(new QLabel(QStringLiteral("File Count:"), CoolPanel1));
-    counts->addWidget(txtFileCount_);
-    counts->addSpacing(12);
-    counts->addWidget(new QLabel(QStringLiteral("Include File Count:"), CoolPanel1));
-    counts->addWidget(txtIncludeFileCount_);
-    counts->addStretch();
+    // One count under the other: side by side they would make the list's
+    // side wider than a large font leaves room for.
+    auto* counts = new QGridLayout;
+    counts->addWidget(new QLabel(QStringLiteral("File Count:"), CoolPanel1), 0, 0);
+    counts->addWidget(txtFileCount_, 0, 1);
+    counts->addWidget(new QLabel(QStringLiteral("Include File Count:"), CoolPanel1), 1, 0);
+    counts->addWidget(txtIncludeFileCount_, 1, 1);
+    counts->setColumnStretch(2, 1);
 
-    auto* left = new QVBoxLayout;
+    // The list and the fields share the page by a splitter: the list's
+    // columns may want more room than the fields, or less.
+    auto* split = new QSplitter(Qt::Horizontal, CoolPanel1);
+    split->setObjectName(QStringLiteral("splApps"));
+    split->setChildrenCollapsible(false);
+    auto* leftPane = new QWidget(split);
+    auto* rightPane = new QWidget(split);
+    auto* left = new QVBoxLayout(leftPane);
+    left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(lstApps_, 1);
     left->addLayout(counts);
-    auto* right = new QVBoxLayout;
+    auto* right = new QVBoxLayout(rightPane);
+    right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(group, 1);
     // Two rows of two, so that a large font still finds room for all four
     // at the window's smallest size.
@@ -494,9 +505,12 @@ void TfrmApplicationGrid::BuildControls()
     buttons->addWidget(bttnSort_, 1, 1);
     right->addLayout(buttons);
 
+    split->addWidget(leftPane);
+    split->addWidget(rightPane);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
     auto* panel = new QHBoxLayout(CoolPanel1);
-    panel->addLayout(left, 2);
-    panel->addLayout(right, 3);
+    panel->addWidget(split);
 
     // The current entry follows the view's current row within the selection.
     auto rowChanged = [this] {
