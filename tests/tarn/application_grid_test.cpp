@@ -717,6 +717,23 @@ private slots:
         QVERIFY(Store().IsModified());
     }
 
+    // A tick within a selection of several rows makes its row current and
+    // keeps the others selected.
+    void tickingARowWithinASelectionMakesItCurrent()
+    {
+        auto* page = Open({{"A"}, {"B"}, {"C"}});
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, CellCentre(0, 1));
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(2, 1));
+        QCOMPARE(page->CurrentRow(), 2);
+        QVERIFY(List()->model()->setData(List()->model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(page->CurrentRow(), 0);
+        QCOMPARE(page->SelectedRows(), (std::vector<int>{0, 2}));
+        QCOMPARE(Edit("txtTitle")->text(), QString("A"));
+        QVERIFY(!Find<QCheckBox>("chkInclude")->isChecked());
+        QVERIFY(!Store().Record(0).GetIncludeInMenu());
+        QVERIFY(Store().Record(2).GetIncludeInMenu());
+    }
+
     void sortDialogNeedsADirection_data()
     {
         QTest::addColumn<QString>("option");

@@ -727,6 +727,8 @@ void TfrmApplicationGrid::lstAppsChange(int row)
     // chosen within a selection keeps the others selected.
     if (!lstApps_->selectionModel()->isRowSelected(ViewIndex(row).row(), {}))
         SelectRow(row);
+    else if (CurrentRow() != row)
+        lstApps_->selectionModel()->setCurrentIndex(ViewIndex(row), QItemSelectionModel::NoUpdate);
     LoadCurrentEntry();
     if (ApplicationRecord* r = Current()) {
         const bool ticked = model_->IsChecked(row);
@@ -1007,7 +1009,7 @@ void TfrmApplicationGrid::bttnAddClick()
     store_.AddRecord("", "", DiscText::FromQString(kNewItem), "", "", true, "", false, "", "");
     store_.SetModified();
     Updating = true;
-    model_->Append({kNewItem, true});
+    model_->Append({kNewItem, true, QString(), QString()});
     Updating = false;
     const int last = model_->rowCount() - 1;
     SelectRow(last);
