@@ -17,6 +17,7 @@
 #include "core/designer/menu_form_file.h"
 #include "core/project/data_store.h"
 #include "core/project/project_config.h"
+#include "tarn/shell/documents_folder.h"
 #include "tarn/shell/main_window.h"
 #include "tarn/shell/qt_text.h"
 #include "tarn/shell/settings_store.h"
@@ -25,7 +26,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -139,6 +142,29 @@ class ApplicationGridTest : public QObject {
     QLineEdit* Edit(const char* name) const { return Find<QLineEdit>(name); }
     QString Description() const { return Find<QPlainTextEdit>("txtDescription")->toPlainText(); }
     QString Title(int i) const { return DiscText::ToQString(Store().Record(i).GetTitle()); }
+    QTableView* List() const { return Find<QTableView>("lstApps"); }
+    // The titles as the list shows them, top to bottom.
+    QStringList ShownTitles() const
+    {
+        QStringList titles;
+        for (int row = 0; row < List()->model()->rowCount(); ++row)
+            titles << List()->model()->index(row, 1).data().toString();
+        return titles;
+    }
+    QStringList StoredTitles() const
+    {
+        QStringList titles;
+        for (int i = 0; i < Store().Count(); ++i)
+            titles << Title(i);
+        return titles;
+    }
+    void ClickHeader(int column) const
+    {
+        QHeaderView* header = List()->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+    QPoint CellCentre(int row, int column) const { return List()->visualRect(List()->model()->index(row, column)).center(); }
 
     void Close()
     {
@@ -430,7 +456,8 @@ private slots:
         prompt_->fileNames.enqueue(QString());
         Find<QPushButton>(qPrintable(button))->click();
         QCOMPARE(prompt_->lastFilter, filter);
-        QCOMPARE(prompt_->lastFolder, before);
+        // An empty field's dialog starts in the documents folder.
+        QCOMPARE(prompt_->lastFolder, before.isEmpty() ? DocumentsFolder() : before);
         QCOMPARE(edit->text(), before);
         QVERIFY(!Store().IsModified());
 
@@ -438,6 +465,19 @@ private slots:
         Find<QPushButton>(qPrintable(button))->click();
         QCOMPARE(edit->text(), QString("/pics/new.jpg"));
         QVERIFY(Store().IsModified());
+    }
+
+    // An empty field's dialog starts in the documents folder, never in the
+    // program's folder.
+    void emptyFieldsBrowseFromTheDocumentsFolder()
+    {
+        Open({{"A"}});
+        for (const char* button : {"bttnPictureBrowse", "bttnViewerBrowse"}) {
+            prompt_->fileNames.enqueue(QString());
+            Find<QPushButton>(button)->click();
+            QCOMPARE(prompt_->lastFolder, DocumentsFolder());
+        }
+        QVERIFY(DocumentsFolder().startsWith(QDir::toNativeSeparators(temp_.path())));
     }
 
     // The Picture path box is as wide as the other paths.
@@ -667,6 +707,23 @@ private slots:
         QVERIFY(Store().IsModified());
     }
 
+    // A tick within a selection of several rows makes its row current and
+    // keeps the others selected.
+    void tickingARowWithinASelectionMakesItCurrent()
+    {
+        auto* page = Open({{"A"}, {"B"}, {"C"}});
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, CellCentre(0, 1));
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(2, 1));
+        QCOMPARE(page->CurrentRow(), 2);
+        QVERIFY(List()->model()->setData(List()->model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(page->CurrentRow(), 0);
+        QCOMPARE(page->SelectedRows(), (std::vector<int>{0, 2}));
+        QCOMPARE(Edit("txtTitle")->text(), QString("A"));
+        QVERIFY(!Find<QCheckBox>("chkInclude")->isChecked());
+        QVERIFY(!Store().Record(0).GetIncludeInMenu());
+        QVERIFY(Store().Record(2).GetIncludeInMenu());
+    }
+
     void sortDialogNeedsADirection_data()
     {
         QTest::addColumn<QString>("option");
@@ -709,6 +766,203 @@ private slots:
         ClickModalButton("bttnCancel");
         Find<QPushButton>("bttnSort")->click();
         QCOMPARE(Title(0), order.first());
+    }
+
+    // A click on a column's header sorts what the list shows by that column,
+    // accented letters beside their base letters; a second click reverses it.
+    // The catalogue keeps its order, so nothing is modified and no reference
+    // of the menu moves.
+    void aHeaderClickSortsTheViewOnly_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("categories");
+        QTest::addColumn<QList<bool>>("included");
+        QTest::addColumn<QStringList>("ascending");
+        QTest::addColumn<QStringList>("descending");
+        QTest::newRow("title") << 1 << QStringList{"viewer", "\u00c9te", "Ete", "Zebra"} << QStringList{}
+                               << QList<bool>{} << QStringList{"Ete", "\u00c9te", "viewer", "Zebra"}
+                               << QStringList{"Zebra", "viewer", "\u00c9te", "Ete"};
+        QTest::newRow("category") << 2 << QStringList{"A", "B", "C", "D"}
+                                  << QStringList{"Tools", "Games", "\u00c9diteurs", "Apps"} << QList<bool>{}
+                                  << QStringList{"D", "C", "B", "A"} << QStringList{"A", "B", "C", "D"};
+        QTest::newRow("CD path") << 3 << QStringList{"b", "A", "\u00e1", "c"} << QStringList{} << QList<bool>{}
+                                 << QStringList{"A", "\u00e1", "b", "c"} << QStringList{"c", "b", "\u00e1", "A"};
+        // Ties keep the catalogue's order both ways.
+        QTest::newRow("included") << 0 << QStringList{"A", "B", "C", "D"} << QStringList{}
+                                  << QList<bool>{true, false, true, false} << QStringList{"B", "D", "A", "C"}
+                                  << QStringList{"A", "C", "B", "D"};
+    }
+    void aHeaderClickSortsTheViewOnly()
+    {
+        QFETCH(int, column);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, categories);
+        QFETCH(QList<bool>, included);
+        QFETCH(QStringList, ascending);
+        QFETCH(QStringList, descending);
+        QList<Entry> entries;
+        std::vector<QByteArray> keep;
+        for (int i = 0; i < titles.size(); ++i) {
+            keep.push_back(titles[i].toUtf8());
+            keep.push_back(categories.isEmpty() ? QByteArray() : categories[i].toUtf8());
+        }
+        for (int i = 0; i < titles.size(); ++i)
+            entries << Entry(keep[size_t(2 * i)].constData(), included.isEmpty() || included[i],
+                             keep[size_t(2 * i + 1)].constData());
+        auto* page = Open(entries, categories);
+        QCOMPARE(ShownTitles(), titles);
+
+        ClickHeader(column);
+        QCOMPARE(ShownTitles(), ascending);
+        QCOMPARE(List()->horizontalHeader()->sortIndicatorSection(), column);
+        ClickHeader(column);
+        QCOMPARE(ShownTitles(), descending);
+        QCOMPARE(StoredTitles(), titles);
+        QVERIFY(!Store().IsModified());
+
+        // A row chosen in the sorted list is its own entry.
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, CellCentre(0, 1));
+        QCOMPARE(Edit("txtTitle")->text(), descending.first());
+        QCOMPARE(Title(page->CurrentRow()), descending.first());
+        QVERIFY(!Store().IsModified());
+
+        // Sort List orders the catalogue itself and shows it as stored.
+        WhenModal([](QWidget* dialog) {
+            dialog->findChild<QRadioButton*>("optDescend")->click();
+            dialog->findChild<QPushButton*>("bttnOK")->click();
+        });
+        Find<QPushButton>("bttnSort")->click();
+        QCOMPARE(List()->horizontalHeader()->sortIndicatorSection(), -1);
+        QCOMPARE(ShownTitles(), StoredTitles());
+    }
+
+    // Title and category are edited in the list itself: F2 or a double click
+    // opens the cell, Enter stores, Escape leaves the entry as it was.
+    void titlesAreEditedInPlace_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("F2, Enter") << false << int(Qt::Key_Return) << "BRenamed";
+        QTest::newRow("F2, Escape") << false << int(Qt::Key_Escape) << "B";
+        QTest::newRow("double click, Enter") << true << int(Qt::Key_Enter) << "BRenamed";
+    }
+    void titlesAreEditedInPlace()
+    {
+        QFETCH(bool, doubleClick);
+        QFETCH(int, key);
+        QFETCH(QString, stored);
+        auto* page = Open({{"A"}, {"B"}});
+        List()->setFocus();
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, CellCentre(1, 1));
+        QCOMPARE(page->CurrentRow(), 1);
+        if (doubleClick)
+            QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, CellCentre(1, 1));
+        else
+            QTest::keyClick(List(), Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        QTRY_VERIFY((editor = List()->findChild<QLineEdit*>("txtTitleInPlace")) && editor->isVisible());
+        QCOMPARE(editor->text(), QString("B"));
+        editor->end(false);
+        QTest::keyClicks(editor, "Renamed");
+        // What the disc's code page cannot hold is refused as "Title:" refuses it.
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString::fromUtf8("\xD0\x96"), Qt::NoModifier);
+        QCOMPARE(editor->text(), QString("BRenamed"));
+        QCOMPARE(main_->StatusText(), QString::fromUtf8("The disc's code page (Windows-1252) cannot hold \"\xD0\x96\""));
+        QTest::keyClick(editor, Qt::Key(key));
+        QTRY_VERIFY(!List()->findChild<QLineEdit*>("txtTitleInPlace") ||
+                    !List()->findChild<QLineEdit*>("txtTitleInPlace")->isVisible());
+        QCOMPARE(Title(1), stored);
+        QCOMPARE(page->Model()->Title(1), stored);
+        QCOMPARE(Edit("txtTitle")->text(), stored);
+        QCOMPARE(Store().IsModified(), stored != "B");
+        QCOMPARE(Title(0), QString("A"));
+    }
+
+    void categoriesAreChosenInPlace()
+    {
+        auto* page = Open({{"A", true, "Games"}, {"B"}}, {"Games", "Tools"});
+        List()->setFocus();
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, CellCentre(0, 2));
+        QCOMPARE(List()->model()->index(0, 2).data().toString(), QString("Games"));
+        QTest::keyClick(List(), Qt::Key_F2);
+        QComboBox* box = nullptr;
+        QTRY_VERIFY((box = List()->findChild<QComboBox*>("cbCategoryInPlace")) && box->isVisible());
+        QCOMPARE(box->currentText(), QString("Games"));
+        QCOMPARE(box->count(), 2);
+        box->setCurrentIndex(box->findText("Tools"));
+        QTest::keyClick(box, Qt::Key_Return);
+        // The delegate stores once the key has reached the box.
+        QTRY_COMPARE(Store().Record(0).GetCategory(), std::string("Tools"));
+        QCOMPARE(page->Model()->Category(0), QString("Tools"));
+        QCOMPARE(Find<QComboBox>("cbCategoryList")->currentText(), QString("Tools"));
+        QVERIFY(Store().IsModified());
+
+        // Chosen in the entry's fields, the list shows it too.
+        auto* categories = Find<QComboBox>("cbCategoryList");
+        categories->setCurrentIndex(0);
+        emit categories->activated(0);
+        QCOMPARE(List()->model()->index(0, 2).data().toString(), QString("Games"));
+        Close();
+
+        // Without categories there is nothing to choose in place.
+        Open({{"A"}});
+        List()->setFocus();
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, CellCentre(0, 2));
+        QTest::keyClick(List(), Qt::Key_F2);
+        QTest::qWait(0);
+        QVERIFY(!List()->findChild<QComboBox*>("cbCategoryInPlace"));
+        QVERIFY(!List()->actions().first()->isEnabled());
+    }
+
+    // "Set Category..." gives every selected entry one category, from the
+    // list's context menu or the Edit menu.
+    void severalRowsTakeOneCategory()
+    {
+        auto* page = Open({{"A", true, "Games"}, {"B", true, "Games"}, {"C"}}, {"Games", "Tools"});
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, CellCentre(0, 1));
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(2, 1));
+        QCOMPARE(page->SelectedRows(), (std::vector<int>{0, 2}));
+        QCOMPARE(page->CurrentRow(), 2);
+        QCOMPARE(Edit("txtTitle")->text(), QString("C"));
+
+        QAction* fromList = nullptr;
+        for (QAction* a : List()->actions())
+            if (a->objectName() == "actSetCategory")
+                fromList = a;
+        QVERIFY(fromList);
+        QCOMPARE(List()->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QVERIFY(fromList->isEnabled());
+        prompt_->choices.enqueue("Tools");
+        fromList->trigger();
+        QCOMPARE(prompt_->asked.last().what, QString("item"));
+        QCOMPARE(prompt_->asked.last().text, QString("Category of the selected entries:"));
+        QCOMPARE(prompt_->offeredItems, (QStringList{"Games", "Tools"}));
+        for (int i : {0, 2})
+            QCOMPARE(Store().Record(i).GetCategory(), std::string("Tools"));
+        QCOMPARE(Store().Record(1).GetCategory(), std::string("Games"));
+        QCOMPARE(Find<QComboBox>("cbCategoryList")->currentText(), QString("Tools"));
+        QCOMPARE(List()->model()->index(0, 2).data().toString(), QString("Tools"));
+        QVERIFY(Store().IsModified());
+
+        // The Edit menu holds the same command while the page shows.
+        QMenu* edit = main_->EditMenu();
+        QVERIFY(edit->menuAction()->isEnabled());
+        QVERIFY(edit->actions().contains(fromList));
+        prompt_->choices.enqueue(QString()); // cancelled
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, CellCentre(1, 1));
+        QCOMPARE(page->SelectedRows(), (std::vector<int>{1}));
+        edit->actions().first()->trigger();
+        QCOMPARE(prompt_->offeredItem, 0);
+        QCOMPARE(Store().Record(1).GetCategory(), std::string("Games"));
+        prompt_->choices.enqueue("Tools");
+        edit->actions().first()->trigger();
+        QCOMPARE(Store().Record(1).GetCategory(), std::string("Tools"));
+
+        main_->CloseAllPages();
+        QVERIFY(!edit->menuAction()->isEnabled());
+        QVERIFY(!edit->actions().contains(fromList));
     }
 
     void aDroppedFileBecomesANewEntry()

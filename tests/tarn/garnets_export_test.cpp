@@ -1,6 +1,7 @@
 // The archive export dialog: browse, export and close, and the command that
 // saves a modified project before showing it.
 #include "tarn/auxiliary/garnets_export.h"
+#include "tarn/shell/documents_folder.h"
 #include "core/project/data_store.h"
 #include "core/project/project_config.h"
 #include "tarn/shell/progress_window.h"
@@ -88,9 +89,12 @@ private slots:
         QTest::mouseClick(browse, Qt::LeftButton);
         QCOMPARE(prompt.asked.last().what, QString("open"));
         QCOMPARE(prompt.lastFilter, QString("Garnet For Windows Data files (*.dat)"));
+        // Without a file the picker starts in the documents folder.
+        QCOMPARE(prompt.lastFolder, DocumentsFolder());
         QCOMPARE(dialog.findChild<QLineEdit*>("txtGarnetFile")->text(), dataFile);
-        // Cancelling the picker keeps the name.
+        // Cancelling the picker keeps the name; it started at the file.
         QTest::mouseClick(browse, Qt::LeftButton);
+        QCOMPARE(prompt.lastFolder, dataFile);
         QCOMPARE(dialog.findChild<QLineEdit*>("txtGarnetFile")->text(), dataFile);
     }
 

@@ -433,6 +433,53 @@ private slots:
         QVERIFY2(cuts.isEmpty(), qPrintable(Listed(cuts)));
     }
 
+    // The File List page at the window's minimum size, up to a font half as
+    // large again as the usual 9 points: the list's column captions keep room
+    // for themselves and the sort arrow, and no text of the page is cut.
+    void catalogueGridFits_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("9 pt") << 9;
+        QTest::newRow("14 pt") << 14;
+    }
+
+    void catalogueGridFits()
+    {
+        QFETCH(int, points);
+        UseFont(points);
+        WizardDriver wizards(WizardDriver::CancelQuietly);
+        TfrmMain::Options options;
+        options.showSplash = false;
+        options.programFolder = program_;
+        TfrmMain main(options);
+        Settle(&main);
+        main.WMDropFiles({ProjectFile(QStringLiteral("Grid%1").arg(points))});
+        auto* tree = main.findChild<QTreeWidget*>("tvProjectExplorer");
+        tree->setCurrentItem(tree->topLevelItem(0)->child(int(PageKind::FileList)));
+        LetEventsRun();
+        QCOMPARE(main.size(), main.minimumSize());
+        auto* list = main.findChild<QTableView*>("lstApps");
+        QVERIFY(list && list->isVisible());
+        QHeaderView* header = list->horizontalHeader();
+        QStringList cuts;
+        for (int sorted : {-1, 1}) {
+            if (sorted >= 0)
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                                  QPoint(header->sectionViewportPosition(sorted) + 5, header->height() / 2));
+            LetEventsRun();
+            for (int column = 0; column < header->count(); ++column)
+                if (header->sectionSize(column) < header->sectionSizeHint(column))
+                    cuts << QStringLiteral("column %1 \"%2\": needs %3 px, has %4 px")
+                                .arg(column)
+                                .arg(list->model()->headerData(column, Qt::Horizontal).toString())
+                                .arg(header->sectionSizeHint(column))
+                                .arg(header->sectionSize(column));
+            cuts << textfit::CutTextsOfAllWindows();
+        }
+        cuts.removeDuplicates();
+        QVERIFY2(cuts.isEmpty(), qPrintable(Listed(cuts)));
+    }
+
     // The search's question, as the search asks it.
     void searchQuestionFits_data() { AddFontRows(); }
 

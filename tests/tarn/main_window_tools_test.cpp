@@ -4,6 +4,7 @@
 // update check, the web links and the updater's close request.
 #include "modal.h"
 #include "project_fixture.h"
+#include "tarn/shell/documents_folder.h"
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
 
@@ -264,9 +265,10 @@ private slots:
         bool shown = false;
         WhenModal<TfrmSettings>([&](TfrmSettings* dialog) {
             shown = true;
-            // The dialog starts from the stored values: the program folder
-            // until another is chosen.
-            QCOMPARE(dialog->findChild<QLineEdit*>("txtDefaultProjectDirectory")->text(), w->ProgramFolder());
+            // The dialog starts from the stored values: "Corvane Projects" in
+            // the documents folder until another is chosen, never the
+            // program's folder.
+            QCOMPARE(dialog->findChild<QLineEdit*>("txtDefaultProjectDirectory")->text(), ProjectsFolder());
             Click(dialog, "bttnProjectDirBrowse");
             Click(dialog, ok ? "bttnOK" : "bttnCancel");
         });
@@ -277,7 +279,7 @@ private slots:
 
         prompt.fileNames << QString(); // cancel the Open dialog
         Action(w.get(), "mnuOpenProject")->trigger();
-        QCOMPARE(prompt.lastFolder, ok ? chosen : w->ProgramFolder());
+        QCOMPARE(prompt.lastFolder, ok ? chosen : ProjectsFolder());
     }
 
     void helpInTheSettingsDialogOpensTheHelpFile()
@@ -326,7 +328,7 @@ private slots:
         QVERIFY(catcher_.opened.isEmpty());
     }
 
-    void aStoredProjectFolderThatIsGoneLeavesOpenInTheProgramFolder()
+    void aStoredProjectFolderThatIsGoneLeavesOpenInTheProjectsFolder()
     {
         Store({{"Left", 0}, {"Top", 0}, {"Width", 900}, {"Height", 710}, {"Maximized", 0},
                {"DefaultProjectPath", Folder("Gone")}});
@@ -334,7 +336,8 @@ private slots:
         ScriptedPrompt prompt;
         prompt.fileNames << QString();
         Action(w.get(), "mnuOpenProject")->trigger();
-        QCOMPARE(prompt.lastFolder, w->ProgramFolder());
+        QCOMPARE(prompt.lastFolder, ProjectsFolder());
+        QVERIFY(QFileInfo(ProjectsFolder()).isDir());
     }
 
     // ------------------------------------------------------------ templates

@@ -10,6 +10,7 @@
 #include "core/project/data_store.h"
 #include "core/project/project_config.h"
 #include "tarn/shell/editor_settings.h"
+#include "tarn/shell/documents_folder.h"
 #include "tarn/shell/main_window.h"
 #include "tarn/shell/qt_text.h"
 #include "tarn/shell/settings_store.h"
@@ -371,7 +372,7 @@ private slots:
         QVERIFY(states[3].next && !states[3].browse);
         QCOMPARE(prompt.asked.value(0).text, QString("Select the Icon File"));
         QCOMPARE(prompt.lastFilter, QString("Icon Files (*.ico)"));
-        QCOMPARE(dialogFolder, program_);
+        QCOMPARE(dialogFolder, DocumentsFolder());
         QCOMPARE(kept, icon); // "No Icon" leaves the name in the edit...
         QCOMPARE(p.GetIconFile(), std::string()); // ...but stores none
     }
@@ -464,7 +465,7 @@ private slots:
 
     // ------------------------------------------------------------ step 5
 
-    void searchFolderStartsAtTheProgramFolderEveryTime()
+    void searchFolderStartsAtTheDocumentsFolderEveryTime()
     {
         ProjectConfig p = FreshProject();
         p.SetSearchDirectory(HostPath::FromQString(Native("Somewhere")));
@@ -493,14 +494,14 @@ private slots:
             WizardDriver::Click(s, "bttnFinnish");
         };
         QCOMPARE(RunWizard(p), int(mrOk));
-        QCOMPARE(first, program_);
+        QCOMPARE(first, DocumentsFolder());
         checked.sort();
         QCOMPARE(checked, QStringList({"chkBoxRARSupport", "chkBoxZipSupport", "chkbxSub"}));
         QCOMPARE(prompt.asked.value(0).text, QString("Select the Search Directory"));
-        QCOMPARE(browseStart, program_);
+        QCOMPARE(browseStart, DocumentsFolder());
         QCOMPARE(browsed, Native("Files") + kSep);
-        QCOMPARE(again, program_);
-        QCOMPARE(HostPath::ToQString(p.GetSearchDirectory()), program_);
+        QCOMPARE(again, DocumentsFolder());
+        QCOMPARE(HostPath::ToQString(p.GetSearchDirectory()), DocumentsFolder());
         QVERIFY(p.GetAutoAssignPicture());
         QVERIFY(!p.GetHasRarSupport());
         QVERIFY(p.GetHasZipSupport());
@@ -509,6 +510,26 @@ private slots:
     }
 
     // ------------------------------------------------ the New Project command
+
+    // Without a folder of the user's choice, new projects go into "Corvane
+    // Projects" in the documents folder, made when New Project first needs it;
+    // never into the program's folder, which an installed program cannot write.
+    void newProjectsStartInTheProjectsFolder()
+    {
+        TfrmMain w(TfrmMain::Options{{}, false, program_});
+        QVERIFY(!QFileInfo::exists(ProjectsFolder()));
+        WizardDriver driver;
+        QString location;
+        driver.actions << [&](WizardStep* s) {
+            location = Text(s, "txtLocation");
+            Cancel(s);
+        };
+        w.findChild<QAction*>("mnuNewProject")->trigger();
+        QCOMPARE(driver.shown, QStringList({"frmNewProject"}));
+        QCOMPARE(location, ProjectsFolder());
+        QVERIFY(QFileInfo(ProjectsFolder()).isDir());
+        QVERIFY(!location.startsWith(program_));
+    }
 
     void cancelOnStep4LeavesNoProject()
     {

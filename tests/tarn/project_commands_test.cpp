@@ -7,6 +7,7 @@
 #include "core/project/data_store.h"
 #include "core/project/project_config.h"
 #include "tarn/shell/editor_settings.h"
+#include "tarn/shell/documents_folder.h"
 #include "tarn/shell/main_window.h"
 #include "tarn/shell/qt_text.h"
 #include "tarn/shell/settings_store.h"
@@ -88,8 +89,13 @@ private slots:
         prompt.fileNames << file;
         Action(w.get(), "mnuOpenProject")->trigger();
         QCOMPARE(prompt.lastFilter, QString("Menu Project Files (*.cdprj)"));
-        QCOMPARE(prompt.lastFolder, w->ProgramFolder());
-        QVERIFY(w->ProgramFolder().endsWith(QDir::separator()));
+        // Not the program's folder, which an installed program cannot write:
+        // "Corvane Projects" in the documents folder, made for the dialog.
+        QCOMPARE(prompt.lastFolder, ProjectsFolder());
+        QVERIFY(QFileInfo(ProjectsFolder()).isDir());
+        QCOMPARE(ProjectsFolder(), DocumentsFolder() + "Corvane Projects" + QDir::separator());
+        // Tests keep it beside their own settings file, out of the user's home.
+        QCOMPARE(DocumentsFolder(), QDir::toNativeSeparators(Path("Documents")) + QDir::separator());
         QVERIFY(prompt.messages().isEmpty());
         QVERIFY(w->IsProjectOpen());
         QCOMPARE(HostPath::ToQString(w->Project().GetName()), QString("Open"));

@@ -8,6 +8,7 @@
 #include "core/designer/disc_code_page.h"
 #include "core/project/data_store.h"
 #include "core/project/project_config.h"
+#include "tarn/shell/documents_folder.h"
 #include "tarn/shell/main_window.h"
 #include "tarn/shell/qt_text.h"
 #include "tarn/shell/settings_store.h"
@@ -302,7 +303,7 @@ private slots:
         prompt.fileNames << temp_->filePath("disc.ico");
         browse->click();
         QCOMPARE(prompt.asked.last().text, QString("Select the Icon File"));
-        QCOMPARE(prompt.lastFolder, w->ProgramFolder()); // no icon yet
+        QCOMPARE(prompt.lastFolder, DocumentsFolder()); // no icon yet
         QCOMPARE(prompt.lastFilter, QString("Icon Files (*.ico)"));
         const QString chosen = QDir::toNativeSeparators(temp_->filePath("disc.ico"));
         QCOMPARE(HostPath::ToQString(w->Project().GetIconFile()), chosen);
@@ -523,7 +524,7 @@ private slots:
         ScriptedPrompt prompt;
         prompt.fileNames << QString();
         page->findChild<QPushButton*>("bttnProjectDirBrowse")->click();
-        QCOMPARE(prompt.lastFolder, QString());
+        QCOMPARE(prompt.lastFolder, DocumentsFolder());
         QCOMPARE(page->findChild<QLineEdit*>("txtSearchDir")->text(), temp_->filePath("gone"));
     }
 

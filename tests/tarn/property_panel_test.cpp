@@ -21,6 +21,7 @@
 #include "tarn/designer/property_panel.h"
 #include "tarn/designer/tab_order_dialog.h"
 #include "core/project/data_store.h"
+#include "tarn/shell/documents_folder.h"
 #include "tarn/shell/main_window.h"
 #include "tarn/shell/qt_text.h"
 #include "../core/support/text_cases.h"
@@ -432,11 +433,11 @@ private slots:
         Doc().Window().SetInt("Width", 420);
         Window()->Design().EndEdit();
         QCOMPARE(Editor<QLineEdit>("Width")->text(), QString("420"));
-        // The marker is no folder: the dialog starts in the program folder;
+        // The marker is no folder: the dialog starts in the documents folder;
         // Cancel keeps the picture, Backspace in the row removes it.
         prompt_->fileNames << QString();
         Button("BackgroundImagebttn")->click();
-        QCOMPARE(prompt_->lastFolder, QCoreApplication::applicationDirPath());
+        QCOMPARE(prompt_->lastFolder, DocumentsFolder());
         QVERIFY(Doc().IsBackGround());
         QCOMPARE(Doc().CoolFormHook()->GetBitmap("Wallpaper.Data"), bmp);
         QCOMPARE(Editor<QLineEdit>("BackgroundImage")->text(), QString("(Picture)"));

@@ -1,5 +1,6 @@
 // The Settings dialog and the Settings command, driven through their widgets.
 #include "scripted_prompt.h"
+#include "tarn/shell/documents_folder.h"
 #include "tarn/shell/editor_settings.h"
 #include "tarn/shell/settings_dialog.h"
 #include "tarn/shell/settings_store.h"
@@ -135,7 +136,7 @@ private slots:
         dialog.SetDefaultProjectDirectory(dir->filePath("gone"));
         dialog.show();
         QTest::mouseClick(dialog.findChild<QPushButton*>("bttnProjectDirBrowse"), Qt::LeftButton);
-        QCOMPARE(prompt.lastFolder, QString());
+        QCOMPARE(prompt.lastFolder, DocumentsFolder());
         QCOMPARE(dialog.findChild<QLineEdit*>("txtDefaultProjectDirectory")->text(), dir->filePath("gone"));
     }
 

@@ -1,5 +1,7 @@
 #include "core/project/data_store.h"
 
+#include "core/catalogue/title_order.h"
+
 #include <cctype>
 
 #include "core/util/file_util.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace corvane {
 
@@ -225,18 +228,26 @@ void DataStore::DeleteRecord(int index)
         Records_.erase(Records_.begin() + index);
 }
 
-void DataStore::SortAscending()
-{
-    std::stable_sort(Records_.begin(), Records_.end(), [](const auto& a, const auto& b) {
-        return TitleLess(a->TitleView(), b->TitleView());
-    });
-}
+void DataStore::SortAscending(int codePage) { SortByTitle(codePage, false); }
 
-void DataStore::SortDescending()
+void DataStore::SortDescending(int codePage) { SortByTitle(codePage, true); }
+
+void DataStore::SortByTitle(int codePage, bool descending)
 {
-    std::stable_sort(Records_.begin(), Records_.end(), [](const auto& a, const auto& b) {
-        return TitleLess(b->TitleView(), a->TitleView());
+    // Each title's key once, not at every comparison: a catalogue may hold
+    // 100,000 entries.
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(Records_.size());
+    for (size_t i = 0; i < Records_.size(); ++i)
+        keys.emplace_back(DiscTextSortKey(Records_[i]->TitleView(), codePage), i);
+    std::stable_sort(keys.begin(), keys.end(), [descending](const auto& a, const auto& b) {
+        return descending ? b.first < a.first : a.first < b.first;
     });
+    std::vector<std::unique_ptr<ApplicationRecord>> sorted;
+    sorted.reserve(Records_.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(Records_[k.second]));
+    Records_ = std::move(sorted);
 }
 
 void DataStore::ComposeTo(const std::function<void(std::string&)>& sink, ProgressSink* progress)

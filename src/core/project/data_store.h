@@ -123,8 +123,10 @@ public:
     // Takes the record out of the list and frees it.
     void DeleteRecord(int index);
 
-    void SortAscending();
-    void SortDescending();
+    // By title, as Windows orders the disc texts of the code page
+    // (core/catalogue/title_order.h); titles with equal keys keep their order.
+    void SortAscending(int codePage = 1252);
+    void SortDescending(int codePage = 1252);
 
     void SetModified() { Modified_ = true; }
     bool IsModified() const { return Modified_; }
@@ -147,6 +149,8 @@ public:
     const CustomError* Error() const { return Error_.get(); }
 
 private:
+    void SortByTitle(int codePage, bool descending);
+
     std::string Version_ = CurrentVersion;
     bool BR_ = false;
     bool HasCategories_ = true;

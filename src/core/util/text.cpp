@@ -32,50 +32,6 @@ std::string LowerCase(std::string_view s)
     return out;
 }
 
-namespace {
-
-// The base letters of Windows-1252's letters from 0xC0 on, lower case; the
-// ligatures and sharp s stand for two letters.
-const char* const Cp1252Bases[64] = {
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   // C0-CF
-    "d", "n", "o", "o", "o", "o", "o", "\xD7", "o", "u", "u", "u", "u", "y", "th", "ss", // D0-DF
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   // E0-EF
-    "d", "n", "o", "o", "o", "o", "o", "\xF7", "o", "u", "u", "u", "u", "y", "th", "y", // F0-FF
-};
-
-// The primary key of a title: every letter as its lower-case base letter.
-std::string BaseLetters(std::string_view s)
-{
-    std::string out;
-    out.reserve(s.size());
-    for (char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0xC0)
-            out += Cp1252Bases[c - 0xC0];
-        else if (c == 0x8A || c == 0x9A)
-            out += 's';
-        else if (c == 0x8E || c == 0x9E)
-            out += 'z';
-        else if (c == 0x8C || c == 0x9C)
-            out += "oe";
-        else if (c == 0x9F)
-            out += 'y';
-        else
-            out += LowerChar(ch);
-    }
-    return out;
-}
-
-} // namespace
-
-bool TitleLess(std::string_view a, std::string_view b)
-{
-    const std::string baseA = BaseLetters(a), baseB = BaseLetters(b);
-    if (baseA != baseB)
-        return baseA < baseB;
-    return LowerCase(a) < LowerCase(b);
-}
-
 std::string UpperCase(std::string_view s)
 {
     std::string out(s);

@@ -14,11 +14,6 @@ namespace corvane {
 char LowerChar(char c);
 char UpperChar(char c);
 std::string LowerCase(std::string_view s);
-// The order of catalogue titles (Windows-1252 text), as Windows' own
-// comparison orders them: letters with accents beside their base letters
-// ("Ete", "\xC9te", "Eve"), case ignored; among titles that differ only
-// there, the one without accents first. Compares a < b.
-bool TitleLess(std::string_view a, std::string_view b);
 std::string UpperCase(std::string_view s);
 
 // Case-insensitive comparison: <0, 0, >0. Compares the lower-cased bytes.

@@ -3,6 +3,7 @@
 #include "tarn/catalogue/application_grid.h"
 #include "tarn/catalogue/file_search_thread.h"
 #include "tarn/catalogue/sort_files.h"
+#include "core/designer/disc_code_page.h"
 #include "core/designer/entry_references.h"
 #include "core/project/data_store.h"
 #include "core/project/project_config.h"
@@ -72,10 +73,12 @@ void TfrmMain::mnuSortFilesClick()
     const QString resting = StatusText();
     SetStatusText(QStringLiteral("Sorting File List"));
     const auto before = corvane::IncludedEntries(Store());
+    // Titles are disc texts: they sort in the disc's code page.
+    const int codePage = corvane::ProjectDiscCodePage(ProjectConfig_->GetProjectFolder());
     if (dialog.Answer() == QLatin1String("Ascend"))
-        Store().SortAscending();
+        Store().SortAscending(codePage);
     else
-        Store().SortDescending();
+        Store().SortDescending(codePage);
     Store().SetModified();
     if (TfrmApplicationGrid* page = CataloguePage(*this))
         page->RefreshList();

@@ -1,6 +1,7 @@
 // The main window's Tools, Project and web commands, which hand over to the
 // windows of their own subsystems, and the close request of the updater.
 #include "tarn/shell/main_window.h"
+#include "tarn/shell/documents_folder.h"
 
 #include "tarn/auxiliary/garnets_export.h"
 #include "tarn/disc/build_command.h"
@@ -60,7 +61,7 @@ bool TfrmMain::SaveProjectSilently()
     return saved;
 }
 
-void TfrmMain::mnuSettingsClick() { RunSettingsCommand(this, ProgramFolder_, [this] { RequestHelp(); }); }
+void TfrmMain::mnuSettingsClick() { RunSettingsCommand(this, ProjectsFolder(), [this] { RequestHelp(); }); }
 
 void TfrmMain::mnuGarnetsExportClick()
 {

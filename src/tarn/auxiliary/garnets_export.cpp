@@ -1,4 +1,5 @@
 #include "tarn/auxiliary/garnets_export.h"
+#include "tarn/shell/documents_folder.h"
 
 #include "core/auxiliary/archive_export.h"
 #include "core/project/data_store.h"
@@ -57,7 +58,9 @@ TfrmGarnetsExport::TfrmGarnetsExport(QWidget* owner, ProjectConfig& project, Dat
 
 void TfrmGarnetsExport::bttnGarnetBrowseClick()
 {
-    const QString name = Prompt::instance().openFileName(this, QString(), QString(),
+    // No file yet: the documents folder, never wherever the program runs.
+    const QString start = txtGarnetFile->text().isEmpty() ? DocumentsFolder() : txtGarnetFile->text();
+    const QString name = Prompt::instance().openFileName(this, QString(), start,
                                                          QStringLiteral("Garnet For Windows Data files (*.dat)"));
     if (!name.isEmpty())
         txtGarnetFile->setText(name);

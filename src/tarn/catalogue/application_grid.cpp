@@ -1,4 +1,6 @@
 #include "tarn/catalogue/application_grid.h"
+#include "tarn/shell/documents_folder.h"
+#include "core/catalogue/title_order.h"
 #include "core/designer/entry_references.h"
 
 #include "core/project/data_store.h"
@@ -11,6 +13,7 @@
 #include "tarn/shell/qt_text.h"
 #include "core/exe/exe_version.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -21,14 +24,22 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextCursor>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 using corvane::ApplicationRecord;
 
@@ -57,15 +68,26 @@ QString FileNameOf(const QString& path)
 
 // ------------------------------------------------------------------ model
 
+QString TAppListModel::Text(int row, int column) const
+{
+    const Row& r = rows_[size_t(row)];
+    switch (column) {
+    case colTitle: return r.title;
+    case colCategory: return r.category;
+    case colCDPath: return r.cdPath;
+    default: return QString();
+    }
+}
+
 QVariant TAppListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= int(rows_.size()))
         return {};
     const Row& row = rows_[size_t(index.row())];
-    if (index.column() == 0 && role == Qt::CheckStateRole)
+    if (index.column() == colInclude && role == Qt::CheckStateRole)
         return row.checked ? Qt::Checked : Qt::Unchecked;
-    if (index.column() == 1 && role == Qt::DisplayRole)
-        return row.title;
+    if (index.column() != colInclude && (role == Qt::DisplayRole || role == Qt::EditRole))
+        return Text(index.row(), index.column());
     return {};
 }
 
@@ -73,10 +95,20 @@ QVariant TAppListModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal)
         return {};
-    if (role == Qt::DisplayRole)
-        return section == 0 ? QStringLiteral("Include In Menu") : QStringLiteral("Title");
-    if (role == Qt::TextAlignmentRole && section == 1)
+    if (role == Qt::DisplayRole) {
+        switch (section) {
+        case colInclude: return QStringLiteral("Include In Menu");
+        case colTitle: return QStringLiteral("Title");
+        case colCategory: return QStringLiteral("Category");
+        case colCDPath: return QStringLiteral("CD Path");
+        default: return {};
+        }
+    }
+    if (role == Qt::TextAlignmentRole && section == colTitle)
         return int(Qt::AlignCenter);
+    // A first click on a column sorts it A to Z; the next one reverses it.
+    if (role == Qt::InitialSortOrderRole)
+        return int(Qt::AscendingOrder);
     return {};
 }
 
@@ -85,17 +117,30 @@ Qt::ItemFlags TAppListModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == 0)
+    if (index.column() == colInclude)
         f |= Qt::ItemIsUserCheckable;
+    if (index.column() == colTitle || (index.column() == colCategory && categoriesEditable_))
+        f |= Qt::ItemIsEditable;
     return f;
 }
 
 bool TAppListModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole)
+    if (!index.isValid())
         return false;
-    SetChecked(index.row(), value.toInt() == Qt::Checked);
-    emit RowTicked(index.row());
+    if (index.column() == colInclude && role == Qt::CheckStateRole) {
+        SetChecked(index.row(), value.toInt() == Qt::Checked);
+        emit RowTicked(index.row());
+        return true;
+    }
+    if (role != Qt::EditRole)
+        return false;
+    if (index.column() == colTitle)
+        emit TitleEdited(index.row(), value.toString());
+    else if (index.column() == colCategory && categoriesEditable_)
+        emit CategoryEdited(index.row(), value.toString());
+    else
+        return false;
     return true;
 }
 
@@ -106,6 +151,8 @@ void TAppListModel::Reset(std::vector<Row> rows)
     checked_ = 0;
     for (const Row& r : rows_)
         checked_ += r.checked ? 1 : 0;
+    for (auto& keys : keys_)
+        keys.clear();
     endResetModel();
 }
 
@@ -115,6 +162,9 @@ void TAppListModel::Append(const Row& row)
     beginInsertRows({}, at, at);
     rows_.push_back(row);
     checked_ += row.checked ? 1 : 0;
+    for (auto& keys : keys_)
+        if (!keys.empty())
+            keys.emplace_back();
     endInsertRows();
 }
 
@@ -123,14 +173,37 @@ void TAppListModel::Remove(int row)
     beginRemoveRows({}, row, row);
     checked_ -= rows_[size_t(row)].checked ? 1 : 0;
     rows_.erase(rows_.begin() + row);
+    for (auto& keys : keys_)
+        if (!keys.empty())
+            keys.erase(keys.begin() + row);
     endRemoveRows();
+}
+
+void TAppListModel::Forget(int row, int column)
+{
+    auto& keys = keys_[size_t(column)];
+    if (!keys.empty())
+        keys[size_t(row)].clear();
+    const QModelIndex at = index(row, column);
+    emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
 }
 
 void TAppListModel::SetTitle(int row, const QString& title)
 {
     rows_[size_t(row)].title = title;
-    const QModelIndex at = index(row, 1);
-    emit dataChanged(at, at, {Qt::DisplayRole});
+    Forget(row, colTitle);
+}
+
+void TAppListModel::SetCategory(int row, const QString& category)
+{
+    rows_[size_t(row)].category = category;
+    Forget(row, colCategory);
+}
+
+void TAppListModel::SetCDPath(int row, const QString& cdPath)
+{
+    rows_[size_t(row)].cdPath = cdPath;
+    Forget(row, colCDPath);
 }
 
 void TAppListModel::SetChecked(int row, bool checked)
@@ -140,9 +213,86 @@ void TAppListModel::SetChecked(int row, bool checked)
         return;
     r.checked = checked;
     checked_ += checked ? 1 : -1;
-    const QModelIndex at = index(row, 0);
+    const QModelIndex at = index(row, colInclude);
     emit dataChanged(at, at, {Qt::CheckStateRole});
 }
+
+bool TAppListModel::Less(int column, int left, int right) const
+{
+    if (column == colInclude)
+        return !rows_[size_t(left)].checked && rows_[size_t(right)].checked;
+    // A key is never empty once made: it holds the ends of its levels.
+    auto& keys = keys_[size_t(column)];
+    if (keys.empty())
+        keys.resize(rows_.size());
+    auto key = [&](int row) -> const std::string& {
+        std::string& k = keys[size_t(row)];
+        if (k.empty())
+            k = corvane::TitleSortKey(Text(row, column).toStdString());
+        return k;
+    };
+    return key(left) < key(right);
+}
+
+namespace {
+
+// The list as the view shows it: sorted by a column when the user clicks its
+// header, the catalogue's own order otherwise. Only the view's order changes.
+class TAppListSortModel : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        return static_cast<const TAppListModel*>(sourceModel())->Less(left.column(), left.row(), right.row());
+    }
+};
+
+// Edits a title or a category in place: a title takes what the disc's code
+// page can hold, at most 100 characters, as "Title:" does; a category is
+// chosen from the project's categories.
+class TAppListDelegate : public QStyledItemDelegate {
+public:
+    TAppListDelegate(TfrmApplicationGrid* page, std::function<QStringList()> categories)
+        : QStyledItemDelegate(page), page_(page), categories_(std::move(categories))
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() == TAppListModel::colCategory) {
+            auto* box = new QComboBox(parent);
+            box->setObjectName(QStringLiteral("cbCategoryInPlace"));
+            box->setEditable(false);
+            box->addItems(categories_());
+            return box;
+        }
+        auto* editor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
+        if (editor) {
+            editor->setObjectName(QStringLiteral("txtTitleInPlace"));
+            editor->setMaxLength(100);
+            QPointer<TfrmApplicationGrid> page = page_;
+            connect(editor, &QLineEdit::textEdited, editor, [editor, page](const QString& text) {
+                if (!page)
+                    return;
+                int caret = editor->cursorPosition();
+                const QString kept = page->RefuseMissing(text, &caret);
+                if (kept != text) {
+                    editor->setText(kept);
+                    editor->setCursorPosition(caret);
+                }
+            });
+        }
+        return editor;
+    }
+
+private:
+    TfrmApplicationGrid* page_;
+    std::function<QStringList()> categories_;
+};
+
+} // namespace
 
 // ------------------------------------------------------------------- page
 
@@ -158,6 +308,26 @@ TfrmApplicationGrid::TfrmApplicationGrid(TfrmMain& main, corvane::ProjectConfig&
     connect(&FileSearchThread::Monitor(), &FileSearchMonitor::RunningChanged, this,
             [this](bool running) { setEnabled(!running); });
     setEnabled(!FileSearchThread::IsRunning());
+
+    // While the page shows, the Edit menu holds its command.
+    editMenu_ = main_.EditMenu();
+    if (editMenu_) {
+        editMenu_->clear();
+        editMenu_->addAction(actSetCategory_);
+        editMenu_->menuAction()->setEnabled(true);
+    }
+}
+
+TfrmApplicationGrid::~TfrmApplicationGrid() { ClosePage(); }
+
+void TfrmApplicationGrid::ClosePage()
+{
+    if (!editMenu_)
+        return;
+    editMenu_->removeAction(actSetCategory_);
+    if (editMenu_->actions().isEmpty())
+        editMenu_->menuAction()->setEnabled(false);
+    editMenu_ = nullptr;
 }
 
 void TfrmApplicationGrid::BuildControls()
@@ -182,13 +352,21 @@ void TfrmApplicationGrid::BuildControls()
     outer->addWidget(CoolPanel1);
 
     model_ = new TAppListModel(this);
+    sorted_ = new TAppListSortModel(this);
+    sorted_->setSourceModel(model_);
     lstApps_ = new QTableView(CoolPanel1);
     lstApps_->setObjectName(QStringLiteral("lstApps"));
-    lstApps_->setModel(model_);
+    lstApps_->setModel(sorted_);
     lstApps_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstApps_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstApps_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstApps_->setSortingEnabled(false);
+    // Several rows take a category at once.
+    lstApps_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Title and category are edited in place by F2 or a double click.
+    lstApps_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    lstApps_->setItemDelegate(new TAppListDelegate(this, [this] { return CategoryNames(); }));
+    // A click on a header sorts the view by that column, a second click the
+    // other way; the catalogue keeps its order (Sort List changes that).
+    lstApps_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    lstApps_->setSortingEnabled(true);
     lstApps_->setShowGrid(true);
     lstApps_->setWordWrap(false);
     lstApps_->verticalHeader()->hide();
@@ -196,14 +374,23 @@ void TfrmApplicationGrid::BuildControls()
     lstApps_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     lstApps_->verticalHeader()->setDefaultSectionSize(lstApps_->fontMetrics().height() + 6);
     lstApps_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    lstApps_->horizontalHeader()->setSectionsClickable(false);
+    lstApps_->horizontalHeader()->setSectionsClickable(true);
     lstApps_->horizontalHeader()->setStretchLastSection(true);
-    // The first column is as wide as its caption needs, 90 at the least.
-    lstApps_->setColumnWidth(0, qMax(90, lstApps_->horizontalHeader()->fontMetrics().horizontalAdvance(
-                                             model_->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString()) +
-                                             4 * lstApps_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 4));
-    lstApps_->setColumnWidth(1, 155);
+    // Every column is as wide as its caption and the sort arrow need, at
+    // least its usual width.
+    const int usual[TAppListModel::colCount] = {90, 155, 100, 120};
+    const int arrow = lstApps_->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, lstApps_) +
+                      2 * lstApps_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, lstApps_);
+    for (int column = 0; column < TAppListModel::colCount; ++column)
+        lstApps_->setColumnWidth(column,
+                                 qMax(usual[column], lstApps_->horizontalHeader()->sectionSizeHint(column) + arrow));
     lstApps_->setMinimumWidth(260);
+
+    actSetCategory_ = new QAction(QStringLiteral("Set &Category..."), this);
+    actSetCategory_->setObjectName(QStringLiteral("actSetCategory"));
+    actSetCategory_->setStatusTip(QStringLiteral("Give the selected entries one category"));
+    lstApps_->addAction(actSetCategory_);
+    lstApps_->setContextMenuPolicy(Qt::ActionsContextMenu);
     // The selection stays visible when the list loses the focus.
     QPalette pal = lstApps_->palette();
     pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
@@ -286,34 +473,58 @@ void TfrmApplicationGrid::BuildControls()
     addRow(QStringLiteral("Viewer Installer:"), txtViewerPath_, bttnViewerBrowse_);
     fields->setColumnStretch(1, 1);
 
-    auto* counts = new QHBoxLayout;
-    counts->addWidget(new QLabel(QStringLiteral("File Count:"), CoolPanel1));
-    counts->addWidget(txtFileCount_);
-    counts->addSpacing(12);
-    counts->addWidget(new QLabel(QStringLiteral("Include File Count:"), CoolPanel1));
-    counts->addWidget(txtIncludeFileCount_);
-    counts->addStretch();
+    // One count under the other: side by side they would make the list's
+    // side wider than a large font leaves room for.
+    auto* counts = new QGridLayout;
+    counts->addWidget(new QLabel(QStringLiteral("File Count:"), CoolPanel1), 0, 0);
+    counts->addWidget(txtFileCount_, 0, 1);
+    counts->addWidget(new QLabel(QStringLiteral("Include File Count:"), CoolPanel1), 1, 0);
+    counts->addWidget(txtIncludeFileCount_, 1, 1);
+    counts->setColumnStretch(2, 1);
 
-    auto* left = new QVBoxLayout;
+    // The list and the fields share the page by a splitter: the list's
+    // columns may want more room than the fields, or less.
+    auto* split = new QSplitter(Qt::Horizontal, CoolPanel1);
+    split->setObjectName(QStringLiteral("splApps"));
+    split->setChildrenCollapsible(false);
+    auto* leftPane = new QWidget(split);
+    auto* rightPane = new QWidget(split);
+    auto* left = new QVBoxLayout(leftPane);
+    left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(lstApps_, 1);
     left->addLayout(counts);
-    auto* right = new QVBoxLayout;
+    auto* right = new QVBoxLayout(rightPane);
+    right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(group, 1);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {bttnAdd_, bttnDelete_, bttnSearch_, bttnSort_})
-        buttons->addWidget(b);
+    // Two rows of two, so that a large font still finds room for all four
+    // at the window's smallest size.
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(bttnAdd_, 0, 0);
+    buttons->addWidget(bttnDelete_, 0, 1);
+    buttons->addWidget(bttnSearch_, 1, 0);
+    buttons->addWidget(bttnSort_, 1, 1);
     right->addLayout(buttons);
 
+    split->addWidget(leftPane);
+    split->addWidget(rightPane);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
     auto* panel = new QHBoxLayout(CoolPanel1);
-    panel->addLayout(left, 2);
-    panel->addLayout(right, 3);
+    panel->addWidget(split);
 
-    connect(lstApps_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection& selected) {
-                if (!selected.isEmpty())
-                    lstAppsChange(selected.indexes().first().row());
-            });
+    // The current entry follows the view's current row within the selection.
+    auto rowChanged = [this] {
+        UpdateCommands();
+        const int current = CurrentRow();
+        if (current >= 0)
+            lstAppsChange(current);
+    };
+    connect(lstApps_->selectionModel(), &QItemSelectionModel::selectionChanged, this, rowChanged);
+    connect(lstApps_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, rowChanged);
     connect(model_, &TAppListModel::RowTicked, this, &TfrmApplicationGrid::lstAppsChange);
+    connect(model_, &TAppListModel::TitleEdited, this, &TfrmApplicationGrid::lstAppsTitleEdited);
+    connect(model_, &TAppListModel::CategoryEdited, this, &TfrmApplicationGrid::lstAppsCategoryEdited);
+    connect(actSetCategory_, &QAction::triggered, this, &TfrmApplicationGrid::mnuSetCategoryClick);
     connect(chkInclude_, &QCheckBox::toggled, this, &TfrmApplicationGrid::chkIncludeClick);
     connect(txtTitle_, &QLineEdit::textChanged, this, &TfrmApplicationGrid::txtTitleChange);
     connect(cbCategoryList_, &QComboBox::activated, this, &TfrmApplicationGrid::cbCategoryListChange);
@@ -347,9 +558,24 @@ void TfrmApplicationGrid::showEvent(QShowEvent* event)
 
 int TfrmApplicationGrid::CurrentRow() const
 {
-    const QModelIndexList rows = lstApps_->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    const QItemSelectionModel* selection = lstApps_->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row(), current.parent()))
+        return sorted_->mapToSource(current).row();
+    const QModelIndexList rows = selection->selectedRows();
+    return rows.isEmpty() ? -1 : sorted_->mapToSource(rows.first()).row();
 }
+
+std::vector<int> TfrmApplicationGrid::SelectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : lstApps_->selectionModel()->selectedRows())
+        rows.push_back(sorted_->mapToSource(index).row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QModelIndex TfrmApplicationGrid::ViewIndex(int row) const { return sorted_->mapFromSource(model_->index(row, 0)); }
 
 ApplicationRecord* TfrmApplicationGrid::Current()
 {
@@ -359,9 +585,9 @@ ApplicationRecord* TfrmApplicationGrid::Current()
 
 void TfrmApplicationGrid::SelectRow(int row)
 {
-    lstApps_->selectionModel()->select(model_->index(row, 0),
-                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    lstApps_->selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
+    const QModelIndex at = ViewIndex(row);
+    lstApps_->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    lstApps_->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
 }
 
 QString TfrmApplicationGrid::DialogFilter(const QString& pairs)
@@ -401,14 +627,17 @@ QString TfrmApplicationGrid::DescriptionText() const
 void TfrmApplicationGrid::RefreshList()
 {
     Updating = true;
+    lstApps_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     const int count = store_.Count();
     std::vector<TAppListModel::Row> rows;
     rows.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         const ApplicationRecord& r = store_.Record(i);
         const std::string_view title = r.TitleView();
-        rows.push_back({DiscText::ToQString(std::string(title), codePage_), r.GetIncludeInMenu()});
+        rows.push_back({DiscText::ToQString(std::string(title), codePage_), r.GetIncludeInMenu(),
+                        DiscText::ToQString(r.GetCategory(), codePage_), DiscText::ToQString(r.GetCDPath(), codePage_)});
     }
+    model_->SetCategoriesEditable(project_.Categories().Count() > 0);
     model_->Reset(std::move(rows));
 
     EnsureOneEntry();
@@ -457,15 +686,22 @@ void TfrmApplicationGrid::LoadCurrentEntry()
     Updating = false;
 }
 
-QVariant TfrmApplicationGrid::ViewState() const { return CurrentRow(); }
+QVariant TfrmApplicationGrid::ViewState() const
+{
+    const QHeaderView* header = lstApps_->horizontalHeader();
+    return QVariantList{CurrentRow(), header->sortIndicatorSection(), int(header->sortIndicatorOrder())};
+}
 
 void TfrmApplicationGrid::RestoreViewState(const QVariant& state)
 {
-    const int row = state.toInt();
+    const QVariantList kept = state.toList();
+    if (kept.size() == 3)
+        lstApps_->horizontalHeader()->setSortIndicator(kept[1].toInt(), Qt::SortOrder(kept[2].toInt()));
+    const int row = kept.isEmpty() ? state.toInt() : kept[0].toInt();
     if (row < 0 || row >= model_->rowCount() || row == CurrentRow())
         return;
     SelectRow(row);
-    lstApps_->scrollTo(model_->index(row, 0));
+    lstApps_->scrollTo(ViewIndex(row));
 }
 
 void TfrmApplicationGrid::UpdateCounts()
@@ -487,7 +723,12 @@ void TfrmApplicationGrid::lstAppsChange(int row)
     if (Updating || row < 0 || row >= model_->rowCount())
         return;
     Updating = true;
-    SelectRow(row);
+    // A row ticked outside the selection becomes the one selected row; a row
+    // chosen within a selection keeps the others selected.
+    if (!lstApps_->selectionModel()->isRowSelected(ViewIndex(row).row(), {}))
+        SelectRow(row);
+    else if (CurrentRow() != row)
+        lstApps_->selectionModel()->setCurrentIndex(ViewIndex(row), QItemSelectionModel::NoUpdate);
     LoadCurrentEntry();
     if (ApplicationRecord* r = Current()) {
         const bool ticked = model_->IsChecked(row);
@@ -578,6 +819,7 @@ void TfrmApplicationGrid::txtCDPathChange()
     if (!BeginDiscTextWriteBack(txtCDPath_))
         return;
     Current()->SetCDPath(DiscText::FromQString(txtCDPath_->text(), codePage_));
+    model_->SetCDPath(CurrentRow(), txtCDPath_->text());
     FinishWriteBack();
 }
 
@@ -676,8 +918,10 @@ void TfrmApplicationGrid::cbCategoryListChange(int)
         Updating = true;
         cbCategoryList_->setCurrentIndex(index);
         Updating = was;
-        if (ApplicationRecord* r = Current())
+        if (ApplicationRecord* r = Current()) {
             r->SetCategory(DiscText::FromQString(cbCategoryList_->itemText(index), codePage_));
+            model_->SetCategory(CurrentRow(), cbCategoryList_->itemText(index));
+        }
     }
     store_.SetModified();
 }
@@ -732,8 +976,9 @@ void TfrmApplicationGrid::AddFileEntry(const QString& path)
 
 void TfrmApplicationGrid::Browse(QLineEdit* target, const QString& pairs)
 {
-    const QString file =
-        Prompt::instance().openFileName(this, QString(), target->text(), DialogFilter(pairs));
+    // An empty field starts in the documents folder.
+    const QString start = target->text().isEmpty() ? DocumentsFolder() : target->text();
+    const QString file = Prompt::instance().openFileName(this, QString(), start, DialogFilter(pairs));
     if (file.isEmpty())
         return;
     EnsureOneEntry();
@@ -764,11 +1009,11 @@ void TfrmApplicationGrid::bttnAddClick()
     store_.AddRecord("", "", DiscText::FromQString(kNewItem), "", "", true, "", false, "", "");
     store_.SetModified();
     Updating = true;
-    model_->Append({kNewItem, true});
+    model_->Append({kNewItem, true, QString(), QString()});
     Updating = false;
     const int last = model_->rowCount() - 1;
     SelectRow(last);
-    lstApps_->scrollTo(model_->index(last, 0));
+    lstApps_->scrollTo(ViewIndex(last));
     UpdateCounts();
 }
 
@@ -804,7 +1049,7 @@ void TfrmApplicationGrid::bttnDeleteClick()
     } else {
         const int next = row == 0 ? 0 : row - 1;
         SelectRow(next);
-        lstApps_->scrollTo(model_->index(next, 0));
+        lstApps_->scrollTo(ViewIndex(next));
     }
     UpdateCounts();
     main_.FollowIncludedEntries(corvane::FollowEntries(before, corvane::IncludedEntries(store_)));
@@ -813,3 +1058,69 @@ void TfrmApplicationGrid::bttnDeleteClick()
 void TfrmApplicationGrid::bttnSearchClick() { main_.mnuSearchForFilesClick(); }
 
 void TfrmApplicationGrid::bttnSortClick() { main_.mnuSortFilesClick(); }
+
+// ---------------------------------------------------------- in-place edits
+
+void TfrmApplicationGrid::lstAppsTitleEdited(int row, const QString& title)
+{
+    if (row < 0 || row >= store_.Count())
+        return;
+    const QString kept = RefuseMissing(title, nullptr).left(100);
+    if (kept == model_->Title(row))
+        return;
+    store_.Record(row).SetTitle(DiscText::FromQString(kept, codePage_));
+    model_->SetTitle(row, kept);
+    store_.SetModified();
+    if (row == CurrentRow()) {
+        const bool was = Updating;
+        Updating = true;
+        txtTitle_->setText(kept);
+        Updating = was;
+    }
+}
+
+void TfrmApplicationGrid::lstAppsCategoryEdited(int row, const QString& category)
+{
+    if (row < 0 || row >= store_.Count() || category.isEmpty() || category == model_->Category(row))
+        return;
+    store_.Record(row).SetCategory(DiscText::FromQString(category, codePage_));
+    model_->SetCategory(row, category);
+    store_.SetModified();
+    if (row == CurrentRow())
+        LoadCurrentEntry();
+}
+
+QStringList TfrmApplicationGrid::CategoryNames() const
+{
+    QStringList names;
+    for (const std::string& c : project_.Categories().Items())
+        names << DiscText::ToQString(c, codePage_);
+    return names;
+}
+
+void TfrmApplicationGrid::UpdateCommands()
+{
+    actSetCategory_->setEnabled(project_.Categories().Count() > 0 && lstApps_->selectionModel()->hasSelection());
+}
+
+void TfrmApplicationGrid::mnuSetCategoryClick()
+{
+    const std::vector<int> rows = SelectedRows();
+    const QStringList categories = CategoryNames();
+    if (rows.empty() || categories.isEmpty())
+        return;
+    const int current = CurrentRow();
+    const int preset = current >= 0 ? qMax(0, int(categories.indexOf(model_->Category(current)))) : 0;
+    const QString chosen = Prompt::instance().item(this, QStringLiteral("Set Category"),
+                                                   QStringLiteral("Category of the selected entries:"), categories,
+                                                   preset);
+    if (chosen.isEmpty())
+        return;
+    const std::string bytes = DiscText::FromQString(chosen, codePage_);
+    for (const int row : rows) {
+        store_.Record(row).SetCategory(bytes);
+        model_->SetCategory(row, chosen);
+    }
+    store_.SetModified();
+    LoadCurrentEntry();
+}

@@ -1,4 +1,5 @@
 #include "tarn/catalogue/new_project_wizard.h"
+#include "tarn/shell/documents_folder.h"
 
 #include "tarn/catalogue/cd_icon_group.h"
 
@@ -321,7 +322,7 @@ void TfrmMenuInfo::UpdateButtons()
 
 void TfrmMenuInfo::bttnIconFileClick()
 {
-    IconGroup_->Browse(this, Context_.programFolder);
+    IconGroup_->Browse(this, DocumentsFolder());
     UpdateButtons();
 }
 
@@ -422,8 +423,9 @@ TfrmRootDir::TfrmRootDir(QWidget* owner, const WizardContext& context, ProjectCo
 
 void TfrmRootDir::FormShow()
 {
-    // Always the program's own folder, whatever the project held before.
-    Options_->Show(Project_, Context_.programFolder);
+    // Always the documents folder, whatever the project held before: the
+    // program's own folder holds no files for a disc.
+    Options_->Show(Project_, DocumentsFolder());
 }
 
 void TfrmRootDir::bttnFinnishClick()

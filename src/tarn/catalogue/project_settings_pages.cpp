@@ -1,4 +1,5 @@
 #include "tarn/catalogue/project_settings_pages.h"
+#include "tarn/shell/documents_folder.h"
 
 #include "tarn/catalogue/cd_icon_group.h"
 
@@ -344,7 +345,7 @@ void TfrmAppearance::txtIconFileChange()
 
 void TfrmAppearance::bttnIconFileClick()
 {
-    IconGroup_->Browse(window(), Owner_.ProgramFolder());
+    IconGroup_->Browse(window(), DocumentsFolder());
 }
 
 void TfrmAppearance::bttnIconFileExit()

@@ -1,4 +1,5 @@
 #include "tarn/catalogue/search_folder_options.h"
+#include "tarn/shell/documents_folder.h"
 
 #include "core/project/project_config.h"
 #include "tarn/shell/prompt.h"
@@ -105,8 +106,9 @@ void SearchFolderOptions::bttnProjectDirBrowseClick()
     QString start = txtSearchDir->text();
     if (!start.isEmpty())
         start = WithTrailingSeparator(start);
-    if (!start.isEmpty() && !QFileInfo(start).isDir())
-        start.clear();
+    // A folder that is gone (or none yet) gives the documents folder.
+    if (start.isEmpty() || !QFileInfo(start).isDir())
+        start = DocumentsFolder();
     const QString chosen =
         Prompt::instance().folder(window(), QStringLiteral("Select the Search Directory"), start);
     if (!chosen.isEmpty())

@@ -1,4 +1,5 @@
 #include "tarn/designer/property_panel.h"
+#include "tarn/shell/documents_folder.h"
 
 #include "tarn/designer/action_dialog.h"
 #include "tarn/designer/design_document.h"
@@ -58,7 +59,7 @@ bool IsMarker(const QString& text) { return text == "(None)" || text == "(Pictur
 QString BrowseFile(QWidget* parent, const QString& current, const QString& filter)
 {
     // The picture row's markers are no place to start from.
-    const QString folder = current.isEmpty() || IsMarker(current) ? QCoreApplication::applicationDirPath() : current;
+    const QString folder = current.isEmpty() || IsMarker(current) ? DocumentsFolder() : current;
     return Prompt::instance().openFileName(parent, QString(), folder, filter);
 }
 

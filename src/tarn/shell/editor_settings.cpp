@@ -11,7 +11,7 @@
 
 #include <optional>
 
-EditorSettings::EditorSettings(const QString& programFolder) : DefaultProjectPath_(programFolder) {}
+EditorSettings::EditorSettings(const QString& defaultProjectFolder) : DefaultProjectPath_(defaultProjectFolder) {}
 
 namespace {
 
@@ -187,10 +187,10 @@ void RefreshRecentMenu(QMenu* mnuRecentProjects, const EditorSettings& settings)
     }
 }
 
-bool ApplyEditorSettingsAtShow(QWidget* window, QMenu* mnuRecentProjects, const QString& programFolder,
+bool ApplyEditorSettingsAtShow(QWidget* window, QMenu* mnuRecentProjects, const QString& defaultProjectFolder,
                                const ShowSettingsHooks& hooks)
 {
-    EditorSettings settings(programFolder);
+    EditorSettings settings(defaultProjectFolder);
     const bool loaded = settings.Load();
     if (loaded) {
         QCoreApplication::processEvents();
@@ -213,10 +213,10 @@ bool ApplyEditorSettingsAtShow(QWidget* window, QMenu* mnuRecentProjects, const 
     return loaded;
 }
 
-bool StoreEditorSettingsAtHide(const QWidget* window, const QString& programFolder, const QString& recentEntry,
+bool StoreEditorSettingsAtHide(const QWidget* window, const QString& defaultProjectFolder, const QString& recentEntry,
                                bool toolbarsLocked)
 {
-    EditorSettings settings(programFolder);
+    EditorSettings settings(defaultProjectFolder);
     settings.Load();
     if (window->isMaximized()) {
         // The last normal placement stays as stored.

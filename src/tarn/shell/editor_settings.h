@@ -14,9 +14,10 @@ class EditorSettings {
 public:
     static constexpr int MaxRecentFiles = 5;
 
-    // programFolder (the folder of the running program) is the default
-    // project path until a stored one is loaded.
-    explicit EditorSettings(const QString& programFolder);
+    // defaultProjectFolder (the program gives its "Corvane Projects" folder,
+    // documents_folder.h) is the default project path until a stored one is
+    // loaded.
+    explicit EditorSettings(const QString& defaultProjectFolder);
 
     // False (with the values read so far kept) when the key does not exist
     // or a placement value is missing or not a whole number. Shows nothing.
@@ -82,7 +83,7 @@ struct ShowSettingsHooks {
     std::function<void(bool showNewProject)> setNewProjectAtStart;
     std::function<void(bool locked)> applyToolbarLock;
 };
-bool ApplyEditorSettingsAtShow(QWidget* window, QMenu* mnuRecentProjects, const QString& programFolder,
+bool ApplyEditorSettingsAtShow(QWidget* window, QMenu* mnuRecentProjects, const QString& defaultProjectFolder,
                                const ShowSettingsHooks& hooks);
 
 // The main window's use of the settings when it is hidden for destruction:
@@ -90,5 +91,5 @@ bool ApplyEditorSettingsAtShow(QWidget* window, QMenu* mnuRecentProjects, const 
 // when greater than 0 and "Top" only when the bottom edge plus 10 stays above
 // the desktop's height. recentEntry (project folder + name, or empty when no
 // project is open) joins the recent list. Returns the save's result.
-bool StoreEditorSettingsAtHide(const QWidget* window, const QString& programFolder, const QString& recentEntry,
+bool StoreEditorSettingsAtHide(const QWidget* window, const QString& defaultProjectFolder, const QString& recentEntry,
                                bool toolbarsLocked);

@@ -2,6 +2,7 @@
 // applies when it is first shown, stores when it goes, and records after a
 // save.
 #include "tarn/shell/main_window.h"
+#include "tarn/shell/documents_folder.h"
 
 #include "core/project/project_config.h"
 #include "tarn/shell/editor_settings.h"
@@ -18,19 +19,19 @@ void TfrmMain::ApplyEditorSettings()
         mnuPopUpLock_->setChecked(locked);
         mnuPopUpLockClick(mnuPopUpLock_);
     };
-    ApplyEditorSettingsAtShow(this, mnuRecentProjects_, ProgramFolder_, hooks);
+    ApplyEditorSettingsAtShow(this, mnuRecentProjects_, ProjectsFolder(), hooks);
 }
 
 void TfrmMain::StoreEditorSettings()
 {
     const QString folder = HostPath::ToQString(ProjectConfig_->GetProjectFolder());
     const QString entry = folder.isEmpty() ? QString() : folder + HostPath::ToQString(ProjectConfig_->GetName());
-    StoreEditorSettingsAtHide(this, ProgramFolder_, entry, mnuPopUpLock_->isChecked());
+    StoreEditorSettingsAtHide(this, ProjectsFolder(), entry, mnuPopUpLock_->isChecked());
 }
 
 void TfrmMain::AddToRecentProjects(const QString& entry)
 {
-    EditorSettings settings(ProgramFolder_);
+    EditorSettings settings(ProjectsFolder());
     settings.Load();
     settings.AddRecentFile(entry);
     settings.Save();
@@ -41,9 +42,10 @@ void TfrmMain::RefreshRecentMenu(const EditorSettings& settings) { ::RefreshRece
 
 QString TfrmMain::DefaultProjectFolder() const
 {
-    EditorSettings settings(ProgramFolder_);
+    EditorSettings settings(ProjectsFolder());
     settings.Load();
-    // A stored folder that is gone would leave the dialog somewhere random.
+    // A stored folder that is gone would leave the dialog somewhere random;
+    // the program's folder is no place for projects.
     const QString folder = settings.GetDefaultProjectPath();
-    return !folder.isEmpty() && QDir(folder).exists() ? folder : ProgramFolder_;
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : CreatedProjectsFolder();
 }

@@ -1,6 +1,7 @@
 // The New Project command: closes the open project, runs the New Project
 // wizard on a fresh project and creates the project it describes.
 #include "tarn/shell/new_project_command.h"
+#include "tarn/shell/documents_folder.h"
 
 #include "core/catalogue/file_search.h"
 #include "core/project/data_store.h"
@@ -91,8 +92,10 @@ void TfrmMain::mnuNewProjectClick()
     tvProjectExplorer_->setCurrentItem(tvProjectExplorer_->topLevelItem(0));
     CloseProjectWindows();
 
-    EditorSettings settings(ProgramFolder_);
+    EditorSettings settings(ProjectsFolder());
     settings.Load();
+    if (settings.GetDefaultProjectPath() == ProjectsFolder())
+        CreatedProjectsFolder();
 
     ReplaceProject();
     UpdateCommandStates();

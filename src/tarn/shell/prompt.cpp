@@ -63,6 +63,14 @@ QString QtPrompt::folder(QWidget* parent, const QString& caption, const QString&
     return QFileDialog::getExistingDirectory(parent, caption, start);
 }
 
+QString QtPrompt::item(QWidget* parent, const QString& caption, const QString& label, const QStringList& items,
+                       int current)
+{
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent, captionOr(caption), label, items, current, false, &ok);
+    return ok ? chosen : QString();
+}
+
 QColor QtPrompt::color(QWidget* parent, const QColor& initial) { return QColorDialog::getColor(initial, parent); }
 
 namespace {

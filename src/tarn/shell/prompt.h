@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -29,6 +30,9 @@ public:
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) = 0;
     virtual QString folder(QWidget* parent, const QString& caption, const QString& start) = 0;
+    // One of items under label, the one at current offered first.
+    virtual QString item(QWidget* parent, const QString& caption, const QString& label, const QStringList& items,
+                         int current) = 0;
     virtual QColor color(QWidget* parent, const QColor& initial) = 0;
     // With color, the picker offers the text colour too.
     virtual bool font(QWidget* parent, QFont& font, QColor* color = nullptr) = 0;
@@ -57,6 +61,8 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
     QString folder(QWidget* parent, const QString& caption, const QString& start) override;
+    QString item(QWidget* parent, const QString& caption, const QString& label, const QStringList& items,
+                 int current) override;
     QColor color(QWidget* parent, const QColor& initial) override;
     bool font(QWidget* parent, QFont& font, QColor* color = nullptr) override;
     bool password(QWidget* parent, const QString& caption, const QString& label, QString& password) override;

@@ -1,4 +1,5 @@
 #include "tarn/shell/settings_dialog.h"
+#include "tarn/shell/documents_folder.h"
 
 #include "tarn/shell/editor_settings.h"
 #include "tarn/shell/prompt.h"
@@ -98,9 +99,9 @@ void TfrmSettings::keyPressEvent(QKeyEvent* event)
 void TfrmSettings::bttnProjectDirBrowseClick()
 {
     const QString start = WithTrailingSeparator(txtDefaultProjectDirectory->text());
-    // A start folder that is gone leaves the browser at its root.
+    // A start folder that is gone gives the documents folder.
     const QString chosen = Prompt::instance().folder(this, QStringLiteral("Select Default Project Directory"),
-                                                     QDir(start).exists() ? start : QString());
+                                                     QDir(start).exists() ? start : DocumentsFolder());
     if (!chosen.isEmpty())
         txtDefaultProjectDirectory->setText(WithTrailingSeparator(chosen));
 }
@@ -114,9 +115,10 @@ void TfrmSettings::bttnOKClick()
 
 void TfrmSettings::bttnCancelClick() { done(QDialog::Rejected); }
 
-bool RunSettingsCommand(QWidget* mainWindow, const QString& programFolder, const std::function<void()>& requestHelp)
+bool RunSettingsCommand(QWidget* mainWindow, const QString& defaultProjectFolder,
+                        const std::function<void()>& requestHelp)
 {
-    EditorSettings settings(programFolder);
+    EditorSettings settings(defaultProjectFolder);
     settings.Load(); // whatever it holds is offered
     TfrmSettings dialog(mainWindow);
     if (requestHelp)

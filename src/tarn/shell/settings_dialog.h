@@ -50,7 +50,8 @@ private:
 // settings, show the dialog with them, and store the dialog's values when it
 // closes with OK. requestHelp serves F1 in the dialog. True when the dialog
 // was confirmed.
-bool RunSettingsCommand(QWidget* mainWindow, const QString& programFolder, const std::function<void()>& requestHelp);
+bool RunSettingsCommand(QWidget* mainWindow, const QString& defaultProjectFolder,
+                        const std::function<void()>& requestHelp);
 
 // The folder with one trailing separator of the platform's kind.
 QString WithTrailingSeparator(const QString& folder);

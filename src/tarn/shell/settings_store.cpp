@@ -8,6 +8,8 @@ static QString& redirectedFile()
 
 void SettingsStore::redirect(const QString& iniFile) { redirectedFile() = iniFile; }
 
+QString SettingsStore::redirected() { return redirectedFile(); }
+
 std::unique_ptr<QSettings> SettingsStore::open(const QString& subkey)
 {
     QString key = QString::fromLatin1(KeyPath);

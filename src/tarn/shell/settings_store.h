@@ -18,6 +18,8 @@ public:
     // From now on every key lives in this INI file; an empty name goes back
     // to the user's own settings.
     static void redirect(const QString& iniFile);
+    // The file given to redirect, or empty.
+    static QString redirected();
     // Whether values keep their type (the registry) or are all text (a file).
     static bool keepsTypes(const QSettings& settings);
 };

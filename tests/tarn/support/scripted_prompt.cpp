@@ -70,6 +70,15 @@ QString ScriptedPrompt::folder(QWidget*, const QString& caption, const QString& 
     return nextName(fileNames, caption);
 }
 
+QString ScriptedPrompt::item(QWidget*, const QString& caption, const QString& label, const QStringList& items,
+                             int current)
+{
+    asked.append({"item", label, Kind::Notice});
+    offeredItems = items;
+    offeredItem = current;
+    return nextName(choices, caption);
+}
+
 QColor ScriptedPrompt::color(QWidget*, const QColor&)
 {
     asked.append({"color", QString(), Kind::Notice});

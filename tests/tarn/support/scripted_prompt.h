@@ -11,7 +11,7 @@
 class ScriptedPrompt : public Prompt {
 public:
     struct Asked {
-        QString what; // "message", "question", "open", "save", "folder", "color", "font", "password"
+        QString what; // "message", "question", "open", "save", "folder", "item", "color", "font", "password"
         QString text; // the message, question or caption
         Kind kind = Kind::Notice;
         Answer defaultAnswer = Answer::Yes; // of a question
@@ -23,6 +23,9 @@ public:
 
     QQueue<Answer> answers;
     QQueue<QString> fileNames;   // for open, save and folder
+    QQueue<QString> choices;     // for item; an empty one means cancelled
+    QStringList offeredItems;    // what the last item choice offered
+    int offeredItem = -1;        // and which of them it offered first
     QQueue<QColor> colors;
     QQueue<QFont> fonts;         // an empty family means cancelled
     QQueue<QColor> fontColors;   // the text colour a font choice comes with
@@ -41,6 +44,8 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
     QString folder(QWidget* parent, const QString& caption, const QString& start) override;
+    QString item(QWidget* parent, const QString& caption, const QString& label, const QStringList& items,
+                 int current) override;
     QColor color(QWidget* parent, const QColor& initial) override;
     bool font(QWidget* parent, QFont& font, QColor* color = nullptr) override;
     bool password(QWidget* parent, const QString& caption, const QString& label, QString& password) override;
