@@ -224,6 +224,57 @@ GdiPainter::~GdiPainter()
     for (auto& [key, picture] : sized_)
         if (picture.bitmap)
             DeleteObject(picture.bitmap);
+    for (auto& [key, picture] : corners_)
+        if (picture.bitmap)
+            DeleteObject(picture.bitmap);
+}
+
+const GdiPicture* GdiPainter::Corner(const SceneImage& image, int imageDpi, int width, int height)
+{
+    if (!image.path.empty() || width <= 0 || height <= 0 || imageDpi <= 0)
+        return nullptr;
+    BmpLayout l;
+    if (!ReadBmpLayout(image.bmp, l) || (l.compression != BI_RGB && l.compression != BI_BITFIELDS))
+        return nullptr;
+    // Only the picture's corner shows when it covers the whole place; one
+    // of at most a quarter of the picture is worth making on its own.
+    const int64_t shownWidth = ScaledLength(l.width, imageDpi), shownHeight = ScaledLength(l.height, imageDpi);
+    if (shownWidth < width || shownHeight < height || int64_t(width) * height * 4 > shownWidth * shownHeight)
+        return nullptr;
+    auto key = std::make_tuple(image.bmp, imageDpi, width, height);
+    if (auto it = corners_.find(key); it != corners_.end())
+        return it->second.bitmap ? &it->second : nullptr;
+    // The picture's pixels that the place shows.
+    const int sourceWidth = std::clamp(MulDiv(width, DesignDpi, imageDpi), 1, int(l.width));
+    const int sourceHeight = std::clamp(MulDiv(height, DesignDpi, imageDpi), 1, int(l.height));
+    std::string info(image.bmp, l.headerOffset, size_t(l.headerSize) + l.colourBytes);
+    std::string bits(image.bmp, l.bitsOffset, l.bitsSize);
+    GdiPicture out;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    if (mem && bitmap) {
+        HGDIOBJ old = SelectObject(mem, bitmap);
+        SetStretchBltMode(mem, imageDpi == DesignDpi ? COLORONCOLOR : HALFTONE);
+        SetBrushOrgEx(mem, 0, 0, nullptr);
+        // A bottom-up picture counts its rows from the bottom.
+        const int sourceY = l.topDown ? 0 : int(l.height) - sourceHeight;
+        const bool drawn = StretchDIBits(mem, 0, 0, width, height, 0, sourceY, sourceWidth, sourceHeight, bits.data(),
+                                         reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
+                                         SRCCOPY) != 0;
+        SelectObject(mem, old);
+        if (drawn) {
+            out = {bitmap, width, height};
+            bitmap = nullptr;
+        }
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (mem)
+        DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    const GdiPicture& kept = corners_.emplace(std::move(key), out).first->second;
+    return kept.bitmap ? &kept : nullptr;
 }
 
 const GdiPicture* GdiPainter::Sized(const SceneImage& image, int width, int height)
@@ -447,6 +498,15 @@ void GdiPainter::Paint(HDC dc, const MenuScene& scene, const RECT& dirty,
             if (item.image < 0 || size_t(item.image) >= scene.images.size())
                 break;
             const SceneImage& image = scene.images[size_t(item.image)];
+            if (item.kind != SceneItem::StretchImage)
+                if (const GdiPicture* corner = Corner(image, item.imageDpi, r.w, r.h)) {
+                    HDC mem = CreateCompatibleDC(dc);
+                    HGDIOBJ old = SelectObject(mem, corner->bitmap);
+                    BitBlt(dc, r.x, r.y, corner->width, corner->height, mem, 0, 0, SRCCOPY);
+                    SelectObject(mem, old);
+                    DeleteDC(mem);
+                    break;
+                }
             const GdiPicture* own = Picture(image);
             if (!own)
                 break;

@@ -85,6 +85,12 @@ public:
     // itself at its own size.
     const GdiPicture* Sized(const SceneImage& image, int width, int height);
 
+    // A BMP picture far larger than the place it shows in (a photograph as
+    // the window's background): only its corner shows, so only that part is
+    // made into a bitmap, once, from the file's own pixels at the scene's
+    // scale; nullptr when the picture is not such a one.
+    const GdiPicture* Corner(const SceneImage& image, int imageDpi, int width, int height);
+
 private:
     void Text(HDC dc, const SceneItem& item);
     FontCache& fonts_;
@@ -99,6 +105,7 @@ private:
         }
     };
     std::map<SizedKey, GdiPicture> sized_;
+    std::map<std::tuple<std::string, int, int, int>, GdiPicture> corners_; // by BMP bytes, DPI and size
 };
 
 } // namespace corvane::player
