@@ -192,7 +192,10 @@ void Builder::Window()
     win.shaped = w.GetBool("Shaped");
     if (const FormComponent* skin = doc_.BitmapFormSkin()) {
         win.transparentColor = ColorToRgb(skin->GetColor("TransparentColor"));
-        win.skinImage = FormImage(*skin, "Skin.Data");
+        // The skin is a copy of the background picture, which may be
+        // megabytes: taken only by a window that is cut to it.
+        if (win.shaped)
+            win.skinImage = FormImage(*skin, "Skin.Data");
     }
     const int width = Held(w.Width()), height = Held(w.Height());
     const SceneRect clientInWindow{m.border, m.border + m.caption, width - 2 * m.border,

@@ -224,9 +224,9 @@ GdiPainter::~GdiPainter()
     for (auto& [key, picture] : sized_)
         if (picture.bitmap)
             DeleteObject(picture.bitmap);
-    for (auto& [key, picture] : corners_)
-        if (picture.bitmap)
-            DeleteObject(picture.bitmap);
+    for (CornerPicture& corner : corners_)
+        if (corner.picture.bitmap)
+            DeleteObject(corner.picture.bitmap);
 }
 
 const GdiPicture* GdiPainter::Corner(const SceneImage& image, int imageDpi, int width, int height)
@@ -241,9 +241,9 @@ const GdiPicture* GdiPainter::Corner(const SceneImage& image, int imageDpi, int 
     const int64_t shownWidth = ScaledLength(l.width, imageDpi), shownHeight = ScaledLength(l.height, imageDpi);
     if (shownWidth < width || shownHeight < height || int64_t(width) * height * 4 > shownWidth * shownHeight)
         return nullptr;
-    auto key = std::make_tuple(image.bmp, imageDpi, width, height);
-    if (auto it = corners_.find(key); it != corners_.end())
-        return it->second.bitmap ? &it->second : nullptr;
+    for (const CornerPicture& corner : corners_)
+        if (corner.imageDpi == imageDpi && corner.width == width && corner.height == height && corner.bmp == image.bmp)
+            return corner.picture.bitmap ? &corner.picture : nullptr;
     // The picture's pixels that the place shows.
     const int sourceWidth = std::clamp(MulDiv(width, DesignDpi, imageDpi), 1, int(l.width));
     const int sourceHeight = std::clamp(MulDiv(height, DesignDpi, imageDpi), 1, int(l.height));
@@ -273,7 +273,7 @@ const GdiPicture* GdiPainter::Corner(const SceneImage& image, int imageDpi, int 
     if (mem)
         DeleteDC(mem);
     ReleaseDC(nullptr, screen);
-    const GdiPicture& kept = corners_.emplace(std::move(key), out).first->second;
+    const GdiPicture& kept = corners_.emplace_back(CornerPicture{image.bmp, imageDpi, width, height, out}).picture;
     return kept.bitmap ? &kept : nullptr;
 }
 

@@ -105,7 +105,12 @@ private:
         }
     };
     std::map<SizedKey, GdiPicture> sized_;
-    std::map<std::tuple<std::string, int, int, int>, GdiPicture> corners_; // by BMP bytes, DPI and size
+    struct CornerPicture {
+        std::string bmp;
+        int imageDpi, width, height;
+        GdiPicture picture;
+    };
+    std::vector<CornerPicture> corners_; // few; found without copying the bytes
 };
 
 } // namespace corvane::player
