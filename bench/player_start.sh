@@ -4,9 +4,12 @@
 # The disc is a template (Classic) with its entries (three), built by
 # corvane-cli. Goals: under 0.1 s for the Classic disc, under 0.3 s for a
 # 5,000-entry tree (Categories 5000). Prints every round and min/median/max.
+# A BACKGROUND of WIDTHxHEIGHT gives the window a background picture of that
+# size (a 256-colour BMP, as large a picture as a menu file holds):
+# 4000x3000 is a photograph straight from a camera.
 #
-#   bench/player_start.sh [BUILD_FOLDER] [ROUNDS] [TEMPLATE] [ENTRIES]
-#                                        (default build-test, 15, Classic, 3)
+#   bench/player_start.sh [BUILD_FOLDER] [ROUNDS] [TEMPLATE] [ENTRIES] [BACKGROUND]
+#                                        (default build-test, 15, Classic, 3, none)
 #
 # The wine prefix is the scenario tests' (BUILD_FOLDER/player-wine, made when
 # missing); do not run this while those tests run. The shipped 32-bit player
@@ -18,6 +21,7 @@ B=${1:-build-test}
 ROUNDS=${2:-15}
 TEMPLATE=${3:-Classic}
 ENTRIES=${4:-3}
+BACKGROUND=${5:-}
 [ -f "$B/program/Menu.exe" ] && [ -x "$B/program/corvane-cli" ] || {
   echo "build first: cmake --build $B --target player corvane-cli" >&2
   exit 2
@@ -48,6 +52,30 @@ CLI=$B/program/corvane-cli
 "$CLI" search "$WORK/Demo/Demo.cdprj" --quiet
 "$CLI" build "$WORK/Demo/Demo.cdprj" --copy-files > /dev/null
 DISC=$WORK/Demo/Build
+if [ -n "$BACKGROUND" ]; then
+  # The window's background picture, put into the built menu file.
+  python3 - "$DISC/Data/Menu.cfg" "$BACKGROUND" <<'PY'
+import struct, sys
+path, size = sys.argv[1], sys.argv[2]
+w, h = (int(v) for v in size.lower().split('x'))
+stride = (w + 3) & ~3
+palette = b''.join(bytes((i, 255 - i, (i * 7) & 255, 0)) for i in range(256))
+rows = bytearray()
+for y in range(h):
+    row = bytes(((x // 16 + y // 16) * 5) & 255 for x in range(w))
+    rows += row + bytes(stride - w)
+offset = 14 + 40 + len(palette)
+bmp = b'BM' + struct.pack('<IHHI', offset + len(rows), 0, 0, offset)
+bmp += struct.pack('<IiiHHIIiiII', 40, w, h, 1, 8, 0, len(rows), 3780, 3780, 256, 0) + palette + bytes(rows)
+data = (struct.pack('<i', len(bmp)) + bmp).hex().upper()
+lines = '\r\n'.join('      ' + data[i:i + 64] for i in range(0, len(data), 64))
+text = open(path, 'rb').read().decode('latin-1')
+hook = 'TCoolFormHook\r\n'
+at = text.index(hook) + len(hook)
+text = text[:at] + '    Options = [ocPaintWallpaper]\r\n    Wallpaper.Data = {\r\n' + lines + '}\r\n' + text[at:]
+open(path, 'wb').write(text.encode('latin-1'))
+PY
+fi
 
 # The prefix, and which architectures run here.
 bash tools/windows-archs.sh "$WINEPREFIX" >&2 || exit 1
@@ -96,4 +124,5 @@ done
 sorted=($(printf '%s\n' "${times[@]}" | sort -n))
 n=${#sorted[@]}
 if (( n % 2 )); then median=${sorted[n / 2]}; else median=$(( (sorted[n / 2 - 1] + sorted[n / 2]) / 2 )); fi
-printf '%s, %d entries, start to ready, %d rounds: min %d ms, median %d ms, max %d ms\n' "$TEMPLATE" "$ENTRIES" "$n" "${sorted[0]}" "$median" "${sorted[n - 1]}"
+printf '%s, %d entries%s, start to ready, %d rounds: min %d ms, median %d ms, max %d ms\n' "$TEMPLATE" "$ENTRIES" \
+  "${BACKGROUND:+, background $BACKGROUND}" "$n" "${sorted[0]}" "$median" "${sorted[n - 1]}"

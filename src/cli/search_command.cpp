@@ -142,6 +142,8 @@ int runSearch(const std::vector<std::string>& args, std::istream&, std::ostream&
                                    : CodeName(file.code) + " cannot be written in the disc's code page")
                 << "\n";
     }
+    if (TurnOnRarSupportAfterSearch(project, catalogue, before) && !quiet)
+        err << "RAR support is on: the search found a RAR archive\n";
 
     return SaveProjectFiles(project, catalogue, err) ? ExitOk : ExitFailed;
 }

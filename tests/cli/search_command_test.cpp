@@ -217,3 +217,51 @@ TEST_F(SearchCommand, NamesReachTheDiscsCodePageAndTheRestAreListed)
     for (const auto& line : left)
         EXPECT_NE(err_.find(line), std::string::npos) << line << err_;
 }
+
+// A search that finds a RAR archive turns the project's RAR support on, as
+// the program's first search of a new project does; one that finds none
+// leaves the author's choice alone.
+TEST_F(SearchCommand, FindingARarArchiveTurnsRarSupportOn)
+{
+    struct Case {
+        const char* what;
+        bool supportBefore;
+        bool rarOnDisc;
+        bool oldEntryIsRar; // the catalogue already held a RAR archive
+        bool wantSupport;
+        bool wantNotice;
+    } const cases[] = {
+        {"found", false, true, false, true, true},
+        {"none found", false, false, false, false, false},
+        {"already on", true, true, false, true, false},
+        {"only an old entry is one", false, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string project = MakeProject();
+        ProjectConfig p;
+        ASSERT_TRUE(p.Load(project));
+        p.SetFileTypes(SortedTextList{"exe", "rar"});
+        p.SetHasRarSupport(c.supportBefore);
+        ASSERT_TRUE(p.Save(project));
+        if (c.oldEntryIsRar) {
+            DataStore d;
+            d.AddRecord("C:\\old.rar", "..\\old.rar", "Old archive", "", "", true, "", false, "", "");
+            ASSERT_TRUE(d.Save(root_ / "Project" / "Demo.cdc"));
+        }
+        fs::remove(root_ / "Disc" / "Tools" / "data.rar");
+        if (c.rarOnDisc)
+            std::ofstream(root_ / "Disc" / "Tools" / "data.rar") << "Rar!";
+        ASSERT_EQ(Run({project}), 0) << err_;
+        ProjectConfig saved;
+        ASSERT_TRUE(saved.Load(project));
+        EXPECT_EQ(saved.GetHasRarSupport(), c.wantSupport);
+        DataStore catalogue;
+        ASSERT_TRUE(catalogue.Load(root_ / "Project" / "Demo.cdc"));
+        EXPECT_EQ(catalogue.GetHasRarSupport(), c.wantSupport);
+        EXPECT_EQ(err_.find("RAR support is on: the search found a RAR archive\n") != std::string::npos, c.wantNotice)
+            << err_;
+        ASSERT_EQ(Run({project, "--quiet", "--delete"}), 0) << err_;
+        EXPECT_EQ(err_, "");
+    }
+}

@@ -459,30 +459,63 @@ TEST(MenuScene, CatalogueTextsAreReadInTheDiscsCodePage)
 // Lists, trees and description boxes are the system's controls on the disc:
 // their own colour fills them whatever their options say, in the design's
 // drawing as in Test Menu.
-TEST(MenuScene, ListsAndDescriptionsShowTheirColourAsTheDiscDoes)
+// A list, tree or description box lies over its colour, or over what is
+// behind it when it is transparent, with its own background picture tiled
+// over either; its rows and text come after that background.
+TEST(MenuScene, ListsAndDescriptionsShowTheirColourTransparencyAndPicture)
 {
-    for (const bool running : {false, true}) {
-        RunningMenu r;
-        PlayerFiles files;
-        const MenuSession session(r.doc, r.store, files, r.host, r.measure);
-        for (const char* name : {"ListBox0", "TreeView0", "Edit0", "Memo0"}) {
-            FormComponent* c = r.doc.FindComponent(name);
-            ASSERT_NE(c, nullptr) << name;
-            c->SetElement("Options", "ocPaintTransparently", true);
-            c->SetElement("Options", "ocPaintWallpaper", true);
-            c->SetBitmap("Wallpaper.Data", MakeSolidBitmap(4, 4, 0x336699));
-            c->SetColor("Color", Colors::clYellow);
+    struct Case {
+        const char* what;
+        bool transparent, picture;
+    } const cases[] = {
+        {"colour", false, false},
+        {"picture", false, true},
+        {"transparent", true, false},
+        {"transparent with a picture", true, true},
+    };
+    for (const Case& c : cases)
+        for (const bool running : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (running ? " running" : " design"));
+            RunningMenu r;
+            PlayerFiles files;
+            const MenuSession session(r.doc, r.store, files, r.host, r.measure);
+            const std::string bmp = MakeSolidBitmap(4, 4, 0x336699);
+            for (const char* name : {"ListBox0", "Edit0", "Memo0"}) {
+                FormComponent* control = r.doc.FindComponent(name);
+                ASSERT_NE(control, nullptr) << name;
+                control->SetElement("Options", "ocPaintTransparently", c.transparent);
+                control->SetElement("Options", "ocPaintWallpaper", c.picture);
+                if (c.picture)
+                    control->SetBitmap("Wallpaper.Data", bmp);
+                control->SetColor("Color", Colors::clYellow);
+            }
+            const MenuScene s = MenuScene::Build(r.doc, r.measure, {!running, false}, running ? &session : nullptr);
+            for (const char* name : {"ListBox0", "Edit0", "Memo0"}) {
+                const int i = s.FindControl(name);
+                const SceneControl& control = s.controls[size_t(i)];
+                // The background: the control's own items up to backgroundEnd.
+                std::vector<SceneItem> background(s.items.begin() + control.firstItem + 1,
+                                                  s.items.begin() + control.backgroundEnd);
+                std::vector<SceneItem::Kind> kinds;
+                for (const SceneItem& item : background) {
+                    kinds.push_back(item.kind);
+                    EXPECT_EQ(item.rect, control.rect) << name;
+                }
+                std::vector<SceneItem::Kind> want;
+                if (!c.transparent)
+                    want.push_back(SceneItem::Fill);
+                if (c.picture)
+                    want.push_back(SceneItem::TiledImage);
+                EXPECT_EQ(kinds, want) << name;
+                if (!c.transparent)
+                    EXPECT_EQ(background.front().color, 0xFFFF00u) << name;
+                if (c.picture)
+                    EXPECT_EQ(s.images.at(size_t(background.back().image)).bmp, bmp) << name;
+                // Nothing else of the control is its background.
+                for (int k = control.backgroundEnd; k < control.endItem; ++k)
+                    EXPECT_FALSE(s.items[size_t(k)].kind == SceneItem::TiledImage) << name;
+            }
         }
-        const MenuScene s = MenuScene::Build(r.doc, r.measure, {!running, false}, running ? &session : nullptr);
-        for (const char* name : {"ListBox0", "TreeView0", "Edit0", "Memo0"}) {
-            const int i = s.FindControl(name);
-            const std::vector<const SceneItem*> fills = ItemsOf(s, i, SceneItem::Fill);
-            ASSERT_FALSE(fills.empty()) << name;
-            EXPECT_EQ(fills.front()->rect, s.controls[size_t(i)].rect) << name;
-            EXPECT_EQ(fills.front()->color, 0xFFFF00u) << name;
-            EXPECT_TRUE(ItemsOf(s, i, SceneItem::TiledImage).empty()) << name << (running ? " running" : " design");
-        }
-    }
 }
 
 TEST(MenuScene, FontHeightsAsTheWindowsFontsTakeThem)
@@ -551,6 +584,96 @@ TEST(MenuScene, OnlyTheTilesThatCanShowAreDrawnFromTheItemsCorner)
             EXPECT_EQ(got.endX, c.want.endX) << c.what;
             EXPECT_EQ(got.endY, c.want.endY) << c.what;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MenuScene, LengthsRectanglesAndFontsGrowWithTheScreensDensity)
+{
+    struct Case {
+        int dpi;
+        int length;
+        int wantLength;
+        SceneRect rect, wantRect;
+        int fontSize, wantFontSize;
+    } const cases[] = {
+        {96, 7, 7, {5, 3, 11, 9}, {5, 3, 11, 9}, 12, 12},
+        // 125 %: the edges are scaled, so a rectangle's size may gain a pixel
+        // from its place.
+        {120, 7, 9, {5, 3, 11, 9}, {6, 4, 14, 11}, 12, 15},
+        {144, 7, 11, {5, 3, 11, 9}, {8, 5, 16, 13}, 12, 18},
+        {144, -3, -5, {-3, -1, 4, 2}, {-5, -2, 7, 4}, 11, 17},
+        {192, 7, 14, {5, 3, 11, 9}, {10, 6, 22, 18}, 12, 24},
+        // No density known: the design's own size.
+        {0, 7, 7, {5, 3, 11, 9}, {5, 3, 11, 9}, 12, 12},
+        // Far sides are held, never overflow.
+        {192, 2000000000, std::numeric_limits<int>::max(), {0, 0, 2000000000, 1}, {0, 0, std::numeric_limits<int>::max(), 2}, 4096, 8192},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScaledLength(c.length, c.dpi), c.wantLength) << c.dpi << " " << c.length;
+        EXPECT_EQ(ScaledRect(c.rect, c.dpi), c.wantRect) << c.dpi << " " << c.rect;
+        SceneFont font;
+        font.pixelSize = c.fontSize;
+        font.bold = true;
+        const SceneFont scaled = ScaledFont(font, c.dpi);
+        EXPECT_EQ(scaled.pixelSize, c.wantFontSize) << c.dpi;
+        EXPECT_TRUE(scaled.bold);
+    }
+}
+
+TEST(MenuScene, ScaledSceneKeepsThePhysicalSizeOfEveryPart)
+{
+    // A window with one control of each kind and a background picture.
+    EveryKind every;
+    every.doc.ShowBackGround(MakeSolidBitmap(8, 8, 0x336699));
+    TreeNodeData category, entry;
+    category.text = "Tools";
+    entry.text = "Editor";
+    category.children = {entry};
+    every.doc.FindComponent("TreeView0")->SetTreeNodes({category});
+    const FixedTextMeasure measure;
+    const MenuScene design = MenuScene::Build(every.doc, measure);
+    for (const int dpi : {96, 120, 144, 192}) {
+        MenuScene s = design;
+        ScaleScene(s, dpi);
+        if (dpi == DesignDpi) {
+            EXPECT_EQ(s.items, design.items);
+            continue;
+        }
+        EXPECT_EQ(s.window.outer, ScaledRect(design.window.outer, dpi)) << dpi;
+        EXPECT_EQ(s.window.client, ScaledRect(design.window.client, dpi)) << dpi;
+        EXPECT_EQ(s.window.caption, ScaledLength(design.window.caption, dpi)) << dpi;
+        ASSERT_EQ(s.controls.size(), design.controls.size());
+        for (size_t i = 0; i < s.controls.size(); ++i)
+            EXPECT_EQ(s.controls[i].rect, ScaledRect(design.controls[i].rect, dpi)) << design.controls[i].name;
+        ASSERT_EQ(s.items.size(), design.items.size());
+        bool sawText = false, sawPicture = false, sawLine = false;
+        for (size_t i = 0; i < s.items.size(); ++i) {
+            const SceneItem &a = s.items[i], &b = design.items[i];
+            EXPECT_EQ(a.kind, b.kind);
+            EXPECT_EQ(a.rect, ScaledRect(b.rect, dpi)) << i;
+            EXPECT_DOUBLE_EQ(a.radius, b.radius * dpi / DesignDpi) << i;
+            EXPECT_EQ(a.from, (ScenePoint{ScaledLength(b.from.x, dpi), ScaledLength(b.from.y, dpi)})) << i;
+            EXPECT_EQ(a.to, (ScenePoint{ScaledLength(b.to.x, dpi), ScaledLength(b.to.y, dpi)})) << i;
+            ASSERT_EQ(a.points.size(), b.points.size());
+            for (size_t p = 0; p < a.points.size(); ++p)
+                EXPECT_EQ(a.points[p], (ScenePoint{ScaledLength(b.points[p].x, dpi), ScaledLength(b.points[p].y, dpi)}));
+            if (a.kind == SceneItem::Line)
+                sawLine = true;
+            if (a.kind == SceneItem::Text) {
+                EXPECT_EQ(a.font, ScaledFont(b.font, dpi)) << a.text;
+                EXPECT_EQ(a.text, b.text);
+                sawText = true;
+            }
+            if (a.kind == SceneItem::Image || a.kind == SceneItem::TiledImage) {
+                EXPECT_EQ(a.imageDpi, dpi) << i;
+                sawPicture = true;
+            }
+        }
+        EXPECT_TRUE(sawText && sawPicture && sawLine) << "the window shows text, a picture and lines";
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/player/menu_scene.h"
 #include "core/player/menu_session.h"
+#include "core/designer/menu_form_file.h"
 
 #include <QColor>
 #include <QImage>
@@ -17,11 +18,113 @@
 namespace corvane::playertest {
 namespace {
 
+// What a case changes in its template's menu before the player shows it.
+enum class Variant {
+    AsDesigned,
+    // A background picture under a transparent file list and a transparent
+    // description with a picture of its own, and a title box with a
+    // picture of its own.
+    SeeThroughLists,
+    // The window cut to a skin: the skin's magenta pixels are cut away.
+    Skinned,
+};
+
 struct Picture {
     const char* name;
     const char* templateName;
     const char* exitControl;
+    Variant variant = Variant::AsDesigned;
 };
+
+// A 24-bit BMP of the size, each pixel from the function (0xRRGGBB).
+template <typename Pixel>
+std::string MakeBmp(int width, int height, Pixel pixel)
+{
+    const int stride = (width * 3 + 3) & ~3;
+    std::string bmp(size_t(54 + stride * height), '\0');
+    const auto put = [&bmp](size_t at, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bmp[at + size_t(i)] = char((value >> (8 * i)) & 0xFF);
+    };
+    bmp[0] = 'B', bmp[1] = 'M';
+    put(2, uint32_t(bmp.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, uint32_t(width), 4);
+    put(22, uint32_t(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, uint32_t(stride * height), 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            // Bottom-up rows, blue green red.
+            const uint32_t rgb = pixel(x, y);
+            const size_t at = size_t(54 + (height - 1 - y) * stride + x * 3);
+            bmp[at] = char(rgb & 0xFF);
+            bmp[at + 1] = char((rgb >> 8) & 0xFF);
+            bmp[at + 2] = char((rgb >> 16) & 0xFF);
+        }
+    return bmp;
+}
+
+constexpr uint32_t SkinCut = 0xFF00FF;
+
+// Whether a pixel of the skinned window's client area is cut away: its
+// four corners cut off on the slant and a notch in the middle of its top,
+// clear of the buttons the test clicks.
+bool SkinCuts(int x, int y, int width, int height)
+{
+    constexpr int corner = 36;
+    const int fromLeft = x, fromRight = width - 1 - x, fromTop = y, fromBottom = height - 1 - y;
+    const bool inCorner = std::min(fromLeft, fromRight) + std::min(fromTop, fromBottom) < corner;
+    const bool inNotch = fromTop < 10 && std::abs(x - width / 2) < 30;
+    return inCorner || inNotch;
+}
+
+class Messages : public FormMessageSink {
+public:
+    void ShowMessage(const std::string& text) override { shown += text + "\n"; }
+    std::string shown;
+};
+
+// Changes the built disc's menu file as the case says.
+void ApplyVariant(const fs::path& disc, Variant variant)
+{
+    if (variant == Variant::AsDesigned)
+        return;
+    MenuDocument doc;
+    DataStore store;
+    std::string message;
+    ASSERT_TRUE(LoadDiscMenu(disc / "Data", doc, store, message)) << message;
+    if (variant == Variant::SeeThroughLists) {
+        // Stripes and squares: a picture out of place by a pixel shows.
+        doc.ShowBackGround(MakeBmp(48, 40, [](int x, int y) {
+            return ((x / 6 + y / 5) % 2) ? 0x2060A0u : uint32_t(0xC0D8F0 - (x * 2 << 8) - y * 2);
+        }));
+        FormComponent* list = doc.FindComponent("ListBox0");
+        FormComponent* memo = doc.FindComponent("Memo0");
+        FormComponent* edit = doc.FindComponent("Edit0");
+        ASSERT_TRUE(list && memo && edit);
+        list->SetElement("Options", "ocPaintTransparently", true);
+        memo->SetElement("Options", "ocPaintTransparently", true);
+        memo->SetElement("Options", "ocPaintWallpaper", true);
+        memo->SetBitmap("Wallpaper.Data", MakeBmp(20, 14, [](int x, int y) {
+            return (x + y) % 7 < 3 ? 0xF0E0B0u : 0xFFF8E8u;
+        }));
+        edit->SetElement("Options", "ocPaintWallpaper", true);
+        edit->SetBitmap("Wallpaper.Data", MakeBmp(9, 9, [](int x, int) { return x < 4 ? 0xE0F0E0u : 0xC8E8C8u; }));
+    } else {
+        const SceneWindow window = MenuScene::Build(doc, FixedTextMeasure(), SceneOptions{false, false}).window;
+        const int w = window.client.w, h = window.client.h;
+        doc.ShowBackGround(MakeBmp(w, h, [w, h](int x, int y) {
+            return SkinCuts(x, y, w, h) ? SkinCut : ((x / 8 + y / 8) % 2 ? 0x406080u : 0x80A0C0u);
+        }));
+        doc.SetIgnoreColor(int32_t(0xFF00FF)); // a Windows colour: blue green red
+        doc.Window().SetBool("Shaped", true);
+    }
+    Messages messages;
+    ASSERT_TRUE(SaveMenuForm(doc, disc / "Data" / "Menu.cfg", messages)) << messages.shown;
+}
 
 void PrintTo(const Picture& c, std::ostream* out) { *out << c.name; }
 
@@ -65,6 +168,8 @@ TEST_P(PlayerPicture, WindowMatchesTheDesignDrawing)
     const fs::path disc = BuildTemplateDisc(scratch_.Path(), GetParam().templateName,
                                             {"setup.exe", "install.exe", "tools.exe"}, reason);
     ASSERT_FALSE(disc.empty()) << reason;
+    ApplyVariant(disc, GetParam().variant);
+    ASSERT_FALSE(HasFatalFailure());
 
     // The design's drawing and rectangles.
     const fs::path drawn = scratch_.Path() / "design.png";
@@ -116,8 +221,13 @@ TEST_P(PlayerPicture, WindowMatchesTheDesignDrawing)
     DataStore store;
     std::string message;
     ASSERT_TRUE(LoadDiscMenu(disc / "Data", doc, store, message)) << message;
-    const int corner = MenuFrame::Of(doc).rounded ? WindowCornerRadius : 0;
+    const bool skinned = GetParam().variant == Variant::Skinned;
+    const int corner = MenuFrame::Of(doc).rounded && !skinned ? WindowCornerRadius : 0;
+    // A skinned window shows the screen behind where its skin is cut away.
+    long cut = 0, cutShowingWindow = 0;
     const auto inCorner = [&](int x, int y) {
+        if (skinned)
+            return SkinCuts(x, y, w, h);
         return (x < corner || x >= w - corner) && (y < corner || y >= h - corner);
     };
     // Per control (its own rectangle, nested ones included) and outside all.
@@ -126,6 +236,13 @@ TEST_P(PlayerPicture, WindowMatchesTheDesignDrawing)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const QRgb a = player.pixel(x, y), b = design.pixel(x, y);
+            if (skinned && inCorner(x, y)) {
+                // Cut away: the screen behind shows, not the window.
+                ++cut;
+                cutShowingWindow += std::abs(qRed(a) - 0xFF) <= ChannelTolerance && qGreen(a) <= ChannelTolerance &&
+                                    std::abs(qBlue(a) - 0xFF) <= ChannelTolerance;
+                continue;
+            }
             const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                                     std::abs(qBlue(a) - qBlue(b))});
             const bool differs = d > ChannelTolerance;
@@ -146,15 +263,23 @@ TEST_P(PlayerPicture, WindowMatchesTheDesignDrawing)
                 difference.setPixel(x, y, qRgb(255, 0, 0));
             }
         }
-    const double share = w > 0 && h > 0 ? double(differing) / double(w * h) : 1.0;
+    const long shown = long(w) * h - cut;
+    const double share = shown > 0 ? double(differing) / double(shown) : 1.0;
     const double backgroundShare = background ? double(backgroundDiffering) / double(background) : 0.0;
-    std::printf("%s: %ld of %d pixels differ (%.2f %%); background %ld of %ld (%.2f %%)\n", GetParam().name,
-                differing, w * h, share * 100.0, backgroundDiffering, background, backgroundShare * 100.0);
+    std::printf("%s: %ld of %ld pixels differ (%.2f %%); background %ld of %ld (%.2f %%)\n", GetParam().name,
+                differing, shown, share * 100.0, backgroundDiffering, background, backgroundShare * 100.0);
     for (size_t i = 0; i < designed.size(); ++i)
         std::printf("  %-12s %5ld of %6ld pixels differ\n", designed[i].name.c_str(), inControl[i], controlArea[i]);
     RecordProperty("DifferingPixels", std::to_string(differing));
     EXPECT_LE(share, AllowedShare);
     EXPECT_LE(backgroundShare, AllowedBackgroundShare);
+    if (skinned) {
+        // The window is cut where its skin says: the skin's cut colour
+        // shows nowhere, and the window shows its whole inside.
+        std::printf("  cut away: %ld pixels, %ld of them showing the skin's cut colour\n", cut, cutShowingWindow);
+        EXPECT_GT(cut, 0);
+        EXPECT_EQ(cutShowingWindow, 0);
+    }
 
     if (HasFailure()) {
         const fs::path keep = fs::path(CORVANE_TEST_PICTURE_DIR) / GetParam().name;
@@ -172,6 +297,8 @@ const Picture Pictures[] = {
     {"Bright", "Bright", "Button2"},
     {"Categories", "Categories", "Button2"},
     {"List", "List", "Button2"},
+    {"SeeThroughLists", "List", "Button2", Variant::SeeThroughLists},
+    {"Skinned", "Bright", "Button2", Variant::Skinned},
 };
 
 INSTANTIATE_TEST_SUITE_P(Picture, PlayerPicture, ::testing::ValuesIn(Pictures),

@@ -27,6 +27,8 @@ case $action in
     # end), and its waiting time runs only once a program has come and gone.
     wineserver -p10 </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
+    # The screen at the design's 96 DPI, whatever a test cut short left behind.
+    wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f </dev/null >/dev/null 2>&1 || true
     ;;
   end)
     [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null || true

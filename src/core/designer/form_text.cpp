@@ -410,6 +410,11 @@ private:
     {
         v.kind = FormValueKind::Binary;
         ++p_;
+        // A picture may be megabytes: its bytes are given room once (at most
+        // half the characters up to the closing brace), and each line's run
+        // of digits is read in one go.
+        if (const size_t close = s_.find('}', p_); close != std::string_view::npos)
+            v.text.reserve(v.text.size() + (close - p_) / 2);
         int high = -1;
         for (;;) {
             SkipBlanks();
@@ -423,12 +428,14 @@ private:
             int d = HexDigit(c);
             if (d < 0)
                 return Fail("hexadecimal digit expected");
-            ++p_;
-            if (high < 0) {
-                high = d;
-            } else {
-                v.text += static_cast<char>(high * 16 + d);
-                high = -1;
+            for (; d >= 0; d = p_ < s_.size() ? HexDigit(s_[p_]) : -1) {
+                ++p_;
+                if (high < 0) {
+                    high = d;
+                } else {
+                    v.text += static_cast<char>(high * 16 + d);
+                    high = -1;
+                }
             }
         }
     }

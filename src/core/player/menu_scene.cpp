@@ -192,7 +192,10 @@ void Builder::Window()
     win.shaped = w.GetBool("Shaped");
     if (const FormComponent* skin = doc_.BitmapFormSkin()) {
         win.transparentColor = ColorToRgb(skin->GetColor("TransparentColor"));
-        win.skinImage = FormImage(*skin, "Skin.Data");
+        // The skin is a copy of the background picture, which may be
+        // megabytes: taken only by a window that is cut to it.
+        if (win.shaped)
+            win.skinImage = FormImage(*skin, "Skin.Data");
     }
     const int width = Held(w.Width()), height = Held(w.Height());
     const SceneRect clientInWindow{m.border, m.border + m.caption, width - 2 * m.border,
@@ -309,11 +312,16 @@ void Builder::Control(const FormComponent& c, const SceneRect& r)
         }
         Text(r, c.Caption(), font, fontColor, SceneAlign::Center, true, false, true);
     } else if (cls == "TKyListBox" || cls == "TKyTreeView" || cls == "TKyEdit" || cls == "TKyMemo") {
-        // The disc shows these as the system's own controls, which read
-        // aloud and scroll but paint their background in their colour: a
-        // transparent one or a picture behind the rows does not show there,
-        // so the designer and Test Menu do not show it either.
-        Fill(r, back);
+        // The disc shows these as the system's own controls (they read
+        // aloud and scroll); their rows and text are drawn over the
+        // background the scene gives them: their colour, what lies behind a
+        // transparent one, and their own background picture over either.
+        if (!Opt(c, "ocPaintTransparently"))
+            Fill(r, back);
+        if (Opt(c, "ocPaintWallpaper"))
+            if (int wall = FormImage(c, "Wallpaper.Data"); wall >= 0)
+                Image(SceneItem::TiledImage, r, wall);
+        s_.controls.back().backgroundEnd = int(s_.items.size());
         if (Opt(c, "ocFlatBorder"))
             Frame(r, Shadow);
         else
@@ -628,6 +636,59 @@ MenuFrame MenuFrame::Of(const MenuDocument& doc)
     m.caption = (!none && doc.IsShowCaption()) ? 18 : 0;
     m.rounded = !doc.IsSquare();
     return m;
+}
+
+int ScaledLength(int length, int dpi)
+{
+    if (dpi == DesignDpi || dpi <= 0)
+        return length;
+    // Rounded half away from zero, as Windows' MulDiv does.
+    const long long product = (long long)length * dpi;
+    const long long half = DesignDpi / 2;
+    const long long scaled = product >= 0 ? (product + half) / DesignDpi : -((-product + half) / DesignDpi);
+    return SceneRect::Saturated(scaled);
+}
+
+SceneRect ScaledRect(const SceneRect& r, int dpi)
+{
+    const int left = ScaledLength(r.x, dpi), top = ScaledLength(r.y, dpi);
+    const int right = ScaledLength(SceneRect::Saturated((long long)r.x + r.w), dpi);
+    const int bottom = ScaledLength(SceneRect::Saturated((long long)r.y + r.h), dpi);
+    return {left, top, SceneRect::Saturated((long long)right - left), SceneRect::Saturated((long long)bottom - top)};
+}
+
+SceneFont ScaledFont(const SceneFont& font, int dpi)
+{
+    SceneFont f = font;
+    f.pixelSize = std::max(1, ScaledLength(font.pixelSize, dpi));
+    return f;
+}
+
+void ScaleScene(MenuScene& scene, int dpi)
+{
+    if (dpi == DesignDpi || dpi <= 0)
+        return;
+    const double factor = double(dpi) / DesignDpi;
+    const auto point = [dpi](ScenePoint& p) { p = {ScaledLength(p.x, dpi), ScaledLength(p.y, dpi)}; };
+    SceneWindow& w = scene.window;
+    w.outer = ScaledRect(w.outer, dpi);
+    w.client = ScaledRect(w.client, dpi);
+    w.border = ScaledLength(w.border, dpi);
+    w.caption = ScaledLength(w.caption, dpi);
+    for (SceneItem& item : scene.items) {
+        item.rect = ScaledRect(item.rect, dpi);
+        item.radius *= factor;
+        point(item.from);
+        point(item.to);
+        for (ScenePoint& p : item.points)
+            point(p);
+        if (item.kind == SceneItem::Text)
+            item.font = ScaledFont(item.font, dpi);
+        if (item.kind == SceneItem::Image || item.kind == SceneItem::TiledImage)
+            item.imageDpi = int((long long)item.imageDpi * dpi / DesignDpi);
+    }
+    for (SceneControl& c : scene.controls)
+        c.rect = ScaledRect(c.rect, dpi);
 }
 
 int FontCellHeight(const SceneFont& font) { return std::max(1, (font.pixelSize * 23 + 19) / 20); }

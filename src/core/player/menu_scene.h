@@ -129,6 +129,9 @@ struct SceneItem {
     bool mnemonic = false; // "&" underlines the next character
     int rotation = 0;      // 0, -90 (reads upwards) or 90 (downwards); rect is the turned text's box
     int image = -1;        // index into images
+    // Image, TiledImage: the picture is drawn at its own size times
+    // imageDpi / DesignDpi (a scene scaled for a denser screen).
+    int imageDpi = 96;
     int control = -1;      // index into controls
     bool operator==(const SceneItem&) const = default;
 };
@@ -140,6 +143,9 @@ struct SceneControl {
     SceneRect rect;  // in window coordinates
     int parent = -1; // the enclosing panel's index
     int firstItem = 0, endItem = 0; // its BeginControl and one past its EndControl
+    // A list, tree or description box: one past the items of its background
+    // (what its rows and text lie over); 0 for other controls.
+    int backgroundEnd = 0;
 };
 
 struct SceneWindow {
@@ -219,6 +225,19 @@ struct TileRange {
     bool Empty() const { return firstX >= endX || firstY >= endY; }
 };
 TileRange VisibleTiles(const SceneRect& item, const SceneRect& visible, int tileWidth, int tileHeight);
+
+// A menu is designed for a screen of 96 dots per inch. On a denser screen
+// (125 %, 150 %, 200 %) the player shows it at the same physical size: every
+// length times dpi / 96, rounded to the nearest pixel. A rectangle's edges
+// are scaled, not its size, so that touching rectangles still touch.
+inline constexpr int DesignDpi = 96;
+int ScaledLength(int length, int dpi);
+SceneRect ScaledRect(const SceneRect& r, int dpi);
+SceneFont ScaledFont(const SceneFont& font, int dpi);
+// The scene for a screen of `dpi` dots per inch: the window, every item
+// (rectangles, points, radii, fonts, pictures) and every control. At
+// DesignDpi (or a DPI below 1) the scene stays as it is.
+void ScaleScene(MenuScene& scene, int dpi);
 
 // Where the client area lies inside the designed window.
 struct MenuFrame {

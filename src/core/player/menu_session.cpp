@@ -619,7 +619,9 @@ bool LoadDiscFiles(const std::filesystem::path& menuFile, const std::filesystem:
         return false;
     }
     CustomError error;
-    if (!IsCompleteMenuForm(text, &error) || !ReadMenuForm(doc, text, error)) {
+    // One reading: it fails on a file that stops part way, as the check
+    // for a complete file does, and a large file is read only once.
+    if (!ReadMenuForm(doc, text, error)) {
         message = DataFileMessage(menuFile, "is damaged", Reason(&error));
         return false;
     }

@@ -3,6 +3,7 @@
 #include "core/designer/menu_form_file.h"
 #include "core/util/file_util.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace corvane {
@@ -32,6 +33,19 @@ bool SaveProjectFiles(ProjectConfig& config, DataStore& store, ProgressSink* pro
     if (promoteDesign && fs::exists(working, ec) && ReadFileBytes(working, design) && IsCompleteMenuForm(design))
         fs::rename(working, ToPath(folder + "Menu.cfg"), ec);
     return true;
+}
+
+bool TurnOnRarSupportAfterSearch(ProjectConfig& config, const DataStore& store, int firstAdded)
+{
+    if (config.GetHasRarSupport())
+        return false;
+    const auto& records = store.Records();
+    for (size_t i = size_t(std::max(0, firstAdded)); i < records.size(); ++i)
+        if (IsRarArchive(*records[i])) {
+            config.SetHasRarSupport(true);
+            return true;
+        }
+    return false;
 }
 
 } // namespace corvane

@@ -15,4 +15,11 @@ namespace corvane {
 bool SaveProjectFiles(ProjectConfig& config, DataStore& store, ProgressSink* progress = nullptr,
                       bool promoteDesign = true);
 
+// RAR support comes with the first RAR archive a search finds: a disc needs
+// the RAR maker's library only for those. After a search that added the
+// catalogue's entries from firstAdded on, turns the project's RAR support on
+// when one of them is a RAR archive; true when it turned it on (it was off).
+// A support the author turned off stays off while no search finds another.
+bool TurnOnRarSupportAfterSearch(ProjectConfig& config, const DataStore& store, int firstAdded);
+
 } // namespace corvane

@@ -221,6 +221,104 @@ GdiPainter::~GdiPainter()
         for (auto& [key, picture] : *cache)
             if (picture.bitmap)
                 DeleteObject(picture.bitmap);
+    for (auto& [key, picture] : sized_)
+        if (picture.bitmap)
+            DeleteObject(picture.bitmap);
+    for (CornerPicture& corner : corners_)
+        if (corner.picture.bitmap)
+            DeleteObject(corner.picture.bitmap);
+}
+
+const GdiPicture* GdiPainter::Corner(const SceneImage& image, int imageDpi, int width, int height)
+{
+    if (!image.path.empty() || width <= 0 || height <= 0 || imageDpi <= 0)
+        return nullptr;
+    BmpLayout l;
+    if (!ReadBmpLayout(image.bmp, l) || (l.compression != BI_RGB && l.compression != BI_BITFIELDS))
+        return nullptr;
+    // Only the picture's corner shows when it covers the whole place; one
+    // of at most a quarter of the picture is worth making on its own.
+    const int64_t shownWidth = ScaledLength(l.width, imageDpi), shownHeight = ScaledLength(l.height, imageDpi);
+    if (shownWidth < width || shownHeight < height || int64_t(width) * height * 4 > shownWidth * shownHeight)
+        return nullptr;
+    for (const CornerPicture& corner : corners_)
+        if (corner.imageDpi == imageDpi && corner.width == width && corner.height == height && corner.bmp == image.bmp)
+            return corner.picture.bitmap ? &corner.picture : nullptr;
+    // The picture's pixels that the place shows.
+    const int sourceWidth = std::clamp(MulDiv(width, DesignDpi, imageDpi), 1, int(l.width));
+    const int sourceHeight = std::clamp(MulDiv(height, DesignDpi, imageDpi), 1, int(l.height));
+    std::string info(image.bmp, l.headerOffset, size_t(l.headerSize) + l.colourBytes);
+    std::string bits(image.bmp, l.bitsOffset, l.bitsSize);
+    GdiPicture out;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    if (mem && bitmap) {
+        HGDIOBJ old = SelectObject(mem, bitmap);
+        SetStretchBltMode(mem, imageDpi == DesignDpi ? COLORONCOLOR : HALFTONE);
+        SetBrushOrgEx(mem, 0, 0, nullptr);
+        // A bottom-up picture counts its rows from the bottom.
+        const int sourceY = l.topDown ? 0 : int(l.height) - sourceHeight;
+        const bool drawn = StretchDIBits(mem, 0, 0, width, height, 0, sourceY, sourceWidth, sourceHeight, bits.data(),
+                                         reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
+                                         SRCCOPY) != 0;
+        SelectObject(mem, old);
+        if (drawn) {
+            out = {bitmap, width, height};
+            bitmap = nullptr;
+        }
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (mem)
+        DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    const GdiPicture& kept = corners_.emplace_back(CornerPicture{image.bmp, imageDpi, width, height, out}).picture;
+    return kept.bitmap ? &kept : nullptr;
+}
+
+const GdiPicture* GdiPainter::Sized(const SceneImage& image, int width, int height)
+{
+    const GdiPicture* picture = Picture(image);
+    if (!picture || (width == picture->width && height == picture->height))
+        return picture;
+    // Nothing beyond a screen's size is made: the picture itself then.
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || int64_t(width) * height > 8192 * 8192)
+        return picture;
+    const SizedKey key{picture, width, height};
+    if (auto it = sized_.find(key); it != sized_.end())
+        return it->second.bitmap ? &it->second : picture;
+    // A window shows a few sizes at a time; older ones are let go.
+    if (sized_.size() >= 32) {
+        for (auto& [k, p] : sized_)
+            if (p.bitmap)
+                DeleteObject(p.bitmap);
+        sized_.clear();
+    }
+    GdiPicture out;
+    HDC screen = GetDC(nullptr);
+    HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    if (from && to && bitmap) {
+        HGDIOBJ oldFrom = SelectObject(from, picture->bitmap);
+        HGDIOBJ oldTo = SelectObject(to, bitmap);
+        SetStretchBltMode(to, HALFTONE);
+        SetBrushOrgEx(to, 0, 0, nullptr);
+        StretchBlt(to, 0, 0, width, height, from, 0, 0, picture->width, picture->height, SRCCOPY);
+        SelectObject(to, oldTo);
+        SelectObject(from, oldFrom);
+        out = {bitmap, width, height};
+        bitmap = nullptr;
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (from)
+        DeleteDC(from);
+    if (to)
+        DeleteDC(to);
+    ReleaseDC(nullptr, screen);
+    const GdiPicture& kept = sized_.emplace(key, out).first->second;
+    return kept.bitmap ? &kept : picture;
 }
 
 const GdiPicture* GdiPainter::Picture(const SceneImage& image)
@@ -231,6 +329,27 @@ const GdiPicture* GdiPainter::Picture(const SceneImage& image)
     if (it == cache.end())
         it = cache.emplace(key, image.path.empty() ? DecodeBmp(image.bmp) : LoadPictureFile(Widen(image.path))).first;
     return it->second.bitmap ? &it->second : nullptr;
+}
+
+SIZE GdiPainter::TextSize(const SceneItem& item)
+{
+    SIZE size{};
+    const std::wstring text = WidenFormText(item.text);
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc || text.empty()) {
+        if (dc)
+            DeleteDC(dc);
+        return size;
+    }
+    SelectObject(dc, fonts_.Get(item.font));
+    UINT flags = DT_CALCRECT | (item.mnemonic ? 0 : DT_NOPREFIX) | (item.wrap ? DT_WORDBREAK : DT_SINGLELINE);
+    RECT rc{0, 0, item.rotation != 0 ? item.rect.h : item.rect.w, 0};
+    DrawTextW(dc, text.c_str(), int(text.size()), &rc, flags);
+    size = {rc.right - rc.left, rc.bottom - rc.top};
+    if (item.rotation != 0)
+        std::swap(size.cx, size.cy);
+    DeleteDC(dc);
+    return size;
 }
 
 void GdiPainter::Text(HDC dc, const SceneItem& item)
@@ -284,12 +403,13 @@ void GdiPainter::Text(HDC dc, const SceneItem& item)
 }
 
 void GdiPainter::Paint(HDC dc, const MenuScene& scene, const RECT& dirty,
-                       const std::function<bool(const SceneControl&)>& skip)
+                       const std::function<bool(const SceneControl&)>& skip, size_t end)
 {
     const SceneRect dirtyRect{int(dirty.left), int(dirty.top), int(dirty.right - dirty.left),
                               int(dirty.bottom - dirty.top)};
-    SaveDC(dc);
-    for (size_t i = 0; i < scene.items.size(); ++i) {
+    // Every clip opened is closed at the end, also when painting stops early.
+    const int saved = SaveDC(dc);
+    for (size_t i = 0; i < scene.items.size() && i < end; ++i) {
         const SceneItem& item = scene.items[i];
         const SceneRect& r = item.rect;
         switch (item.kind) {
@@ -377,9 +497,25 @@ void GdiPainter::Paint(HDC dc, const MenuScene& scene, const RECT& dirty,
         case SceneItem::StretchImage: {
             if (item.image < 0 || size_t(item.image) >= scene.images.size())
                 break;
-            const GdiPicture* picture = Picture(scene.images[size_t(item.image)]);
-            if (!picture)
+            const SceneImage& image = scene.images[size_t(item.image)];
+            if (item.kind != SceneItem::StretchImage)
+                if (const GdiPicture* corner = Corner(image, item.imageDpi, r.w, r.h)) {
+                    HDC mem = CreateCompatibleDC(dc);
+                    HGDIOBJ old = SelectObject(mem, corner->bitmap);
+                    BitBlt(dc, r.x, r.y, corner->width, corner->height, mem, 0, 0, SRCCOPY);
+                    SelectObject(mem, old);
+                    DeleteDC(mem);
+                    break;
+                }
+            const GdiPicture* own = Picture(image);
+            if (!own)
                 break;
+            // The picture at the size it shows: its own times the scene's
+            // scale, or the item's rectangle for a stretched one.
+            const GdiPicture* picture =
+                item.kind == SceneItem::StretchImage
+                    ? Sized(image, r.w, r.h)
+                    : Sized(image, ScaledLength(own->width, item.imageDpi), ScaledLength(own->height, item.imageDpi));
             HDC mem = CreateCompatibleDC(dc);
             HGDIOBJ old = SelectObject(mem, picture->bitmap);
             if (item.kind == SceneItem::Image) {
@@ -396,7 +532,10 @@ void GdiPainter::Paint(HDC dc, const MenuScene& scene, const RECT& dirty,
                             BitBlt(dc, int(x), int(y), int(std::min(w, tiles.endX - x)),
                                    int(std::min(h, tiles.endY - y)), mem, 0, 0, SRCCOPY);
                 }
+            } else if (picture->width == r.w && picture->height == r.h) {
+                BitBlt(dc, r.x, r.y, r.w, r.h, mem, 0, 0, SRCCOPY);
             } else {
+                // Beyond what is kept stretched: straight from the picture.
                 SetStretchBltMode(dc, HALFTONE);
                 SetBrushOrgEx(dc, 0, 0, nullptr);
                 StretchBlt(dc, r.x, r.y, r.w, r.h, mem, 0, 0, picture->width, picture->height, SRCCOPY);
@@ -422,7 +561,7 @@ void GdiPainter::Paint(HDC dc, const MenuScene& scene, const RECT& dirty,
         }
         }
     }
-    RestoreDC(dc, -1);
+    RestoreDC(dc, saved);
 }
 
 } // namespace corvane::player

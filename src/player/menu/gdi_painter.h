@@ -5,9 +5,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace corvane::player {
@@ -67,17 +69,48 @@ public:
     // Paints the scene on dc; controls outside dirty are skipped, and so are
     // those for which skip answers true (the window's own child controls
     // cover them).
+    // Painting stops before the item `end` (a native control's background
+    // is what lies under it: the items up to its backgroundEnd).
     void Paint(HDC dc, const MenuScene& scene, const RECT& dirty,
-               const std::function<bool(const SceneControl&)>& skip = {});
+               const std::function<bool(const SceneControl&)>& skip = {}, size_t end = SIZE_MAX);
+
+    // The size of a Text item's text as Paint draws it (a wrapped text: its
+    // lines within the item's width).
+    SIZE TextSize(const SceneItem& item);
 
     // The picture of a scene image, decoded once.
     const GdiPicture* Picture(const SceneImage& image);
+    // The picture at a size of its own: stretched once with smoothing
+    // (HALFTONE) and kept, so that a paint only copies it. The picture
+    // itself at its own size.
+    const GdiPicture* Sized(const SceneImage& image, int width, int height);
+
+    // A BMP picture far larger than the place it shows in (a photograph as
+    // the window's background): only its corner shows, so only that part is
+    // made into a bitmap, once, from the file's own pixels at the scene's
+    // scale; nullptr when the picture is not such a one.
+    const GdiPicture* Corner(const SceneImage& image, int imageDpi, int width, int height);
 
 private:
     void Text(HDC dc, const SceneItem& item);
     FontCache& fonts_;
     std::map<std::string, GdiPicture> bitmaps_; // by BMP bytes
     std::map<std::string, GdiPicture> files_;   // by path
+    struct SizedKey {
+        const GdiPicture* picture;
+        int width, height;
+        bool operator<(const SizedKey& o) const
+        {
+            return std::tie(picture, width, height) < std::tie(o.picture, o.width, o.height);
+        }
+    };
+    std::map<SizedKey, GdiPicture> sized_;
+    struct CornerPicture {
+        std::string bmp;
+        int imageDpi, width, height;
+        GdiPicture picture;
+    };
+    std::vector<CornerPicture> corners_; // few; found without copying the bytes
 };
 
 } // namespace corvane::player

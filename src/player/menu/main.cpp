@@ -35,6 +35,38 @@ std::wstring OwnFolder()
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
+// The menu draws itself at the DPI of the monitor it is on. The manifest
+// says so to Windows 10 and 8.1; where the manifest's setting is not read,
+// the process asks for it at run time with the newest call this Windows has
+// (a call that fails because the manifest already decided changes nothing).
+void BecomeDpiAware()
+{
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    const auto find = [](HMODULE module, const char* name) {
+        return module ? reinterpret_cast<void*>(GetProcAddress(module, name)) : nullptr;
+    };
+    using SetContextProc = BOOL(WINAPI*)(HANDLE);
+    if (auto setContext = reinterpret_cast<SetContextProc>(find(user32, "SetProcessDpiAwarenessContext"))) {
+        // Per monitor, version 2 (Windows 10 1703), else version 1.
+        if (setContext(reinterpret_cast<HANDLE>(-4)) || setContext(reinterpret_cast<HANDLE>(-3)) ||
+            GetLastError() == ERROR_ACCESS_DENIED)
+            return;
+    }
+    // Windows 8.1: shcore's per-monitor awareness.
+    // From the system folder only: never a library of that name on the disc.
+    if (HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        using SetAwarenessProc = HRESULT(WINAPI*)(int);
+        const auto setAwareness = reinterpret_cast<SetAwarenessProc>(find(shcore, "SetProcessDpiAwareness"));
+        const HRESULT result = setAwareness ? setAwareness(2) : E_NOTIMPL;
+        if (SUCCEEDED(result) || result == E_ACCESSDENIED)
+            return;
+    }
+    // Vista and 7: the system's DPI.
+    using SetAwareProc = BOOL(WINAPI*)();
+    if (auto setAware = reinterpret_cast<SetAwareProc>(find(user32, "SetProcessDPIAware")))
+        setAware();
+}
+
 } // namespace
 
 // An exception that escapes is a fault of the player: end at once instead of
@@ -55,6 +87,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
                 CoUninitialize();
         }
     } comScope{com};
+    BecomeDpiAware();
     EventLog log;
     const std::wstring folder = OwnFolder();
     MenuDocument doc;

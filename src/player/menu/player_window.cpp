@@ -33,6 +33,44 @@ constexpr UINT WM_PERFORM_EFFECTS = WM_APP + 1;
 
 bool Opt(const FormComponent& c, const char* element) { return c.Has("Options") && c.HasElement("Options", element); }
 
+// ---- dots per inch -----------------------------------------------------------
+// The functions of newer Windows are looked up at run time: the player runs
+// on older Windows too, which know only the screen's one DPI.
+
+template <typename Proc>
+Proc User32(const char* name)
+{
+    return reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+int ScreenDpi()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : DesignDpi;
+}
+
+int WindowDpi(HWND hwnd)
+{
+    using GetDpiForWindowProc = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = User32<GetDpiForWindowProc>("GetDpiForWindow");
+    if (getDpiForWindow)
+        if (const UINT dpi = getDpiForWindow(hwnd); dpi > 0)
+            return int(dpi);
+    return ScreenDpi();
+}
+
+// The window's rectangle around a client area, with the frame of that DPI.
+void AdjustForDpi(RECT& rc, DWORD style, int dpi)
+{
+    using AdjustProc = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static const auto adjust = User32<AdjustProc>("AdjustWindowRectExForDpi");
+    if (!adjust || !adjust(&rc, style, FALSE, 0, UINT(dpi)))
+        AdjustWindowRectEx(&rc, style, FALSE, 0);
+}
+
 // The system's reason for a failure, as one line. Its texts may hold inserts
 // ("Bad EXE format for %1."): %1 names the subject (the file or address the
 // failure is about); the system never fills them for us, and any other insert
@@ -203,15 +241,18 @@ PlayerWindow::PlayerWindow(const MenuDocument& doc, const DataStore& store, Play
 {
     host_.paths = &paths_;
     session_ = std::make_unique<MenuSession>(doc_, store_, std::move(files), host_, measure_);
-    scene_ = MenuScene::Build(doc_, measure_, SceneOptions{false, false}, session_.get());
+    BuildScene();
     lastSelected_ = session_->Selected();
 }
 
 PlayerWindow::~PlayerWindow()
 {
-    for (Child& child : children_)
+    for (Child& child : children_) {
         if (child.brush)
             DeleteObject(child.brush);
+        if (child.backdrop)
+            DeleteObject(child.backdrop);
+    }
     PlaySoundW(nullptr, nullptr, 0);
     // The folders archives were extracted into, but for those a program
     // started from them still uses (an installer reading its data).
@@ -297,11 +338,15 @@ bool PlayerWindow::Create(HINSTANCE instance, int show)
     wc.lpszClassName = WindowClass;
     RegisterClassExW(&wc);
 
+    // The menu keeps its designed size on a denser screen: the scene at the
+    // screen's DPI, and again at the window's monitor's once it is made.
+    dpi_ = ScreenDpi();
+    BuildScene();
     const SceneWindow& w = scene_.window;
     const bool framed = w.showCaption && w.borderStyle != "bsNone" && !w.shaped;
     const DWORD style = WS_CLIPCHILDREN | (framed ? (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX) : WS_POPUP);
     RECT rc{0, 0, std::max(1, w.client.w), std::max(1, w.client.h)};
-    AdjustWindowRectEx(&rc, style, FALSE, 0);
+    AdjustForDpi(rc, style, dpi_);
     const int width = rc.right - rc.left, height = rc.bottom - rc.top;
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -311,9 +356,18 @@ bool PlayerWindow::Create(HINSTANCE instance, int show)
                             this);
     if (!hwnd_)
         return false;
+    if (const int monitorDpi = WindowDpi(hwnd_); monitorDpi != dpi_) {
+        dpi_ = monitorDpi;
+        BuildScene();
+        RECT sized{0, 0, std::max(1, w.client.w), std::max(1, w.client.h)};
+        AdjustForDpi(sized, style, dpi_);
+        SetWindowPos(hwnd_, nullptr, 0, 0, sized.right - sized.left, sized.bottom - sized.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     CreateChildren();
     CreateMovies();
     Shape();
+    log_.Write({L"dpi", std::to_wstring(dpi_)});
     for (const SceneControl& c : scene_.controls)
         log_.Write({L"control", Widen(c.name), Widen(c.className), std::to_wstring(c.rect.x), std::to_wstring(c.rect.y),
                     std::to_wstring(c.rect.w), std::to_wstring(c.rect.h)});
@@ -325,13 +379,30 @@ bool PlayerWindow::Create(HINSTANCE instance, int show)
     for (const SceneControl& c : scene_.controls)
         if (c.component && c.component->Has("Caption"))
             log_.Write({L"caption", Widen(c.name), WidenFormText(c.component->Caption())});
+    // The size each caption takes in its font as drawn (a wrapped one within
+    // its width): whether the text fits its control at this DPI.
+    for (const SceneControl& c : scene_.controls) {
+        if (!c.component || !c.component->Has("Caption") || c.component->Caption().empty())
+            continue;
+        const SceneItem* caption = nullptr;
+        for (int i = c.firstItem; i < c.endItem; ++i)
+            if (scene_.items[size_t(i)].kind == SceneItem::Text && scene_.items[size_t(i)].text == c.component->Caption())
+                caption = &scene_.items[size_t(i)];
+        if (caption) {
+            const SIZE size = painter_.TextSize(*caption);
+            log_.Write({L"text", Widen(c.name), std::to_wstring(size.cx), std::to_wstring(size.cy)});
+        }
+    }
     ShowWindow(hwnd_, show);
     ApplyFocus();
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The client area as Windows made it.
     POINT origin{0, 0};
     ClientToScreen(hwnd_, &origin);
-    log_.Write({L"window", std::to_wstring(origin.x), std::to_wstring(origin.y), std::to_wstring(w.client.w),
-                std::to_wstring(w.client.h)});
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    log_.Write({L"window", std::to_wstring(origin.x), std::to_wstring(origin.y), std::to_wstring(client.right),
+                std::to_wstring(client.bottom)});
     log_.Write({L"ready"});
     // What earlier menus extracted and could not remove then.
     SweepExtractions();
@@ -392,27 +463,191 @@ void PlayerWindow::CreateChildren()
         Child child;
         child.component = &c;
         child.control = int(i);
+        const bool hasPicture = Opt(c, "ocPaintWallpaper") && c.Value("Wallpaper.Data") &&
+                                !c.Value("Wallpaper.Data")->text.empty();
+        child.seeThrough = sc.className != "TKyTreeView" && (Opt(c, "ocPaintTransparently") || hasPicture);
+        // A see-through list draws its own rows, over the backdrop.
+        if (child.seeThrough && sc.className == "TKyListBox")
+            style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
         child.hwnd = CreateWindowExW(exStyle, cls, L"", style, inside.x, inside.y, inside.w, inside.h, hwnd_,
                                      reinterpret_cast<HMENU>(UINT_PTR(FirstChildId + children_.size())), instance_,
                                      nullptr);
         if (!child.hwnd)
             continue;
         const FontInfo font = c.EffectiveFont();
-        SendMessageW(child.hwnd, WM_SETFONT, WPARAM(fonts_.Get(SceneFontOf(font))), FALSE);
         child.text = ToColorRef(ColorToRgb(font.color));
         child.back = ToColorRef(c.Has("Color") ? ColorToRgb(c.GetColor("Color")) : 0xFFFFFF);
         child.brush = CreateSolidBrush(child.back);
         if (sc.className == "TKyTreeView") {
             TreeView_SetBkColor(child.hwnd, child.back);
             TreeView_SetTextColor(child.hwnd, child.text);
-            TreeView_SetItemHeight(child.hwnd, TreeRowHeight(c));
-        } else if (sc.className == "TKyListBox") {
-            SendMessageW(child.hwnd, LB_SETITEMHEIGHT, 0, ListRowHeight(c));
         }
+        if (child.seeThrough)
+            SetWindowSubclass(child.hwnd, SeeThroughProc, 1, DWORD_PTR(this));
         children_.push_back(std::move(child));
     }
+    PlaceChildren();
     FillChildren();
     SyncChildren();
+}
+
+void PlayerWindow::PlaceChildren()
+{
+    for (Child& child : children_) {
+        const SceneControl& sc = scene_.controls[size_t(child.control)];
+        const FormComponent& c = *child.component;
+        // The border stays the painter's (one or two pixels at any DPI).
+        const int edge = Opt(c, "ocFlatBorder") ? 1 : 2;
+        const SceneRect inside = sc.rect.Adjusted(edge, edge, -edge, -edge);
+        SetWindowPos(child.hwnd, nullptr, inside.x, inside.y, std::max(0, inside.w), std::max(0, inside.h),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        // The control's font and rows at the window's DPI, as the painter
+        // draws the scene's texts.
+        const SceneFont font = ScaledFont(SceneFontOf(c.EffectiveFont()), dpi_);
+        SendMessageW(child.hwnd, WM_SETFONT, WPARAM(fonts_.Get(font)), TRUE);
+        int row = 0;
+        if (sc.className == "TKyTreeView") {
+            row = ScaledLength(TreeRowHeight(c), dpi_);
+            TreeView_SetItemHeight(child.hwnd, row);
+        } else if (sc.className == "TKyListBox") {
+            row = ScaledLength(ListRowHeight(c), dpi_);
+            SendMessageW(child.hwnd, LB_SETITEMHEIGHT, 0, row);
+        } else if (sc.className == "TKyMemo") {
+            FitScrollBar(child);
+        }
+        // The font's size, its cell height as GDI gives it, and the row
+        // height (0 for a description box), so a test can tell that text fits.
+        log_.Write({L"font", Widen(c.Name()), std::to_wstring(font.pixelSize), std::to_wstring(measure_.Height(font)),
+                    std::to_wstring(row)});
+    }
+    PaintBackdrops();
+}
+
+void PlayerWindow::PaintBackdrops()
+{
+    for (Child& child : children_) {
+        if (!child.seeThrough)
+            continue;
+        const SceneControl& sc = scene_.controls[size_t(child.control)];
+        const int edge = Opt(*child.component, "ocFlatBorder") ? 1 : 2;
+        const SceneRect inside = sc.rect.Adjusted(edge, edge, -edge, -edge);
+        if (child.backdrop) {
+            DeleteObject(child.backdrop);
+            child.backdrop = nullptr;
+        }
+        if (inside.Empty())
+            continue;
+        // The scene under the control and the control's own background, in
+        // the control's coordinates.
+        HDC screen = GetDC(hwnd_);
+        HDC mem = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, inside.w, inside.h);
+        if (mem && bitmap) {
+            HGDIOBJ old = SelectObject(mem, bitmap);
+            SetViewportOrgEx(mem, -inside.x, -inside.y, nullptr);
+            const RECT area{inside.x, inside.y, inside.x + inside.w, inside.y + inside.h};
+            painter_.Paint(mem, scene_, area, {}, size_t(sc.backgroundEnd));
+            SelectObject(mem, old);
+            child.backdrop = CreatePatternBrush(bitmap);
+        }
+        if (bitmap)
+            DeleteObject(bitmap); // the brush keeps its own copy
+        if (mem)
+            DeleteDC(mem);
+        ReleaseDC(hwnd_, screen);
+        InvalidateRect(child.hwnd, nullptr, TRUE);
+    }
+}
+
+void PlayerWindow::DrawListRow(const Child& child, const DRAWITEMSTRUCT& item)
+{
+    HDC dc = item.hDC;
+    RECT rc = item.rcItem;
+    FillRect(dc, &rc, child.backdrop ? child.backdrop : child.brush);
+    if (item.itemID != UINT(-1)) {
+        const bool selected = item.itemState & ODS_SELECTED;
+        if (selected) {
+            HBRUSH highlight = CreateSolidBrush(ToColorRef(SceneColors::Highlight));
+            FillRect(dc, &rc, highlight);
+            DeleteObject(highlight);
+        }
+        const int length = int(SendMessageW(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0));
+        std::wstring text(size_t(std::max(0, length)) + 1, L'\0');
+        if (length > 0)
+            SendMessageW(item.hwndItem, LB_GETTEXT, item.itemID, LPARAM(text.data()));
+        text.resize(size_t(std::max(0, length)));
+        HGDIOBJ oldFont = SelectObject(dc, HFONT(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, selected ? ToColorRef(SceneColors::HighlightText) : child.text);
+        // Where the scene puts a row's text: three pixels in from the edge.
+        RECT textRect{rc.left + ScaledLength(3, dpi_), rc.top, rc.right, rc.bottom};
+        DrawTextW(dc, text.c_str(), int(text.size()), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+        SelectObject(dc, oldFont);
+    }
+    if (item.itemState & ODS_FOCUS)
+        DrawFocusRect(dc, &rc);
+}
+
+LRESULT CALLBACK PlayerWindow::SeeThroughProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR)
+{
+    const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+    switch (msg) {
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_TIMER:
+    case WM_SETTEXT:
+    case EM_SCROLL:
+    case EM_LINESCROLL:
+    case EM_SCROLLCARET:
+    case LB_SETTOPINDEX:
+    case LB_SETCURSEL:
+        // The system scrolls by moving pixels: the backdrop moved with them.
+        InvalidateRect(hwnd, nullptr, TRUE);
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, SeeThroughProc, 1);
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+void PlayerWindow::BuildScene()
+{
+    scene_ = MenuScene::Build(doc_, measure_, SceneOptions{false, false}, session_.get());
+    ScaleScene(scene_, dpi_);
+}
+
+void PlayerWindow::ChangeDpi(int dpi, const RECT* suggested)
+{
+    if (dpi <= 0)
+        return;
+    dpi_ = dpi;
+    BuildScene();
+    PlaceChildren();
+    for (size_t i = 0, m = 0; i < scene_.controls.size() && m < movies_.size(); ++i) {
+        const SceneControl& sc = scene_.controls[i];
+        if (sc.className == "TActiveMovie" && !sc.rect.Empty())
+            SetWindowPos(movies_[m++], nullptr, sc.rect.x, sc.rect.y, sc.rect.w, sc.rect.h,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (suggested) {
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        const DWORD style = DWORD(GetWindowLongW(hwnd_, GWL_STYLE));
+        RECT rc{0, 0, std::max(1, scene_.window.client.w), std::max(1, scene_.window.client.h)};
+        AdjustForDpi(rc, style, dpi_);
+        SetWindowPos(hwnd_, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Shape();
+    log_.Write({L"dpi", std::to_wstring(dpi_)});
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void PlayerWindow::CreateMovies()
@@ -510,7 +745,7 @@ void PlayerWindow::SyncChildren()
 void PlayerWindow::FitScrollBar(const Child& child)
 {
     // A long description scrolls; one that fits shows no scroll bar, as designed.
-    const int lineHeight = std::max(1, measure_.Height(SceneFontOf(child.component->EffectiveFont())));
+    const int lineHeight = std::max(1, measure_.Height(ScaledFont(SceneFontOf(child.component->EffectiveFont()), dpi_)));
     const auto fits = [&] {
         RECT r{};
         SendMessageW(child.hwnd, EM_GETRECT, 0, LPARAM(&r));
@@ -535,24 +770,51 @@ void PlayerWindow::Shape()
         // The skin's pixels of every colour but the transparent one.
         const GdiPicture* skin = painter_.Picture(scene_.images[size_t(w.skinImage)]);
         // A skin is the window's size; one far beyond any screen is not cut.
-        if (skin && int64_t(skin->width) * skin->height <= 4096 * 4096) {
+        // At another DPI the skin is cut at its scaled size; the pixels are
+        // stretched without smoothing, so that the cut colour stays exact.
+        const int width = skin ? ScaledLength(skin->width, dpi_) : 0;
+        const int height = skin ? ScaledLength(skin->height, dpi_) : 0;
+        if (skin && width > 0 && height > 0 && int64_t(width) * height <= 4096 * 4096) {
             BITMAPINFO bi{};
-            bi.bmiHeader = {sizeof(BITMAPINFOHEADER), skin->width, -skin->height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-            std::vector<uint32_t> pixels(size_t(skin->width) * size_t(skin->height));
+            bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+            std::vector<uint32_t> pixels(size_t(width) * size_t(height));
             HDC screen = GetDC(nullptr);
-            const bool read = GetDIBits(screen, skin->bitmap, 0, UINT(skin->height), pixels.data(), &bi,
-                                        DIB_RGB_COLORS) > 0;
+            bool read = false;
+            if (width == skin->width && height == skin->height) {
+                read = GetDIBits(screen, skin->bitmap, 0, UINT(height), pixels.data(), &bi, DIB_RGB_COLORS) > 0;
+            } else {
+                void* bits = nullptr;
+                HBITMAP scaled = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+                HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
+                if (scaled && bits && from && to) {
+                    HGDIOBJ oldFrom = SelectObject(from, skin->bitmap);
+                    HGDIOBJ oldTo = SelectObject(to, scaled);
+                    SetStretchBltMode(to, COLORONCOLOR);
+                    read = StretchBlt(to, 0, 0, width, height, from, 0, 0, skin->width, skin->height, SRCCOPY);
+                    GdiFlush();
+                    if (read)
+                        std::copy_n(static_cast<const uint32_t*>(bits), pixels.size(), pixels.data());
+                    SelectObject(to, oldTo);
+                    SelectObject(from, oldFrom);
+                }
+                if (from)
+                    DeleteDC(from);
+                if (to)
+                    DeleteDC(to);
+                if (scaled)
+                    DeleteObject(scaled);
+            }
             ReleaseDC(nullptr, screen);
             if (read) {
                 region = CreateRectRgn(0, 0, 0, 0);
                 const uint32_t cut = w.transparentColor & 0xFFFFFF;
-                for (int y = 0; y < skin->height; ++y) {
-                    const uint32_t* line = pixels.data() + size_t(y) * size_t(skin->width);
-                    for (int x = 0; x < skin->width;) {
-                        while (x < skin->width && (line[x] & 0xFFFFFF) == cut)
+                for (int y = 0; y < height; ++y) {
+                    const uint32_t* line = pixels.data() + size_t(y) * size_t(width);
+                    for (int x = 0; x < width;) {
+                        while (x < width && (line[x] & 0xFFFFFF) == cut)
                             ++x;
                         const int start = x;
-                        while (x < skin->width && (line[x] & 0xFFFFFF) != cut)
+                        while (x < width && (line[x] & 0xFFFFFF) != cut)
                             ++x;
                         if (x > start) {
                             HRGN run = CreateRectRgn(dx + start, dy + y, dx + x, dy + y + 1);
@@ -564,7 +826,7 @@ void PlayerWindow::Shape()
             }
         }
     } else if (w.rounded) {
-        const int d = WindowCornerRadius * 2;
+        const int d = ScaledLength(WindowCornerRadius * 2, dpi_);
         region = CreateRoundRectRgn(0, 0, window.right - window.left + 1, window.bottom - window.top + 1, d, d);
     }
     if (region)
@@ -573,7 +835,7 @@ void PlayerWindow::Shape()
 
 void PlayerWindow::Rebuild()
 {
-    scene_ = MenuScene::Build(doc_, measure_, SceneOptions{false, false}, session_.get());
+    BuildScene();
     SyncChildren();
     const int selected = session_->Selected();
     if (selected != lastSelected_) {
@@ -773,8 +1035,21 @@ LRESULT PlayerWindow::Handle(UINT msg, WPARAM wp, LPARAM lp)
             HDC dc = reinterpret_cast<HDC>(wp);
             SetTextColor(dc, child->text);
             SetBkColor(dc, child->back);
+            if (child->seeThrough && child->backdrop) {
+                // The text over the backdrop, which starts at the control's corner.
+                SetBkMode(dc, TRANSPARENT);
+                SetBrushOrgEx(dc, 0, 0, nullptr);
+                return LRESULT(child->backdrop);
+            }
             return LRESULT(child->brush);
         }
+        break;
+    case WM_DRAWITEM:
+        if (const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp); item && item->CtlType == ODT_LISTBOX)
+            if (const Child* child = ChildOf(item->hwndItem)) {
+                DrawListRow(*child, *item);
+                return TRUE;
+            }
         break;
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(wp) == hwnd_ && LOWORD(lp) == HTCLIENT) {
@@ -818,7 +1093,8 @@ LRESULT PlayerWindow::Handle(UINT msg, WPARAM wp, LPARAM lp)
         const FormComponent* c = i >= 0 ? scene_.controls[size_t(i)].component : nullptr;
         SetCapture(hwnd_);
         const SceneRect at = i >= 0 ? scene_.controls[size_t(i)].rect : SceneRect{};
-        Input(session_->Press(c, x - at.x, y - at.y));
+        // The session works in the design's pixels.
+        Input(session_->Press(c, MulDiv(x - at.x, DesignDpi, dpi_), MulDiv(y - at.y, DesignDpi, dpi_)));
         if (c && MenuSession::IsClickable(*c)) {
             NoteFocus();
             SetFocus(hwnd_);
@@ -906,6 +1182,11 @@ LRESULT PlayerWindow::Handle(UINT msg, WPARAM wp, LPARAM lp)
         }
         return 0;
     }
+    case WM_DPICHANGED:
+        // Another monitor or another scale: Windows suggests the window's
+        // new place and size.
+        ChangeDpi(LOWORD(wp), reinterpret_cast<const RECT*>(lp));
+        return 0;
     case WM_PERFORM_EFFECTS:
         PerformPending();
         return 0;

@@ -44,14 +44,32 @@ private:
         int control = -1; // index into the scene's controls
         COLORREF text = 0, back = 0;
         HBRUSH brush = nullptr;
+        // Transparent, or with a background picture of its own: the rows and
+        // text lie over what the scene paints there (the backdrop).
+        bool seeThrough = false;
+        HBRUSH backdrop = nullptr;
         std::vector<HTREEITEM> rows; // a tree's items by row
     };
 
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    // A see-through control's own messages: what scrolls is drawn again
+    // whole, so that its backdrop stays in place under the moved rows.
+    static LRESULT CALLBACK SeeThroughProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
     bool PreTranslate(const MSG& msg);
 
     void Rebuild();
+    // The scene of the running menu at the window's DPI.
+    void BuildScene();
+    // A new DPI (the window moved to another monitor, or the scale changed):
+    // the scene, the controls and their fonts, the window's shape.
+    void ChangeDpi(int dpi, const RECT* suggested);
+    // Puts the native controls where the scene has them, in its fonts.
+    void PlaceChildren();
+    // The backdrop brushes of the see-through controls, painted from the scene.
+    void PaintBackdrops();
+    // A row of a see-through list: its backdrop, the selection, the text.
+    void DrawListRow(const Child& child, const DRAWITEMSTRUCT& item);
     void CreateChildren();
     void CreateMovies();
     void FillChildren();
@@ -97,6 +115,8 @@ private:
     MenuScene scene_;
     HWND hwnd_ = nullptr;
     HINSTANCE instance_ = nullptr;
+    // The dots per inch of the window's monitor; the design's are DesignDpi.
+    int dpi_ = DesignDpi;
     std::vector<Child> children_;
     std::vector<HWND> movies_;
     int lastSelected_ = -1;

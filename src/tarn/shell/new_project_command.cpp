@@ -7,6 +7,7 @@
 #include "core/project/data_store.h"
 #include "core/project/new_project.h"
 #include "core/project/project_config.h"
+#include "core/project/project_save.h"
 #include "tarn/shell/editor_settings.h"
 #include "tarn/shell/main_window.h"
 #include "tarn/shell/qt_text.h"
@@ -132,8 +133,7 @@ void TfrmMain::mnuNewProjectClick()
             // is not in it yet, so closing must offer to save it.
             if (DataStore_->Count() > 0)
                 DataStore_->SetModified();
-            if (corvane::AnyRarArchive(*DataStore_))
-                ProjectConfig_->SetHasRarSupport(true);
+            corvane::TurnOnRarSupportAfterSearch(*ProjectConfig_, *DataStore_, 0);
             SelectFileList();
         });
 }
