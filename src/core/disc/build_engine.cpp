@@ -45,9 +45,12 @@ BuildOutcome BuildEngine::Run()
     if (!options)
         return BuildOutcome::Cancelled;
 
+    // The menu file the disc gets names the code page "Menu.exe" reads the
+    // catalogue in.
+    const int codePage = MenuFileDiscCodePage(ToPath(IncludeTrailingSeparator(Config_.GetProjectFolder()) + "Menu.cfg"));
     // An entry whose CD path names no place on the disc could never run from
     // it: the build stops before the Build folder is touched.
-    if (const std::string off = EntriesOffTheDisc(Store_); !off.empty()) {
+    if (const std::string off = EntriesOffTheDisc(Store_, codePage); !off.empty()) {
         Host_.ShowMessage(MessageKind::Error, EntriesOffTheDiscText + off);
         Host_.ShowSummary(ErrorText);
         return BuildOutcome::Failed;
@@ -97,9 +100,7 @@ BuildOutcome BuildEngine::Run()
     BuildStatus& status = Host_.OpenStatus();
     status.ProcessMessages();
     BuildContext ctx{Config_, Store_, ProgramFolder_, Host_, &status};
-    // The menu file the disc gets names the code page "Menu.exe" reads the
-    // catalogue in.
-    ctx.CodePage = MenuFileDiscCodePage(ToPath(projectFolder + "Menu.cfg"));
+    ctx.CodePage = codePage;
 
     auto steps = [&] {
         status.SetStatus("Copying DataStore");

@@ -69,6 +69,7 @@ protected:
 private:
     TfrmMain& Owner_;
     corvane::ProjectConfig& Project_;
+    corvane::DataStore& Store_;
     bool Updating_ = true;
     QRadioButton* optHasIcon_ = nullptr;
     QRadioButton* optNoIcon_ = nullptr;

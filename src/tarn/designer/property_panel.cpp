@@ -2,6 +2,7 @@
 
 #include "tarn/designer/action_dialog.h"
 #include "tarn/designer/design_window.h"
+#include "core/designer/disc_code_page.h"
 #include "core/designer/form_binary.h"
 #include "core/designer/menu_controls.h"
 #include "tarn/designer/tab_order_dialog.h"
@@ -977,10 +978,12 @@ void TPropertyPanel::ActionRow(FormComponent& c)
 {
     QStringList titles;
     if (Main_) {
+        // The titles in the code page the designed window names.
         const DataStore& store = Main_->Store();
+        const int codePage = corvane::DiscCodePage(Window_.Document());
         for (int i = 0; i < store.Count(); ++i)
             if (store.Record(i).GetIncludeInMenu())
-                titles << DiscText::ToQString(store.Record(i).GetTitle());
+                titles << DiscText::ToQString(store.Record(i).GetTitle(), codePage);
     }
     const bool acts = IsAnyOf(c, {"TKyLink", "TKyButton"});
     TfrmAction dialog(DialogOwner(), titles);
