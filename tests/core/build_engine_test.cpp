@@ -6,6 +6,7 @@
 #include "core/project/project_config.h"
 #include "core/project/project_save.h"
 #include "core/catalogue/file_search.h"
+#include "core/designer/menu_form_file.h"
 #include "core/player/menu_session.h"
 #include "core/util/file_util.h"
 #include "core/util/sorted_text_list.h"
@@ -480,10 +481,14 @@ TEST_F(BuildFixture, AJapaneseCDPathReachesItsFolderAndTheMenuFindsIt)
     EXPECT_EQ(ReadBytes(Build("ソフト/説明.txt")), "README");
     EXPECT_EQ(Tree(Build("ソフト")), (std::set<std::string>{"説明.txt"}));
 
+    // The disc's catalogue, read in the language of its menu window.
     MenuDocument doc;
+    CustomError error;
+    ASSERT_TRUE(ReadMenuForm(doc, "object frmDesignClassic: TfrmDesignClassic\r\n"
+                                  "  Font.Charset = SHIFTJIS_CHARSET\r\nend\r\n", error));
+    EXPECT_NE(ReadBytes(Build("Data/Menu.cfg")).find("Font.Charset = SHIFTJIS_CHARSET"), std::string::npos);
     DataStore disc;
-    std::string message;
-    ASSERT_TRUE(LoadDiscMenu(Build("Data"), doc, disc, message)) << message;
+    ASSERT_TRUE(disc.Load(Build("Data/data.cdc")));
     ASSERT_EQ(disc.Count(), 1);
     EXPECT_EQ(disc.Record(0).GetCDPath(), cdPath);
     DiskHost diskHost;

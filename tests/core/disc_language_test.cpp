@@ -286,8 +286,10 @@ TEST(DiscLanguage, ChangingAProjectsLanguageChangesTextsAndMenuTogether)
 
     // A menu file that cannot be rewritten changes no text either.
     cat.store.Record(0).SetTitle("abc \xAB\x88\xBB");
-    folder.write("Menutemp.cfg", "object frmDesignClassic: TfrmDesignClassic\r\n  Caption = 'Disc'\r\n");
+    const std::string cut = "object frmDesignClassic: TfrmDesignClassic\r\n  Font.Charset = RUSSIAN_CHARSET\r\n";
+    folder.write("Menutemp.cfg", cut);
     EXPECT_FALSE(ChangeProjectDiscCodePage(cat.project, cat.store, 1252, message));
+    EXPECT_EQ(folder.read("Menutemp.cfg"), cut);
     EXPECT_NE(message.find("Nothing was changed"), std::string::npos) << message;
     EXPECT_EQ(cat.store.Record(0).GetTitle(), "abc \xAB\x88\xBB");
 }

@@ -99,17 +99,30 @@ struct RecodePlan {
     Recoded language, label, autoPlay;
 };
 
-using Getter = std::string (ApplicationRecord::*)() const;
-using Setter = void (ApplicationRecord::*)(const std::string&);
 // The disc texts of an entry ("Version" is the record format's, ASCII).
-constexpr std::pair<Getter, Setter> RecordFields[] = {
-    {&ApplicationRecord::GetTitle, &ApplicationRecord::SetTitle},
-    {&ApplicationRecord::GetCategory, &ApplicationRecord::SetCategory},
-    {&ApplicationRecord::GetDescription, &ApplicationRecord::SetDescription},
-    {&ApplicationRecord::GetCDPath, &ApplicationRecord::SetCDPath},
-    {&ApplicationRecord::GetViewerName, &ApplicationRecord::SetViewerName},
-};
-constexpr size_t FieldCount = std::size(RecordFields);
+constexpr size_t FieldCount = 5;
+
+std::string RecordText(const ApplicationRecord& r, size_t field)
+{
+    switch (field) {
+    case 0: return r.GetTitle();
+    case 1: return r.GetCategory();
+    case 2: return r.GetDescription();
+    case 3: return r.GetCDPath();
+    default: return r.GetViewerName();
+    }
+}
+
+void SetRecordText(ApplicationRecord& r, size_t field, const std::string& text)
+{
+    switch (field) {
+    case 0: r.SetTitle(text); break;
+    case 1: r.SetCategory(text); break;
+    case 2: r.SetDescription(text); break;
+    case 3: r.SetCDPath(text); break;
+    default: r.SetViewerName(text); break;
+    }
+}
 
 // The entries (and project fields) named in a refusal, and the characters;
 // the rest are counted.
@@ -169,7 +182,7 @@ bool PlanRecode(const DataStore& store, const ProjectConfig& project, int fromCo
         const ApplicationRecord& r = store.Record(i);
         bool whole = true;
         for (size_t f = 0; f < FieldCount; ++f)
-            whole = recode((r.*RecordFields[f].first)(), plan.records[size_t(i) * FieldCount + f]) && whole;
+            whole = recode(RecordText(r, f), plan.records[size_t(i) * FieldCount + f]) && whole;
         if (!whole) {
             const std::string title = r.GetTitle();
             noteHolder(title.empty() ? "entry " + std::to_string(i + 1) + " (" + utf8Of(r.GetCDPath()) + ")"
@@ -217,7 +230,7 @@ void ApplyRecode(const RecodePlan& plan, DataStore& store, ProjectConfig& projec
         for (size_t f = 0; f < FieldCount; ++f) {
             const Recoded& t = plan.records[size_t(i) * FieldCount + f];
             if (t.changed) {
-                (r.*RecordFields[f].second)(t.bytes);
+                SetRecordText(r, f, t.bytes);
                 storeChanged = true;
             }
         }
