@@ -460,7 +460,9 @@ bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder
             std::string compared, listed, part;
             compared = DiscTextToUtf8(folder, ctx.CodePage, part) ? part : Cp1252ToUtf8(folder);
             std::replace(compared.begin(), compared.end(), '/', '\\');
-            compared += HostNameToUtf8(fileName, part) ? part : Cp1252ToUtf8(fileName);
+            // The file's own name by the disc image's rule: UTF-8 when it is
+            // valid UTF-8, else Windows-1252.
+            compared += IsValidUtf8(fileName) ? fileName : Cp1252ToUtf8(fileName);
             listed = (DiscTextToHostName(folder, ctx.CodePage, part) ? part : folder) + fileName;
             onDisc.emplace_back(std::move(compared), std::move(listed));
         }
