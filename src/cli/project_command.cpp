@@ -45,8 +45,9 @@ static Json projectToJson(const ProjectConfig& p, int codePage)
     o["Language"] = JsonText(ProjectFieldKind("Language"), p.Language(), codePage);
     o["ProjectType"] = p.ProjectType();
     o["SearchSubDirectories"] = p.GetSearchSubDirectories();
-    o["DiscLabel"] = JsonText(ProjectFieldKind("DiscLabel"), p.GetDiscLabel());
-    o["AutoPlayText"] = JsonText(ProjectFieldKind("AutoPlayText"), p.GetAutoPlayText());
+    // In the disc's code page, as "Autorun.inf" gets them.
+    o["DiscLabel"] = JsonText(ProjectFieldKind("DiscLabel"), p.GetDiscLabel(), codePage);
+    o["AutoPlayText"] = JsonText(ProjectFieldKind("AutoPlayText"), p.GetAutoPlayText(), codePage);
     // As in the file: only while a certificate is set.
     if (!p.GetSigningCertificate().empty()) {
         for (const auto& [key, value] : SigningFields(p))
@@ -91,8 +92,8 @@ static void projectFromJson(const Json& o, ProjectConfig& p, int codePage)
     if (auto v = jsonString(o, "SigningWebAddress", ProjectFieldKind("SigningWebAddress"))) p.SetSigningWebAddress(*v);
     if (auto v = jsonString(o, "SigningPasswordVariable", ProjectFieldKind("SigningPasswordVariable")))
         p.SetSigningPasswordVariable(*v);
-    if (auto v = jsonString(o, "DiscLabel", ProjectFieldKind("DiscLabel"))) p.SetDiscLabel(*v);
-    if (auto v = jsonString(o, "AutoPlayText", ProjectFieldKind("AutoPlayText"))) p.SetAutoPlayText(*v);
+    if (auto v = jsonString(o, "DiscLabel", ProjectFieldKind("DiscLabel"), codePage)) p.SetDiscLabel(*v);
+    if (auto v = jsonString(o, "AutoPlayText", ProjectFieldKind("AutoPlayText"), codePage)) p.SetAutoPlayText(*v);
 }
 
 // Reads one JSON object from the stream; on failure writes the reason and

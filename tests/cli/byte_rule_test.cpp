@@ -311,13 +311,18 @@ TEST(ByteRule, ProjectCategoriesFollowTheDiscsLanguage)
     TempDir dir;
     NameLanguage(dir, "RUSSIAN_CHARSET");
     const std::string file = (dir / "p.cdprj").string();
+    // The disc label and the AutoPlay text too: "Autorun.inf" gets them in
+    // the disc's code page.
     ASSERT_EQ(run({"project", "write", file},
-                  R"({"Name":"Disc","Categories":["\u041f\u0440\u0438\u0432\u0435\u0442"]})")
+                  R"({"Name":"Disc","Categories":["\u041f\u0440\u0438\u0432\u0435\u0442"],)"
+                  R"("DiscLabel":"\u041f","AutoPlayText":"\u0440"})")
                   .code,
               0);
     ProjectConfig p;
     ASSERT_TRUE(p.Load(ToPath(file)));
     EXPECT_EQ(p.Categories().Items(), std::vector<std::string>{"\xCF\xF0\xE8\xE2\xE5\xF2"});
+    EXPECT_EQ(p.GetDiscLabel(), "\xCF");
+    EXPECT_EQ(p.GetAutoPlayText(), "\xF0");
     const auto shown = run({"project", "show", file});
     ASSERT_EQ(shown.code, 0) << shown.err;
     std::string error;
@@ -325,4 +330,6 @@ TEST(ByteRule, ProjectCategoriesFollowTheDiscsLanguage)
     ASSERT_TRUE(doc) << error;
     EXPECT_EQ(doc->at("Categories").at(0).get<std::string>(),
               "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+    EXPECT_EQ(doc->at("DiscLabel").get<std::string>(), "\xD0\x9F");
+    EXPECT_EQ(doc->at("AutoPlayText").get<std::string>(), "\xD1\x80");
 }

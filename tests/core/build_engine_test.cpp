@@ -5,6 +5,11 @@
 #include "core/project/data_store.h"
 #include "core/project/project_config.h"
 #include "core/project/project_save.h"
+#include "core/catalogue/file_search.h"
+#include "core/designer/menu_form_file.h"
+#include "core/player/menu_session.h"
+#include "core/util/file_util.h"
+#include "core/util/sorted_text_list.h"
 #include "core/util/text.h"
 
 #include <gtest/gtest.h>
@@ -197,7 +202,7 @@ TEST(CDPath, IsOnTheDiscOnlyBelowItsRoot)
         {"..\\.", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CDPathIsOnDisc(c.cdPath), c.onDisc) << c.cdPath;
+        EXPECT_EQ(CDPathIsOnDisc(c.cdPath, 1252), c.onDisc) << c.cdPath;
 }
 
 TEST_F(BuildFixture, EmptiesAnOldBuildFolderWithNestedFoldersAndReadOnlyFiles)
@@ -460,6 +465,114 @@ TEST_F(BuildFixture, TheFileListIsReadInTheLanguageTheMenuWindowNames)
     EXPECT_EQ(ReadBytes(Build("\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3\xD1\x80\xD0\xB0\xD0\xBC\xD0\xBC\xD1\x8B/setup.exe")),
               "SETUP");
     EXPECT_TRUE(host.messages.empty());
+}
+
+namespace {
+
+// A host that finds files on this machine, as Test Built Disc's does.
+struct DiskHost : PlayerHost {
+    bool FileExists(const std::string& path) const override
+    {
+        std::error_code ec;
+        return fs::is_regular_file(ToPath(path), ec);
+    }
+    bool HasProgramFor(const std::string&) const override { return true; }
+};
+
+} // namespace
+
+// A Japanese disc, from the search to the running menu: the source folder
+// holds "ソフト/説明.txt", whose CD path in Shift-JIS is
+// 83 5C 83 74 83 67 5C 90 E0 96 BE ... (the first 5C is the second byte of
+// "ソ"). The build puts the file at Build/ソフト/説明.txt, and the session of
+// the built disc finds and runs it there.
+TEST_F(BuildFixture, AJapaneseCDPathReachesItsFolderAndTheMenuFindsIt)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the core's Windows paths are Windows-1252 bytes, not the UTF-8 names made here";
+#endif
+    menuText.insert(menuText.find("  Shaped = True"), "  Font.Charset = SHIFTJIS_CHARSET\r\n");
+    WriteBytes(Project("Menu.cfg"), menuText);
+    WriteBytes(Media("Source/ソフト/説明.txt"), "README");
+    config.SetSearchDirectory(IncludeTrailingSeparator(Media("Source")));
+    SortedTextList types;
+    types.Add("TXT");
+    config.SetFileTypes(types);
+    FileSearch search(config, store);
+    ASSERT_TRUE(search.Execute());
+    ASSERT_EQ(store.Count(), 1);
+    const std::string cdPath = "..\\\x83\x5C\x83\x74\x83\x67\\\x90\xE0\x96\xBE.txt";
+    EXPECT_EQ(store.Record(0).GetCDPath(), cdPath);
+
+    host.answer = BuildOptions{true};
+    ASSERT_EQ(Run(), BuildOutcome::Built);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(ReadBytes(Build("ソフト/説明.txt")), "README");
+    EXPECT_EQ(Tree(Build("ソフト")), (std::set<std::string>{"説明.txt"}));
+
+    // The disc's catalogue, read in the language of its menu window.
+    MenuDocument doc;
+    CustomError error;
+    ASSERT_TRUE(ReadMenuForm(doc, "object frmDesignClassic: TfrmDesignClassic\r\n"
+                                  "  Font.Charset = SHIFTJIS_CHARSET\r\nend\r\n", error));
+    EXPECT_NE(ReadBytes(Build("Data/Menu.cfg")).find("Font.Charset = SHIFTJIS_CHARSET"), std::string::npos);
+    DataStore disc;
+    ASSERT_TRUE(disc.Load(Build("Data/data.cdc")));
+    ASSERT_EQ(disc.Count(), 1);
+    EXPECT_EQ(disc.Record(0).GetCDPath(), cdPath);
+    DiskHost diskHost;
+    FixedTextMeasure measure;
+    PlayerFiles files;
+    files.discFolder = IncludeTrailingSeparator(Build().string());
+    files.dataFolder = IncludeTrailingSeparator(Build("Data").string());
+    const MenuSession session(doc, disc, files, diskHost, measure);
+    EXPECT_EQ(session.DiscCodePage(), 932);
+    EXPECT_EQ(session.RunEntry(0),
+              (PlayerEffects{{PlayerEffect::RunFile, files.discFolder + "ソフト/説明.txt", "", false}}));
+}
+
+// Names that differ in the case of the second byte of a double-byte
+// character are different names: Shift-JIS "百" (95 53) and "不" (95 73) are
+// two folders, not "one name in two cases". Names that differ only in case
+// are still refused, listed as the host names them.
+TEST_F(BuildFixture, DoubleByteFoldersAreComparedAsTheirCharacters)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the core's Windows paths are Windows-1252 bytes, not the UTF-8 names made here";
+#endif
+    menuText.insert(menuText.find("  Shaped = True"), "  Font.Charset = SHIFTJIS_CHARSET\r\n");
+    WriteBytes(Project("Menu.cfg"), menuText);
+    WriteBytes(Media("a/setup.exe"), "A");
+    WriteBytes(Media("b/setup.exe"), "B");
+    AddRecord(Media("a/setup.exe"), "", "", "..\\\x95\x53\\setup.exe");
+    AddRecord(Media("b/setup.exe"), "", "", "..\\\x95\x73\\setup.exe");
+    host.answer = BuildOptions{true};
+    ASSERT_EQ(Run(), BuildOutcome::Built);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(ReadBytes(Build("百/setup.exe")), "A");
+    EXPECT_EQ(ReadBytes(Build("不/setup.exe")), "B");
+
+    WriteBytes(Media("c/SETUP.EXE"), "C");
+    AddRecord(Media("c/SETUP.EXE"), "", "", "..\\\x95\x53\\SETUP.EXE");
+    EXPECT_EQ(Run(), BuildOutcome::Failed);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "These files would differ only in the case of their names, which Windows does not tell apart:\r\n"
+              "百\\setup.exe, 百\\SETUP.EXE");
+}
+
+// The entries refused for leaving the disc are named in the host's text.
+TEST_F(BuildFixture, EntriesOffTheDiscAreNamedInTheirCharacters)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the core's Windows messages are Windows-1252 bytes";
+#endif
+    menuText.insert(menuText.find("  Shaped = True"), "  Font.Charset = SHIFTJIS_CHARSET\r\n");
+    WriteBytes(Project("Menu.cfg"), menuText);
+    store.AddRecord(Media("x.exe"), "..\\..\\\x83\x5C\\x.exe", "\x95\x5C", "", "", true, "", false, "", "");
+    EXPECT_EQ(Run(), BuildOutcome::Failed);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, std::string(EntriesOffTheDiscText) + "表: ..\\..\\ソ\\x.exe\r\n");
 }
 
 TEST_F(BuildFixture, WithoutTheOptionNoFileListIsCopied)

@@ -4,6 +4,9 @@
 #include "core/designer/form_classes.h"
 #include "core/text/code_page.h"
 #include "core/text/disc_language.h"
+#include "core/project/data_store.h"
+#include "core/project/project_config.h"
+#include "core/util/sorted_text_list.h"
 
 #include "support/temp_folder.h"
 
@@ -145,4 +148,148 @@ TEST(DiscLanguage, ChoosingTheLanguageWritesTheWorkingMenuFile)
     folder.write("Menutemp.cfg", "object frmDesignClassic: TfrmDesignClassic\r\n  Caption = 'Disc'\r\n");
     EXPECT_FALSE(SetProjectDiscCodePage(folder.folder(), 1251, error));
     EXPECT_EQ(folder.read("Menutemp.cfg"), "object frmDesignClassic: TfrmDesignClassic\r\n  Caption = 'Disc'\r\n");
+}
+
+namespace {
+
+// A catalogue of one entry whose five disc texts are all `text`, and a
+// project whose disc texts are too.
+struct Catalogue {
+    TempFolder files;
+    DataStore store;
+    ProjectConfig project;
+    explicit Catalogue(const std::string& text, const std::string& projectText = "Disc")
+    {
+        store.AddRecord("/src/a.exe", "..\\" + text + "\\a.exe", text, text + "\r\n" + text, text, true, "/pics/a.bmp",
+                        true, text, "/viewers/v.exe");
+        SortedTextList categories;
+        categories.Add(projectText);
+        project.SetCategories(categories);
+        project.SetDiscLabel(projectText);
+        project.SetAutoPlayText(projectText);
+        Saved();
+    }
+    // Saving leaves both unmodified.
+    void Saved()
+    {
+        ASSERT_TRUE(store.Save(files / "Demo.cdc"));
+        ASSERT_TRUE(project.Save(files / "Demo.cdprj"));
+    }
+    std::vector<std::string> Texts() const
+    {
+        const ApplicationRecord& r = store.Record(0);
+        return {r.GetTitle(), r.GetCategory(), r.GetDescription(), r.GetCDPath(), r.GetViewerName(),
+                project.Categories().Items().at(0), project.GetDiscLabel(), project.GetAutoPlayText()};
+    }
+};
+
+} // namespace
+
+// The disc's language changes: every disc text keeps its characters in the
+// new code page's bytes, or, when the new one cannot hold one of them,
+// nothing changes and the refusal names the characters and the entries.
+TEST(DiscLanguage, ChangingTheLanguageReencodesTheCataloguesTexts)
+{
+    struct Case {
+        const char* what;
+        int from, to;
+        std::string text;     // in `from`
+        std::string expected; // in `to`; empty when refused
+        std::vector<std::string> named; // in the refusal, UTF-8
+    };
+    const Case cases[] = {
+        {"ASCII, 1252 to 1251", 1252, 1251, "Tools 2026", "Tools 2026", {}},
+        // "«€»" is AB 80 BB in 1252 and AB 88 BB in 1251.
+        {"quotes and the euro, 1252 to 1251", 1252, 1251, "\xAB\x80\xBB", "\xAB\x88\xBB", {}},
+        {"accented text 1251 lacks", 1252, 1251, "Caf\xE9 R\xE9sum\xE9 \xFC", "",
+         {"\"\xC3\xA9\" (U+00E9), \"\xC3\xBC\" (U+00FC)", "\"Caf\xC3\xA9 R\xC3\xA9sum\xC3\xA9 \xC3\xBC\""}},
+        {"accented text 1250 holds", 1252, 1250, "Caf\xE9", "Caf\xE9", {}},
+        {"ASCII, 1251 to 1252", 1251, 1252, "Setup", "Setup", {}},
+        {"Cyrillic 1252 cannot hold", 1251, 1252, "\xCF\xF0\xE8\xE2\xE5\xF2", "",
+         {"\"\xD0\x9F\" (U+041F)", "\"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\""}},
+        // Cyrillic in Shift-JIS: two bytes a letter; "П" is 84 50.
+        {"Cyrillic to Japanese", 1251, 932, "\xCF\xF0", "\x84\x50\x84\x82", {}},
+        {"Japanese back to 1252", 932, 1252, "\x83\x5C\x83\x74\x83\x67", "",
+         {"\"\xE3\x82\xBD\" (U+30BD)", "\"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Catalogue cat(c.text);
+        const std::vector<std::string> before = cat.Texts();
+        std::string refusal;
+        const bool holds = !c.expected.empty();
+        ASSERT_EQ(RecodeDiscTexts(cat.store, cat.project, c.from, c.to, &refusal), holds) << refusal;
+        if (holds) {
+            EXPECT_EQ(cat.Texts()[0], c.expected);
+            EXPECT_EQ(cat.store.Record(0).GetCDPath(), "..\\" + c.expected + "\\a.exe");
+            EXPECT_EQ(cat.store.Record(0).GetDescription(), c.expected + "\r\n" + c.expected);
+            // The host paths are the author's files: never converted.
+            EXPECT_EQ(cat.store.Record(0).GetFilePath(), "/src/a.exe");
+            EXPECT_EQ(cat.store.Record(0).GetPicture(), "/pics/a.bmp");
+            EXPECT_EQ(cat.store.IsModified(), c.expected != c.text);
+            continue;
+        }
+        EXPECT_EQ(cat.Texts(), before);
+        EXPECT_FALSE(cat.store.IsModified());
+        EXPECT_FALSE(cat.project.IsModified());
+        for (const std::string& named : c.named)
+            EXPECT_NE(refusal.find(named), std::string::npos) << named << "\n" << refusal;
+        EXPECT_NE(refusal.find("Nothing was changed"), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("Change or remove those characters first"), std::string::npos) << refusal;
+    }
+}
+
+// The project's own disc texts (its categories, label and AutoPlay text)
+// refuse too, by name; a refusal names the first few entries and counts the
+// rest.
+TEST(DiscLanguage, ARefusalNamesTheFirstEntriesAndTheProjectsTexts)
+{
+    Catalogue cat("Setup", "Caf\xE9");
+    for (int i = 0; i < 7; ++i)
+        cat.store.AddRecord("/src/" + std::to_string(i), "..\\" + std::to_string(i) + ".exe",
+                            "T\xE9l\xE9" + std::to_string(i), "", "", true, "", false, "", "");
+    std::string refusal;
+    ASSERT_FALSE(RecodeDiscTexts(cat.store, cat.project, 1252, 1251, &refusal));
+    EXPECT_EQ(refusal,
+              "The disc's texts cannot be written in Cyrillic (1251): its code page has no \"\xC3\xA9\" (U+00E9). "
+              "They are in \"T\xC3\xA9l\xC3\xA9" "0\", \"T\xC3\xA9l\xC3\xA9" "1\", \"T\xC3\xA9l\xC3\xA9" "2\", "
+              "\"T\xC3\xA9l\xC3\xA9" "3\", \"T\xC3\xA9l\xC3\xA9" "4\" and 5 more. Nothing was changed: the disc's "
+              "language is still Western European (1252). Change or remove those characters first (in the "
+              "catalogue, or on the Appearance, Categories and File Types pages), or choose a language whose code "
+              "page has them.");
+    EXPECT_EQ(cat.project.GetDiscLabel(), "Caf\xE9");
+}
+
+// Choosing the language on a project: the texts and the menu window change
+// together, or neither does.
+TEST(DiscLanguage, ChangingAProjectsLanguageChangesTextsAndMenuTogether)
+{
+    TempFolder folder;
+    folder.write("Menu.cfg", MenuWithCharset("ANSI_CHARSET"));
+    Catalogue cat("\xAB\x80\xBB");
+    cat.project.SetProjectFolder(folder.folder());
+    cat.Saved();
+    std::string message;
+    ASSERT_TRUE(ChangeProjectDiscCodePage(cat.project, cat.store, 1251, message)) << message;
+    EXPECT_EQ(ProjectDiscCodePage(folder.folder()), 1251);
+    EXPECT_EQ(cat.store.Record(0).GetTitle(), "\xAB\x88\xBB");
+    EXPECT_TRUE(cat.store.IsModified());
+
+    // Back to 1252 with a Cyrillic title: refused, the menu file untouched.
+    cat.store.Record(0).SetTitle("\xCF\xF0\xE8");
+    const std::string menu = folder.read("Menutemp.cfg");
+    EXPECT_FALSE(ChangeProjectDiscCodePage(cat.project, cat.store, 1252, message));
+    EXPECT_NE(message.find("\"\xD0\x9F\" (U+041F)"), std::string::npos) << message;
+    EXPECT_EQ(folder.read("Menutemp.cfg"), menu);
+    EXPECT_EQ(ProjectDiscCodePage(folder.folder()), 1251);
+    EXPECT_EQ(cat.store.Record(0).GetTitle(), "\xCF\xF0\xE8");
+
+    // A menu file that cannot be rewritten changes no text either.
+    cat.store.Record(0).SetTitle("abc \xAB\x88\xBB");
+    const std::string cut = "object frmDesignClassic: TfrmDesignClassic\r\n  Font.Charset = RUSSIAN_CHARSET\r\n";
+    folder.write("Menutemp.cfg", cut);
+    EXPECT_FALSE(ChangeProjectDiscCodePage(cat.project, cat.store, 1252, message));
+    EXPECT_EQ(folder.read("Menutemp.cfg"), cut);
+    EXPECT_NE(message.find("Nothing was changed"), std::string::npos) << message;
+    EXPECT_EQ(cat.store.Record(0).GetTitle(), "abc \xAB\x88\xBB");
 }

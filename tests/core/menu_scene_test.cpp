@@ -6,6 +6,7 @@
 #include "core/designer/menu_form_file.h"
 #include "core/player/menu_scene.h"
 #include "core/player/menu_session.h"
+#include "core/text/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -454,6 +455,65 @@ TEST(MenuScene, CatalogueTextsAreReadInTheDiscsCodePage)
             labelled = labelled || t->text == "\xC3\xA9t\xC3\xA9";
         EXPECT_TRUE(labelled);
     }
+}
+
+namespace {
+
+// Notes every text it measures.
+struct RecordingMeasure : FixedTextMeasure {
+    mutable std::vector<std::string> measured;
+    int Width(const SceneFont& font, std::string_view text) const override
+    {
+        measured.emplace_back(text);
+        return FixedTextMeasure::Width(font, text);
+    }
+};
+
+} // namespace
+
+// A Japanese disc's texts are measured as their characters: "ソフト" is three
+// characters wide, not the six Windows-1252 glyphs of its bytes
+// (83 5C 83 74 83 67), in the selected tree row's highlight and in the long
+// description's wrapping.
+TEST(MenuScene, DoubleByteTextsAreMeasuredAsTheirCharacters)
+{
+    RunningMenu r;
+    RecordingMeasure measure;
+    PropertyValue value;
+    value.number = 128; // SHIFTJIS_CHARSET
+    ASSERT_TRUE(r.doc.Window().SetValue("Font.Charset", value));
+    const std::string title = "\x83\x5C\x83\x74\x83\x67";
+    const std::string titleUtf8 = "ソフト";
+    r.store.Record(0).SetTitle(title);
+    // "説明 ソフト": six characters in eleven bytes; the box is nine characters wide.
+    r.store.Record(0).SetDescription("\x90\xE0\x96\xBE " + title);
+    FormComponent* memo = r.doc.FindComponent("Memo0");
+    const SceneFont memoFont = SceneFontOf(memo->EffectiveFont());
+    const int character = measure.Width(memoFont, "x");
+    memo->SetBounds(memo->Left(), memo->Top(), 9 * character + 6, 60);
+    PlayerFiles files;
+    const MenuSession session(r.doc, r.store, files, r.host, measure);
+    ASSERT_EQ(session.DiscCodePage(), 932);
+
+    EXPECT_EQ(session.DescriptionLines(*memo), (std::vector<std::string>{"説明 ソフト"}));
+    measure.measured.clear();
+    const MenuScene s = MenuScene::Build(r.doc, measure, {false, false}, &session);
+    // Every text measured is Unicode.
+    for (const std::string& text : measure.measured)
+        EXPECT_TRUE(IsValidUtf8(text)) << text;
+    // The selected row's highlight is as wide as the title's three characters.
+    const SceneFont treeFont = SceneFontOf(r.doc.FindComponent("TreeView0")->EffectiveFont());
+    const int three = measure.Width(treeFont, titleUtf8);
+    EXPECT_EQ(three, 3 * measure.Width(treeFont, "x"));
+    EXPECT_NE(three, measure.Width(treeFont, Cp1252ToUtf8(title)));
+    bool highlighted = false;
+    for (const SceneItem* fill : ItemsOf(s, s.FindControl("TreeView0"), SceneItem::Fill))
+        highlighted = highlighted || (fill->color == SceneColors::Highlight && fill->rect.w == three + 4);
+    EXPECT_TRUE(highlighted);
+    std::vector<std::string> memoTexts;
+    for (const SceneItem* t : ItemsOf(s, s.FindControl("Memo0"), SceneItem::Text))
+        memoTexts.push_back(t->text);
+    EXPECT_EQ(memoTexts, (std::vector<std::string>{"説明 ソフト"}));
 }
 
 // Lists, trees and description boxes are the system's controls on the disc:

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -308,6 +309,69 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"RarWithoutSupport", "..\\Setup\\tool.rar", "", true, false, true, true,
                 {E::RunFile, "D:\\Setup\\tool.rar", "", false}}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+// CD paths of double-byte code pages: the second byte of a character may be
+// the backslash (Shift-JIS "ソ" 83 5C, "表" 95 5C; GBK "乗" 81 5C; Big5 "么"
+// A4 5C) or a letter (UHC "갂" 81 41). The session cuts them between
+// characters: "Menu.exe" gets the disc text back whole below the disc folder,
+// Test Built Disc the host's names of the same characters, as the build
+// named the Build folder's files.
+TEST(MenuSession, DoubleByteCDPathsAreCutBetweenCharacters)
+{
+    struct Case {
+        const char* what;
+        int charset;
+        std::string cdPath;
+        std::string file;   // below "D:\", disc text
+        std::string folder; // what Browse opens, disc text
+        std::string host;   // below "D:\", the host's names
+    };
+    const Case cases[] = {
+        {"932 soft\\manual", 128, "..\\\x83\x5C\x83\x74\x83\x67\\\x90\xE0\x96\xBE.txt",
+         "\x83\x5C\x83\x74\x83\x67\\\x90\xE0\x96\xBE.txt", "\x83\x5C\x83\x74\x83\x67\\", "ソフト\\説明.txt"},
+        {"932 folder ending in 5C", 128, "..\\\x95\x5C\\a.txt", "\x95\x5C\\a.txt", "\x95\x5C\\", "表\\a.txt"},
+        {"932 name ending in 5C", 128, "..\\Docs\\\x83\x5C", "Docs\\\x83\x5C", "Docs\\", "Docs\\ソ"},
+        {"932 at the root", 128, "..\\\x95\x5C\x8E\xA6.txt", "\x95\x5C\x8E\xA6.txt", "", "表示.txt"},
+        {"932 dot-dot after 5C", 128, "..\\\x95\x5C\\..\\\x83\x5C\\b.txt", "\x83\x5C\\b.txt", "\x83\x5C\\", "ソ\\b.txt"},
+        {"936", 134, "..\\\x81\x5C\\a.txt", "\x81\x5C\\a.txt", "\x81\x5C\\", "乗\\a.txt"},
+        {"950", 136, "..\\\xA4\x5C\\a.txt", "\xA4\x5C\\a.txt", "\xA4\x5C\\", "么\\a.txt"},
+        {"949", 129, "..\\\x81\x41\\a.txt", "\x81\x41\\a.txt", "\x81\x41\\", "갂\\a.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Menu m;
+        PropertyValue charset;
+        charset.number = c.charset;
+        ASSERT_TRUE(m.doc.Window().SetValue("Font.Charset", charset));
+        m.store.Clear();
+        m.store.AddRecord("C:\\src\\f", c.cdPath, "F", "", "", true, "", false, "", "");
+        m.button->SetString("SoundFile", "");
+        m.button->SetInt("DoAction", ActionBrowse);
+
+        // "Menu.exe": the disc text itself, which it widens with the code page.
+        m.files.cdPathsAsDiscText = true;
+        m.host.files = {"D:\\" + c.file};
+        MenuSession disc = m.Session();
+        EXPECT_EQ(disc.EntryFile(m.store.Record(0)), std::optional<std::string>("D:\\" + c.file));
+        EXPECT_EQ(disc.RunEntry(0), (PlayerEffects{{E::RunFile, "D:\\" + c.file, "", false}}));
+        EXPECT_EQ(disc.Click(*m.button), (PlayerEffects{{E::Browse, "D:\\" + c.folder, "", false}}));
+        // A missing file is named in the disc's text.
+        m.host.files.clear();
+        EXPECT_EQ(m.Session().RunEntry(0),
+                  (PlayerEffects{{E::ShowMessage, "", MessageNotOnDisc + ("D:\\" + c.file), false}}));
+
+#ifndef _WIN32
+        // Test Built Disc: the Build folder's names, UTF-8 here.
+        m.files.cdPathsAsDiscText = false;
+        m.host.files = {"D:\\" + c.host};
+        MenuSession built = m.Session();
+        EXPECT_EQ(built.RunEntry(0), (PlayerEffects{{E::RunFile, "D:\\" + c.host, "", false}}));
+        m.host.files.clear();
+        EXPECT_EQ(m.Session().RunEntry(0),
+                  (PlayerEffects{{E::ShowMessage, "", MessageNotOnDisc + ("D:\\" + c.file), false}}));
+#endif
+    }
+}
 
 TEST(MenuSession, AuthoringProgramRunsTheFilePathsAsTheProjectHoldsThem)
 {

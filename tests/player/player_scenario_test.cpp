@@ -839,8 +839,10 @@ namespace {
 struct LanguageCase {
     const char* name;
     int charset;           // RUSSIAN_CHARSET, SHIFTJIS_CHARSET
-    std::string utf8;      // the title and the file's folder and name
+    std::string utf8;      // the title and the file's name (and its folder, unless given below)
     std::string pageBytes; // the same in the disc's code page
+    std::string folderUtf8 = {};  // the file's folders, "/" between them
+    std::string folderBytes = {}; // the same in the disc's code page, "\\" between them
 };
 
 class PlayerLanguage : public PlayerFixture, public ::testing::WithParamInterface<LanguageCase> {};
@@ -856,10 +858,14 @@ TEST_P(PlayerLanguage, TitleShowsAndItsFileRuns)
     PropertyValue charset;
     charset.number = c.charset;
     ASSERT_TRUE(menu.doc.Window().SetValue("Font.Charset", charset));
+    const std::string folderUtf8 = c.folderUtf8.empty() ? c.utf8 : c.folderUtf8;
+    const std::string folderBytes = c.folderBytes.empty() ? c.pageBytes : c.folderBytes;
+    std::string folderWindows = folderUtf8;
+    std::replace(folderWindows.begin(), folderWindows.end(), '/', '\\');
     menu.Entry("First", "first.exe");
-    menu.Entry(c.pageBytes + " 1", c.pageBytes + "\\" + c.pageBytes + ".exe");
+    menu.Entry(c.pageBytes + " 1", folderBytes + "\\" + c.pageBytes + ".exe");
     PutProgram(disc, "first.exe");
-    PutProgram(disc, c.utf8 + "\\" + c.utf8 + ".exe");
+    PutProgram(disc, folderWindows + "\\" + c.utf8 + ".exe");
     std::string reason;
     ASSERT_TRUE(menu.WriteDisc(disc, reason)) << reason;
     ASSERT_TRUE(Start(disc));
@@ -874,11 +880,12 @@ TEST_P(PlayerLanguage, TitleShowsAndItsFileRuns)
     ClickControl(run.Name());
     const auto ran = Next("run");
     ASSERT_TRUE(ran);
-    EXPECT_TRUE(EndsWith(ran->Field(0), c.utf8 + "\\" + c.utf8 + ".exe")) << ran->Line();
+    EXPECT_TRUE(EndsWith(ran->Field(0), folderWindows + "\\" + c.utf8 + ".exe")) << ran->Line();
     EXPECT_EQ(ran->Field(1), "ok") << ran->Line();
     const std::vector<std::string> record = WaitForRecord();
     ASSERT_FALSE(record.empty());
-    EXPECT_EQ(HostPath(record[0]).lexically_normal(), (disc / c.utf8 / (c.utf8 + ".exe")).lexically_normal());
+    EXPECT_EQ(HostPath(record[0]).lexically_normal(),
+              (disc / fs::path(folderUtf8) / (c.utf8 + ".exe")).lexically_normal());
     ExitWith(exit.Name());
 }
 
@@ -887,6 +894,11 @@ const LanguageCase LanguageCases[] = {
     {"Russian", 204, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "\xCF\xF0\xE8\xE2\xE5\xF2"},
     // "日本語": SHIFTJIS_CHARSET, code page 932.
     {"Japanese", 128, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "\x93\xFA\x96\x7B\x8C\xEA"},
+    // "ソフト\表\表示.exe": the second byte of "ソ" (83 5C) and of "表" (95 5C)
+    // is the backslash, and "表" ends its folder's name right before a
+    // separator.
+    {"JapaneseSoftware", 128, "\xE8\xA1\xA8\xE7\xA4\xBA", "\x95\x5C\x8E\xA6",
+     "\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88/\xE8\xA1\xA8", "\x83\x5C\x83\x74\x83\x67\\\x95\x5C"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenario, PlayerLanguage, ::testing::ValuesIn(LanguageCases),

@@ -381,6 +381,54 @@ private slots:
         QVERIFY(w->Project().Categories().IndexOf("\xCF\xF0\xE8\xE2\xE5\xF2") >= 0);
     }
 
+    // Choosing another language re-encodes the catalogue's texts into its
+    // code page; a text that code page cannot hold refuses the choice by
+    // name, the combobox goes back, and nothing changes.
+    void changingTheDiscsLanguageReencodesTheCatalogueOrRefuses()
+    {
+        auto w = StartWithProject();
+        const std::string folder = w->Project().GetProjectFolder();
+        corvane::DataStore& store = w->Store();
+        QCOMPARE(store.Count(), 1);
+        store.Record(0).SetTitle("Caf\xE9 \xAB\x80\xBB"); // "Café «€»" in 1252
+        auto* page = Open(*w, PageKind::Appearance);
+        auto* language = page->findChild<QComboBox*>("cbDiscLanguage");
+        QVERIFY(language);
+        QVERIFY(!w->Project().IsModified());
+
+        ScriptedPrompt prompt;
+        language->setCurrentIndex(language->findText("Cyrillic (1251)"));
+        QCOMPARE(prompt.asked.size(), 1);
+        QCOMPARE(prompt.asked.last().kind, Prompt::Kind::Warning);
+        const QString refusal = prompt.messages().last();
+        QVERIFY2(refusal.contains(QString::fromUtf8("Cyrillic (1251): its code page has no \"\xC3\xA9\" (U+00E9)")),
+                 qPrintable(refusal));
+        QVERIFY2(refusal.contains(QString::fromUtf8("\"Caf\xC3\xA9 \xC2\xAB\xE2\x82\xAC\xC2\xBB\"")), qPrintable(refusal));
+        QVERIFY2(refusal.contains("Nothing was changed: the disc's language is still Western European (1252)."),
+                 qPrintable(refusal));
+        QCOMPARE(language->currentText(), QString("Western European (1252)"));
+        QCOMPARE(corvane::ProjectDiscCodePage(folder), 1252);
+        QVERIFY(!QFile::exists(HostPath::ToQString(folder) + "Menutemp.cfg"));
+        QCOMPARE(store.Record(0).GetTitle(), std::string("Caf\xE9 \xAB\x80\xBB"));
+        QVERIFY(!w->Project().IsModified());
+
+        // Without the accent the text holds: its euro sign is 88 in 1251.
+        prompt.clear();
+        store.Record(0).SetTitle("Cafe \xAB\x80\xBB");
+        language->setCurrentIndex(language->findText("Cyrillic (1251)"));
+        QVERIFY(prompt.asked.isEmpty());
+        QCOMPARE(language->currentText(), QString("Cyrillic (1251)"));
+        QCOMPARE(corvane::ProjectDiscCodePage(folder), 1251);
+        QCOMPARE(store.Record(0).GetTitle(), std::string("Cafe \xAB\x88\xBB"));
+        QVERIFY(store.IsModified());
+        QVERIFY(w->Project().IsModified());
+        // The catalogue page shows the same characters as before.
+        page = Open(*w, PageKind::FileList);
+        auto* title = page->findChild<QLineEdit*>("txtTitle");
+        QVERIFY(title);
+        QCOMPARE(title->text(), QString::fromUtf8("Cafe \xC2\xAB\xE2\x82\xAC\xC2\xBB"));
+    }
+
     void lastFileTypeCannotBeDeleted()
     {
         auto w = StartWithProject();

@@ -100,7 +100,7 @@ bool FileSearch::Execute()
         else
             leftOut_.push_back({path, missing});
     }
-    SortPairs(pairs);
+    SortPairs(pairs, codePage_);
     // Appending to a list: a file already listed under the same path is not
     // listed again.
     alreadyListed_ = 0;
@@ -248,32 +248,37 @@ std::string FileSearch::CDPathBelowRoot(std::string_view fullPath)
     return ".." + below;
 }
 
-int FileSearch::ComparePaths(const std::string& a, const std::string& b)
+namespace {
+
+// The key the CD paths sort by: each separator the lowest byte, each
+// single-byte character its lower case, a two-byte character as it is.
+std::string PathSortKey(std::string_view path, int codePage)
 {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        auto key = [](char c) {
-            return IsSeparator(c) ? 0 : static_cast<int>(static_cast<unsigned char>(LowerChar(c))) + 1;
-        };
-        int x = key(a[i]), y = key(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
+    std::string key(path);
+    for (size_t i = 0; i < key.size();) {
+        const size_t n = DiscCharLength(key, i, codePage);
+        if (n == 1)
+            key[i] = IsSeparator(key[i]) ? '\0' : LowerChar(key[i]);
+        i += n;
     }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    return key;
 }
 
-void FileSearch::SortPairs(std::vector<std::pair<std::string, std::string>>& pairs)
+} // namespace
+
+int FileSearch::ComparePaths(const std::string& a, const std::string& b, int codePage)
 {
-    // Sorting by precomputed keys orders exactly as ComparePaths does: the
-    // separator becomes the lowest byte, every other byte its lower case.
+    const int order = PathSortKey(a, codePage).compare(PathSortKey(b, codePage));
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+void FileSearch::SortPairs(std::vector<std::pair<std::string, std::string>>& pairs, int codePage)
+{
+    // Sorting by precomputed keys orders exactly as ComparePaths does.
     std::vector<std::string> keys;
     keys.reserve(pairs.size());
-    for (const auto& p : pairs) {
-        std::string key = p.second;
-        for (auto& c : key)
-            c = IsSeparator(c) ? '\0' : LowerChar(c);
-        keys.push_back(std::move(key));
-    }
+    for (const auto& p : pairs)
+        keys.push_back(PathSortKey(p.second, codePage));
     std::vector<size_t> order(pairs.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;

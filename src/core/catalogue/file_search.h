@@ -84,11 +84,14 @@ public:
     // colon dropped) or the file system's root, with backslashes: the CD path
     // of a file the author picks by hand.
     static std::string CDPathBelowRoot(std::string_view fullPath);
-    // Sorts the (full path, CD path) pairs by CD path, ignoring case; the
-    // separator sorts before every other character so a folder's own files
-    // stay together.
-    static void SortPairs(std::vector<std::pair<std::string, std::string>>& pairs);
-    static int ComparePaths(const std::string& a, const std::string& b);
+    // Sorts the (full path, CD path) pairs by CD path (disc text in the code
+    // page), ignoring the case of single-byte letters; the separator sorts
+    // before every other character so a folder's own files stay together.
+    // A two-byte character is taken whole: its second byte is neither a
+    // separator nor a letter.
+    static void SortPairs(std::vector<std::pair<std::string, std::string>>& pairs,
+                          int codePage = DefaultDiscCodePage);
+    static int ComparePaths(const std::string& a, const std::string& b, int codePage = DefaultDiscCodePage);
 
     // Builds the entry of one found file and appends it to the catalogue
     // (unless it is an about.txt that is not to be listed, or its name cannot

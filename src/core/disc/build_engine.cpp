@@ -54,9 +54,12 @@ std::optional<BuildOptions> BuildEngine::Prepare(BuildOutcome& outcome)
         return std::nullopt;
     }
 
+    // The menu file the disc gets names the code page "Menu.exe" reads the
+    // catalogue in.
+    const int codePage = MenuFileDiscCodePage(ToPath(IncludeTrailingSeparator(Config_.GetProjectFolder()) + "Menu.cfg"));
     // An entry whose CD path names no place on the disc could never run from
     // it: the build stops before the Build folder is touched.
-    if (const std::string off = EntriesOffTheDisc(Store_); !off.empty()) {
+    if (const std::string off = EntriesOffTheDisc(Store_, codePage); !off.empty()) {
         Host_.ShowMessage(MessageKind::Error, EntriesOffTheDiscText + off);
         Host_.ShowSummary(ErrorText);
         outcome = BuildOutcome::Failed;
@@ -112,9 +115,7 @@ BuildOutcome BuildEngine::Make(const BuildOptions& options)
     BuildStatus& status = Host_.OpenStatus();
     status.ProcessMessages();
     BuildContext ctx{Config_, Store_, ProgramFolder_, Host_, &status};
-    // The menu file the disc gets names the code page "Menu.exe" reads the
-    // catalogue in.
-    ctx.CodePage = MenuFileDiscCodePage(ToPath(projectFolder + "Menu.cfg"));
+    ctx.CodePage = codePage;
 
     auto steps = [&] {
         status.SetStatus("Copying DataStore");

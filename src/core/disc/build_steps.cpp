@@ -2,6 +2,7 @@
 
 #include "core/designer/form_text.h"
 #include "core/text/code_page.h"
+#include "core/text/disc_path.h"
 #include "core/text/form_string.h"
 #include "core/project/data_store.h"
 #include "core/project/project_config.h"
@@ -363,7 +364,7 @@ bool PlanFileList(const BuildContext& ctx, const std::string& buildFolder, std::
             continue;
         }
         // The CD path is "..\" followed by the path below the CD root.
-        const std::string belowText = CDPathBelowRoot(cdPath);
+        const std::string belowText(CDPathBelowRoot(cdPath));
         std::string below;
         FileListEntry entry{record->GetFilePath(), {}, {}};
         if (!DiscTextToHostName(belowText, ctx.CodePage, below)) {
@@ -424,41 +425,20 @@ bool IsWindowsLibrary(const std::string& path)
     return (characteristics & 0x2000) != 0;
 }
 
-std::string CDPathBelowRoot(const std::string& cdPath)
-{
-    if (cdPath.size() >= 3 && cdPath.compare(0, 2, "..") == 0 && (cdPath[2] == '\\' || cdPath[2] == '/'))
-        return cdPath.substr(3);
-    return cdPath;
-}
+bool CDPathIsOnDisc(const std::string& cdPath, int codePage) { return CDPathParts(cdPath, codePage).has_value(); }
 
-bool CDPathIsOnDisc(const std::string& cdPath)
+std::string EntriesOffTheDisc(const DataStore& store, int codePage)
 {
-    const std::string rest = CDPathBelowRoot(cdPath);
-    if (rest.empty() || rest.front() == '\\' || rest.front() == '/' || rest.find(':') != std::string::npos)
-        return false;
-    int depth = 0;
-    size_t start = 0;
-    while (start <= rest.size()) {
-        const size_t end = std::min(rest.find_first_of("\\/", start), rest.size());
-        const std::string_view part = std::string_view(rest).substr(start, end - start);
-        if (part == "..") {
-            if (--depth < 0)
-                return false;
-        } else if (!part.empty() && part != ".") {
-            ++depth;
-        }
-        start = end + 1;
-    }
-    return depth > 0;
-}
-
-std::string EntriesOffTheDisc(const DataStore& store)
-{
+    // The message names them in the host's text, as it names files.
+    const auto shown = [codePage](const std::string& discText) {
+        std::string host;
+        return DiscTextToHostName(discText, codePage, host) ? host : discText;
+    };
     std::string lines;
     for (const auto& record : store.Records()) {
         const std::string& cdPath = record->GetCDPath();
-        if (!cdPath.empty() && !CDPathIsOnDisc(cdPath))
-            lines += record->GetTitle() + ": " + cdPath + "\r\n";
+        if (!cdPath.empty() && !CDPathIsOnDisc(cdPath, codePage))
+            lines += shown(record->GetTitle()) + ": " + shown(cdPath) + "\r\n";
     }
     return lines;
 }
@@ -469,17 +449,26 @@ bool CopyFileListToBuild(const BuildContext& ctx, const std::string& buildFolder
     try {
         // Windows opens one file for names that differ only in case: such
         // names are refused, all of them listed, before anything is copied.
+        // The file goes into its CD path's folder (disc text) under its own
+        // name (the host's): both are compared as Unicode, and listed in the
+        // host's text.
         std::vector<std::pair<std::string, std::string>> onDisc;
         for (const auto& record : ctx.Store.Records()) {
             const std::string& cdPath = record->GetCDPath();
             if (cdPath.empty())
                 continue;
-            std::string below = CDPathBelowRoot(cdPath);
-            std::replace(below.begin(), below.end(), '/', '\\');
-            const size_t slash = below.find_last_of('\\');
-            const std::string name = (slash == std::string::npos ? std::string() : below.substr(0, slash + 1)) +
-                                     ExtractFileName(record->GetFilePath());
-            onDisc.emplace_back(name, name);
+            const std::string_view below = CDPathBelowRoot(cdPath);
+            const size_t slash = LastDiscPathSeparator(below, ctx.CodePage);
+            const std::string folder(slash == std::string_view::npos ? std::string_view() : below.substr(0, slash + 1));
+            const std::string fileName = ExtractFileName(record->GetFilePath());
+            std::string compared, listed, part;
+            compared = DiscTextToUtf8(folder, ctx.CodePage, part) ? part : Cp1252ToUtf8(folder);
+            std::replace(compared.begin(), compared.end(), '/', '\\');
+            // The file's own name by the disc image's rule: UTF-8 when it is
+            // valid UTF-8, else Windows-1252.
+            compared += IsValidUtf8(fileName) ? fileName : Cp1252ToUtf8(fileName);
+            listed = (DiscTextToHostName(folder, ctx.CodePage, part) ? part : folder) + fileName;
+            onDisc.emplace_back(std::move(compared), std::move(listed));
         }
         const std::string colliding = CaseCollisions(onDisc);
         if (!colliding.empty()) {

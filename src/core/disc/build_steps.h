@@ -68,16 +68,15 @@ inline constexpr const char* RarSupportLeftOutText =
     "UNRAR.dll library (the freely distributable Windows library of RARLAB, www.rarlab.com). To ship it, put "
     "its 32-bit UNRAR.dll into the program folder: ";
 
-// A CD path is "..\" (or "../") and the folders and name below the disc's
-// root; the part below the root (a path without the prefix is taken as it is).
-std::string CDPathBelowRoot(const std::string& cdPath);
-// Whether a CD path names a place on the disc: no drive, no stream, no
-// leading separator and no ".." that climbs above the root.
-bool CDPathIsOnDisc(const std::string& cdPath);
+// Whether a CD path (disc text in the code page) names a place on the disc:
+// no drive, no stream, no leading separator and no ".." that climbs above
+// the root (text/disc_path.h's CDPathParts).
+bool CDPathIsOnDisc(const std::string& cdPath, int codePage);
 
 // Every entry whose CD path is set but names no place on the disc
-// ("C:\windows\notepad.exe"), as "title: CD path" lines; empty when all do.
-std::string EntriesOffTheDisc(const DataStore& store);
+// ("C:\windows\notepad.exe"), as "title: CD path" lines in the host's text
+// (the titles and CD paths are disc texts in the code page); empty when all do.
+std::string EntriesOffTheDisc(const DataStore& store, int codePage);
 
 // The message that refuses a build for such entries.
 inline constexpr const char* EntriesOffTheDiscText =

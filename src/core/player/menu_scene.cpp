@@ -343,7 +343,7 @@ void Builder::Control(const FormComponent& c, const SceneRect& r)
             }
         }
         if (cls == "TKyEdit") {
-            std::string text = design ? c.GetString("Text") : SceneText(session_->ShownText(c), session_->DiscCodePage());
+            std::string text = design ? c.GetString("Text") : session_->ShownUnicodeText(c);
             if (!design)
                 text = text.substr(0, text.find_first_of("\r\n"));
             Text(inner, std::move(text), font, fontColor, align, true, false, false);
@@ -366,7 +366,7 @@ void Builder::Control(const FormComponent& c, const SceneRect& r)
                 for (int64_t i = from; i < to; ++i) {
                     const SceneRect lr{inner.x, SceneRect::Saturated(inner.y + (i - top) * lineHeight), inner.w,
                                        lineHeight};
-                    Text(lr, SceneText(lines[size_t(i)], session_->DiscCodePage()), font, fontColor, align, false, false, false);
+                    Text(lr, lines[size_t(i)], font, fontColor, align, false, false, false);
                 }
                 PopClip();
             }

@@ -4,6 +4,8 @@
 #include "core/designer/menu_controls.h"
 #include "core/designer/menu_form_file.h"
 #include "core/exe/exe_version.h"
+#include "core/text/code_page.h"
+#include "core/text/disc_path.h"
 #include "core/text/form_string.h"
 #include "core/util/file_util.h"
 #include "core/util/text.h"
@@ -137,6 +139,15 @@ std::string MenuSession::ShownText(const FormComponent& box) const
     return box.GetString("ShowFileTitle") == "Description" ? r->GetDescription() : r->GetTitle();
 }
 
+std::string MenuSession::ShownUnicodeText(const FormComponent& box) const
+{
+    const std::string bytes = ShownText(box);
+    std::string utf8;
+    if (!DiscTextToUtf8(bytes, discCodePage_, utf8))
+        utf8 = Cp1252ToUtf8(bytes);
+    return utf8;
+}
+
 std::string MenuSession::ShownPicture() const
 {
     const ApplicationRecord* r = SelectedRecord();
@@ -160,8 +171,11 @@ int MenuSession::RowCount(const FormComponent& control) const
 
 std::vector<std::string> MenuSession::DescriptionLines(const FormComponent& memo) const
 {
+    // Measured as the characters the disc's code page makes of the bytes:
+    // a Japanese line is as wide as its characters, not as twice as many
+    // Windows-1252 glyphs.
     std::string text;
-    for (char ch : ShownText(memo))
+    for (char ch : ShownUnicodeText(memo))
         if (ch != '\r')
             text += ch;
     // A description longer than the box wraps beside its scroll bar.
@@ -453,9 +467,18 @@ PlayerEffects MenuSession::Action(const FormComponent& control) const
             return {{PlayerEffect::ShowMessage, {}, included_.empty() ? MessageNoFiles : MessageNoSelection, false}};
         return RunEntry(selected_);
     case ActionBrowse: {
-        if (const ApplicationRecord* r = SelectedRecord())
-            if (std::optional<std::string> file = EntryFile(*r))
-                return {{PlayerEffect::Browse, ExtractFilePath(*file), {}, false}};
+        // The folder of the selected entry's file, with its separator.
+        if (const ApplicationRecord* r = SelectedRecord()) {
+            if (!files_.disc) {
+                if (std::optional<std::string> file = EntryFile(*r))
+                    return {{PlayerEffect::Browse, ExtractFilePath(*file), {}, false}};
+            } else if (const auto parts = CDPathParts(r->GetCDPath(), discCodePage_)) {
+                std::string folder = BelowDiscFolder(*parts, parts->size() - 1, files_.cdPathsAsDiscText);
+                if (parts->size() > 1)
+                    folder += SeparatorOf(files_.discFolder);
+                return {{PlayerEffect::Browse, std::move(folder), {}, false}};
+            }
+        }
         return {{PlayerEffect::Browse, files_.disc ? files_.discFolder : files_.dataFolder, {}, false}};
     }
     case ActionExit:
@@ -482,37 +505,24 @@ std::optional<std::string> MenuSession::EntryFile(const ApplicationRecord& recor
 {
     if (!files_.disc)
         return record.GetFilePath();
-    // The CD path is ".." and the path below the disc's root; every other
-    // ".." climbs, and none may climb out of the disc.
-    std::string cdPath = record.GetCDPath();
-    std::string_view rest = cdPath;
-    if (rest.rfind("..", 0) == 0 && rest.size() > 2 && (rest[2] == '\\' || rest[2] == '/'))
-        rest.remove_prefix(3);
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= rest.size()) {
-        const size_t end = std::min(rest.find_first_of("\\/", start), rest.size());
-        const std::string_view part = rest.substr(start, end - start);
-        // A drive ("C:") or a stream names no place on the disc.
-        if (part.find(':') != std::string_view::npos)
-            return std::nullopt;
-        if (part == "..") {
-            if (parts.empty())
-                return std::nullopt;
-            parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.emplace_back(part);
-        }
-        start = end + 1;
-    }
-    if (parts.empty())
+    const auto parts = CDPathParts(record.GetCDPath(), discCodePage_);
+    if (!parts)
         return std::nullopt;
+    return BelowDiscFolder(*parts, parts->size(), files_.cdPathsAsDiscText);
+}
+
+std::string MenuSession::BelowDiscFolder(const std::vector<std::string>& parts, size_t count, bool asDiscText) const
+{
     std::string path = files_.discFolder;
+    std::string part;
+    // A message is disc text: the disc folder too, where the code page holds its name.
+    if (asDiscText && !files_.cdPathsAsDiscText && HostNameToDiscText(files_.discFolder, discCodePage_, part))
+        path = part;
     const char sep = SeparatorOf(files_.discFolder);
-    for (size_t i = 0; i < parts.size(); ++i) {
+    for (size_t i = 0; i < count && i < parts.size(); ++i) {
         if (i)
             path += sep;
-        path += parts[i];
+        path += asDiscText || !DiscTextToHostName(parts[i], discCodePage_, part) ? parts[i] : part;
     }
     return path;
 }
@@ -539,8 +549,12 @@ PlayerEffects MenuSession::RunEntry(int included) const
     const std::optional<std::string> file = EntryFile(r);
     if (!file)
         return {{PlayerEffect::ShowMessage, {}, MessageNotOnDisc + r.GetCDPath(), false}};
-    if (!host_.FileExists(*file))
-        return {{PlayerEffect::ShowMessage, {}, MessageNotOnDisc + *file, false}};
+    if (!host_.FileExists(*file)) {
+        // The message is disc text, as the menu's other texts are.
+        const auto parts = CDPathParts(r.GetCDPath(), discCodePage_);
+        const std::string shown = files_.disc && parts ? BelowDiscFolder(*parts, parts->size(), true) : *file;
+        return {{PlayerEffect::ShowMessage, {}, MessageNotOnDisc + shown, false}};
+    }
     if ((EndsWithText(*file, ".zip") && store_.GetHasZipSupport()) ||
         (EndsWithText(*file, ".rar") && store_.GetHasRarSupport()))
         return {{PlayerEffect::ExtractAndRun, *file, {}, false}};

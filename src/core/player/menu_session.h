@@ -56,6 +56,13 @@ struct PlayerFiles {
     std::string discFolder; // with its trailing separator
     std::string dataFolder; // with its trailing separator
     bool escapeCloses = false; // Escape ends the menu as Exit does (Test Menu, the disc's player)
+    // How an entry's path goes on below the disc folder. False: in the host's
+    // names for the CD path's characters, as the build named the Build
+    // folder's files (Test Built Disc, the tests). True: in the CD path's own
+    // disc text, which the front end widens with the disc's code page
+    // ("Menu.exe": player/menu/wide_text.h's DiscPaths). The separators are
+    // the disc folder's either way.
+    bool cdPathsAsDiscText = false;
 };
 
 enum class PlayerKey { Tab, BackTab, Up, Down, PageUp, PageDown, Home, End, Enter, Space, Escape };
@@ -99,6 +106,8 @@ public:
     const ApplicationRecord* SelectedRecord() const;
     // The text an edit or memo shows, and the picture file a file picture shows ("" for none).
     std::string ShownText(const FormComponent& box) const;
+    // The same text as Unicode (UTF-8), converted with the disc's code page.
+    std::string ShownUnicodeText(const FormComponent& box) const;
     std::string ShownPicture() const;
 
     // The first visible row of a list or tree (a long description: its first
@@ -111,7 +120,8 @@ public:
     // control's corner); -1 for none.
     int RowAt(const FormComponent& control, int x, int y) const;
     void Scroll(const FormComponent& control, int rows);
-    // A long description's text as its lines, wrapped to its width.
+    // A long description's text as its lines (Unicode, UTF-8: converted with
+    // the disc's code page before it is measured), wrapped to its width.
     std::vector<std::string> DescriptionLines(const FormComponent& memo) const;
 
     // The control with the keyboard focus (nullptr for none); the focusable
@@ -154,8 +164,9 @@ public:
     // Effects of running the included entry (index into Included()).
     PlayerEffects RunEntry(int included) const;
     // The file of an entry: the disc folder + its CD path (no ".." may leave
-    // the disc), or its file path in the authoring program; nullopt when the
-    // CD path leaves the disc.
+    // the disc; text/disc_path.h's CDPathParts cuts it, a character of the
+    // disc's code page at a time), or its file path in the authoring program;
+    // nullopt when the CD path leaves the disc.
     std::optional<std::string> EntryFile(const ApplicationRecord& record) const;
     // After the front end extracted an archive into folder (with its trailing
     // separator): run its setup, or open the folder.
@@ -169,6 +180,10 @@ public:
     std::string ResolveFormFile(const std::string& path) const;
 
 private:
+    // The disc folder + the first count parts of a CD path, joined by the
+    // disc folder's separator; named as PlayerFiles::cdPathsAsDiscText says,
+    // or as disc text throughout for a message (asDiscText).
+    std::string BelowDiscFolder(const std::vector<std::string>& parts, size_t count, bool asDiscText) const;
     PlayerEffects Action(const FormComponent& control) const;
     PlayerEffects Select(int included, const FormComponent* source);
     bool IsRows(const FormComponent& control) const;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -147,9 +150,24 @@ private:
     iconv_t cd_;
 };
 
+// The converter of a code page to UTF-8 (toUtf8) or back, opened once per
+// thread and kept: opening one costs many times a field's conversion
+// (corvane-cli's catalogue write converts every field of every record), and
+// one descriptor must never serve two threads at once, so each thread has its
+// own. A code page the system cannot convert is remembered as such too.
+Converter& CachedConverter(int codePage, bool toUtf8)
+{
+    thread_local std::map<std::pair<int, bool>, std::unique_ptr<Converter>> converters;
+    std::unique_ptr<Converter>& c = converters[{codePage, toUtf8}];
+    if (!c)
+        c = toUtf8 ? std::make_unique<Converter>("UTF-8", IconvName(codePage))
+                   : std::make_unique<Converter>(IconvName(codePage), "UTF-8");
+    return *c;
+}
+
 bool SystemToUtf8(std::string_view bytes, int codePage, std::string& utf8)
 {
-    Converter c("UTF-8", IconvName(codePage));
+    Converter& c = CachedConverter(codePage, true);
     if (!c.Ok())
         return false;
     return c.Run(bytes, utf8, 1, [](std::string_view, std::string& out) {
@@ -160,7 +178,7 @@ bool SystemToUtf8(std::string_view bytes, int codePage, std::string& utf8)
 
 bool SystemFromCodes(std::string_view utf8, int codePage, std::string& bytes, uint32_t* firstMissing)
 {
-    Converter c(IconvName(codePage), "UTF-8");
+    Converter& c = CachedConverter(codePage, false);
     if (!c.Ok()) {
         if (firstMissing)
             *firstMissing = 0;
@@ -330,6 +348,63 @@ bool Utf8ToDiscText(std::string_view utf8, int codePage, std::string& bytes, uin
         i += n;
     }
     return true;
+}
+
+bool RecodeDiscText(std::string_view bytes, int fromCodePage, int toCodePage, std::string& out,
+                    uint32_t* firstMissing)
+{
+    out.clear();
+    if (fromCodePage == toCodePage) {
+        out.assign(bytes);
+        return true;
+    }
+    std::string utf8;
+    if (!DiscTextToUtf8(bytes, fromCodePage, utf8)) {
+        if (firstMissing)
+            *firstMissing = 0;
+        return false;
+    }
+    return Utf8ToDiscText(utf8, toCodePage, out, firstMissing);
+}
+
+std::vector<uint32_t> MissingCharacters(std::string_view utf8, int codePage)
+{
+    std::vector<uint32_t> missing;
+    std::string bytes;
+    if (Utf8ToDiscText(utf8, codePage, bytes))
+        return missing;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t n = Utf8SequenceLength(utf8, i);
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        const uint32_t code = Utf8CodeAt(utf8, i, n);
+        if (!Utf8ToDiscText(utf8.substr(i, n), codePage, bytes) &&
+            std::find(missing.begin(), missing.end(), code) == missing.end())
+            missing.push_back(code);
+        i += n;
+    }
+    return missing;
+}
+
+bool IsLeadByte(int codePage, unsigned char byte)
+{
+    switch (codePage) {
+    case 932:
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+        return byte >= 0x81 && byte <= 0xFE;
+    default:
+        return false;
+    }
+}
+
+size_t DiscCharLength(std::string_view bytes, size_t i, int codePage)
+{
+    return i + 1 < bytes.size() && IsLeadByte(codePage, static_cast<unsigned char>(bytes[i])) ? 2 : 1;
 }
 
 bool HostNameToDiscText(std::string_view host, int codePage, std::string& disc, uint32_t* firstMissing)

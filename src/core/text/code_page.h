@@ -58,6 +58,28 @@ bool DiscTextToUtf8(std::string_view bytes, int codePage, std::string& utf8);
 // given) then receives that character's code (0 for invalid UTF-8).
 bool Utf8ToDiscText(std::string_view utf8, int codePage, std::string& bytes, uint32_t* firstMissing = nullptr);
 
+// Disc text of one code page -> the same characters in another (the disc's
+// language changed). False when the second cannot hold one of them
+// (firstMissing as for Utf8ToDiscText) or either cannot be converted here.
+bool RecodeDiscText(std::string_view bytes, int fromCodePage, int toCodePage, std::string& out,
+                    uint32_t* firstMissing = nullptr);
+// The characters of valid UTF-8 text that the code page cannot hold, each
+// once, in the order they first come; empty when it holds them all.
+std::vector<uint32_t> MissingCharacters(std::string_view utf8, int codePage);
+
+// ----------------------------------------------- double-byte code pages
+
+// Whether the byte starts a two-byte character of the code page. Of the
+// disc's code pages only the East Asian ones have such lead bytes: 932
+// (Shift-JIS: 81..9F and E0..FC), 936, 949 and 950 (81..FE). The second byte
+// of such a character may be 40..FE: the backslash 5C, '|' and the letters
+// among them (Shift-JIS "ソ" is 83 5C), so disc text is cut
+// and compared a character at a time, never a byte at a time.
+bool IsLeadByte(int codePage, unsigned char byte);
+// The length (1 or 2) of the character of disc text that starts at
+// bytes[i]; a lead byte at the very end stands alone.
+size_t DiscCharLength(std::string_view bytes, size_t i, int codePage);
+
 // ------------------------------------------------ host names <-> disc text
 
 // A name as the host's file system gives it (a host path's bytes: UTF-8 on

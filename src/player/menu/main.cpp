@@ -120,6 +120,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     // Escape closes the menu as Exit does: a window without a title bar has
     // no other key to end it.
     files.escapeCloses = true;
+    // The entries' paths below the disc folder stay in the disc's code page:
+    // DiscPaths widens them with it, so a Japanese CD path names its file on
+    // every Windows.
+    files.cdPathsAsDiscText = true;
     PlayerWindow window(doc, store, std::move(files), log, folder);
     if (!window.Create(instance, show))
         return 1;

@@ -183,9 +183,8 @@ void TfrmProject::txtProjectNameChange()
 // --------------------------------------------------------------- CD icon
 
 TfrmAppearance::TfrmAppearance(TfrmMain& owner, ProjectConfig& project, corvane::DataStore& store, QWidget* parent)
-    : ProjectPage(parent), Owner_(owner), Project_(project)
+    : ProjectPage(parent), Owner_(owner), Project_(project), Store_(store)
 {
-    Q_UNUSED(store);
     setObjectName(QStringLiteral("frmAppearance"));
     auto* column = PageColumn(this, QStringLiteral("The icon Windows shows for the CD in its file windows, and the "
                                                    "language the disc's titles, categories and descriptions are "
@@ -275,10 +274,13 @@ void TfrmAppearance::cbDiscLanguageChange()
 {
     if (Updating_)
         return;
+    // The catalogue's and the project's texts keep their characters in the
+    // new code page; a text it cannot hold refuses the change, and the
+    // choice goes back to the language the disc still has.
     const int codePage = cbDiscLanguage_->currentData(Qt::UserRole).toInt();
-    corvane::CustomError error;
-    if (!corvane::SetProjectDiscCodePage(Project_.GetProjectFolder(), codePage, error)) {
-        Prompt::instance().message(window(), Prompt::Kind::Error, QString::fromLatin1(corvane::ErrorSavingForm));
+    std::string message;
+    if (!corvane::ChangeProjectDiscCodePage(Project_, Store_, codePage, message)) {
+        Prompt::instance().message(window(), Prompt::Kind::Warning, QString::fromUtf8(message.c_str()));
         Updating_ = true;
         cbDiscLanguage_->setCurrentIndex(
             cbDiscLanguage_->findData(corvane::ProjectDiscCodePage(Project_.GetProjectFolder()), Qt::UserRole));

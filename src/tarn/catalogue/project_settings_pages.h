@@ -68,6 +68,7 @@ protected:
 private:
     TfrmMain& Owner_;
     corvane::ProjectConfig& Project_;
+    corvane::DataStore& Store_;
     bool Updating_ = true;
     CdIconGroup* IconGroup_ = nullptr;
     QRadioButton* optHasIcon_ = nullptr;

@@ -232,13 +232,13 @@ int TfrmAction::ChosenSpecificFile() const { return ActionCode == 4 ? cboFile->c
 
 QString TfrmAction::ChosenUrl() const { return optURL->isChecked() ? txtURL->text() : QString(); }
 
-QStringList ActionFileTitles(const corvane::DataStore* store)
+QStringList ActionFileTitles(const corvane::DataStore* store, int codePage)
 {
     QStringList titles;
     if (store)
         for (int i = 0; i < store->Count(); ++i)
             if (store->Record(i).GetIncludeInMenu())
-                titles << DiscText::ToQString(store->Record(i).GetTitle());
+                titles << DiscText::ToQString(store->Record(i).GetTitle(), codePage);
     return titles;
 }
 

@@ -69,8 +69,8 @@ private:
 };
 
 // The titles the dialog offers: the catalogue's entries shown in the menu,
-// in catalogue order (none without a catalogue).
-QStringList ActionFileTitles(const corvane::DataStore* store);
+// in catalogue order (none without a catalogue), read in the disc's code page.
+QStringList ActionFileTitles(const corvane::DataStore* store, int codePage);
 // Shows the dialog for a control (its action when it has one) and, on OK,
 // stores the choice on every button and hyperlink among the targets. True
 // when it stored the choice.

@@ -1,4 +1,6 @@
 #include "tarn/designer/design_window.h"
+
+#include "core/designer/disc_code_page.h"
 #include "core/designer/paste_place.h"
 
 #include "core/designer/menu_controls.h"
@@ -812,8 +814,8 @@ void TfrmDesignClassic::mouseDoubleClickEvent(QMouseEvent* event)
 void TfrmDesignClassic::EditAction(FormComponent& c)
 {
     BeginEdit(CommandText(QStringLiteral("Set Action"), {&c}), {&c});
-    EditControlAction(Main_ ? static_cast<QWidget*>(Main_) : this, ActionFileTitles(Main_ ? &Main_->Store() : nullptr),
-                      c, {&c});
+    const QStringList titles = ActionFileTitles(Main_ ? &Main_->Store() : nullptr, corvane::DiscCodePage(Document()));
+    EditControlAction(Main_ ? static_cast<QWidget*>(Main_) : this, titles, c, {&c});
     EndEdit();
 }
 

@@ -3,6 +3,7 @@
 
 #include "tarn/designer/action_dialog.h"
 #include "tarn/designer/design_document.h"
+#include "core/designer/disc_code_page.h"
 #include "core/designer/form_binary.h"
 #include "core/designer/menu_controls.h"
 #include "tarn/designer/tab_order_dialog.h"
@@ -1055,7 +1056,9 @@ void TPropertyPanel::DesignFormControlBrowseClick(QWidget* button)
 
 void TPropertyPanel::ActionRow(FormComponent& c)
 {
-    EditControlAction(DialogOwner(), ActionFileTitles(Main_ ? &Main_->Store() : nullptr), c,
+    const QStringList titles =
+        ActionFileTitles(Main_ ? &Main_->Store() : nullptr, corvane::DiscCodePage(Design_.Document()));
+    EditControlAction(DialogOwner(), titles, c,
                       Targets_.isEmpty() ? QList<FormComponent*>{&c} : Targets_);
 }
 
