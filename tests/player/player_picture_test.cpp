@@ -34,6 +34,8 @@ struct Picture {
     const char* templateName;
     const char* exitControl;
     Variant variant = Variant::AsDesigned;
+    // Entries whose names, and so titles, hold accented letters and a dash.
+    bool accentedEntries = false;
 };
 
 // A 24-bit BMP of the size, each pixel from the function (0xRRGGBB).
@@ -165,8 +167,10 @@ std::string Describe(const std::vector<ControlGeometry>& controls)
 TEST_P(PlayerPicture, WindowMatchesTheDesignDrawing)
 {
     std::string reason;
-    const fs::path disc = BuildTemplateDisc(scratch_.Path(), GetParam().templateName,
-                                            {"setup.exe", "install.exe", "tools.exe"}, reason);
+    const std::vector<std::string> entries =
+        GetParam().accentedEntries ? std::vector<std::string>{"Café – naïve.exe", "Überblick.exe", "Ärger.exe"}
+                                   : std::vector<std::string>{"setup.exe", "install.exe", "tools.exe"};
+    const fs::path disc = BuildTemplateDisc(scratch_.Path(), GetParam().templateName, entries, reason);
     ASSERT_FALSE(disc.empty()) << reason;
     ApplyVariant(disc, GetParam().variant);
     ASSERT_FALSE(HasFatalFailure());
@@ -299,6 +303,7 @@ const Picture Pictures[] = {
     {"List", "List", "Button2"},
     {"SeeThroughLists", "List", "Button2", Variant::SeeThroughLists},
     {"Skinned", "Bright", "Button2", Variant::Skinned},
+    {"Accented", "List", "Button2", Variant::AsDesigned, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Picture, PlayerPicture, ::testing::ValuesIn(Pictures),

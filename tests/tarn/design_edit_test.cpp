@@ -115,28 +115,17 @@ private slots:
     void initTestCase()
     {
         QVERIFY(temp_.isValid());
-        SettingsStore::redirect(temp_.filePath("settings.ini"));
-        EditorSettings settings(temp_.path());
-        settings.SetShowNewProject(false);
-        QVERIFY(settings.Save());
+        QVERIFY(design_driver::StartWithoutWizard(temp_.path()));
     }
 
     void init()
     {
         prompt_ = std::make_unique<ScriptedPrompt>();
         folder_ = temp_.path() + QStringLiteral("/p%1").arg(++run_);
-        const QString file = fixture::MakeProject(folder_, "Demo");
         // A real template, with panels, pictures and actions.
-        QFile::remove(folder_ + "/Menu.cfg");
-        QVERIFY(QFile::copy(QStringLiteral(CORVANE_EXAMPLES_DIR "/Classic.cfg"), folder_ + "/Menu.cfg"));
-        QFile::setPermissions(folder_ + "/Menu.cfg", QFile::ReadOwner | QFile::WriteOwner);
-        TfrmMain::Options options;
-        options.showSplash = false;
-        options.programFolder = temp_.path();
-        main_ = std::make_unique<TfrmMain>(options);
+        main_ = design_driver::OpenDemoProject(temp_.path(), folder_, QStringLiteral(CORVANE_EXAMPLES_DIR "/Classic.cfg"));
+        QVERIFY(main_);
         main_->resize(1000, 760);
-        main_->show();
-        main_->WMDropFiles({file});
         main_->OpenDesignWindow();
         QVERIFY(Window());
         QVERIFY(Panel());
@@ -148,8 +137,7 @@ private slots:
 
     void cleanup()
     {
-        main_->CloseAllPages();
-        main_.reset();
+        design_driver::Close(main_);
         prompt_.reset();
     }
 

@@ -2,6 +2,7 @@
 // palette protocol, placing controls, the designer's selection, moving and
 // sizing, the popup commands, the working copy and the template preview.
 #include "design_driver.h"
+#include "modal.h"
 #include "project_fixture.h"
 #include "scripted_prompt.h"
 #include "wizard_driver.h"
@@ -42,30 +43,7 @@
 
 using corvane::FormComponent;
 
-namespace {
-
-// Runs action on the next modal window once it shows.
-void WhenModal(std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, tries = 0]() mutable {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog || ++tries > 300) {
-            timer->stop();
-            timer->deleteLater();
-            if (dialog)
-                action(dialog);
-        }
-    });
-    timer->start();
-}
-
-} // namespace
-
-namespace {
-
-} // namespace
+using fixture::WhenModal;
 
 class DesignWindowTest : public QObject {
     Q_OBJECT
@@ -121,32 +99,21 @@ private slots:
     void initTestCase()
     {
         QVERIFY(temp_.isValid());
-        SettingsStore::redirect(temp_.filePath("settings.ini"));
-        // These tests open their projects themselves: no wizard at start.
-        EditorSettings settings(temp_.path());
-        settings.SetShowNewProject(false);
-        QVERIFY(settings.Save());
+        QVERIFY(design_driver::StartWithoutWizard(temp_.path()));
     }
 
     void init()
     {
         // A fresh project each time: a Menu.cfg with nothing but the window.
         folder_ = temp_.path() + QStringLiteral("/p%1").arg(++run_);
-        const QString file = fixture::MakeProject(folder_, "Demo");
-        TfrmMain::Options options;
-        options.showSplash = false;
-        options.programFolder = temp_.path();
-        main_ = std::make_unique<TfrmMain>(options);
-        main_->show();
-        main_->WMDropFiles({file});
+        main_ = design_driver::OpenDemoProject(temp_.path(), folder_);
         OpenDesigner();
         QVERIFY(Window());
     }
 
     void cleanup()
     {
-        main_->CloseAllPages();
-        main_.reset();
+        design_driver::Close(main_);
     }
 
     void opensWithTheWindowRowsAndThePalette()

@@ -129,24 +129,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(temp_.isValid());
-        SettingsStore::redirect(temp_.filePath("settings.ini"));
-        // These tests open their projects themselves: no wizard at start.
-        EditorSettings settings(temp_.path());
-        settings.SetShowNewProject(false);
-        QVERIFY(settings.Save());
+        QVERIFY(design_driver::StartWithoutWizard(temp_.path()));
     }
 
     void init()
     {
         prompt_ = std::make_unique<ScriptedPrompt>();
         folder_ = temp_.path() + QStringLiteral("/p%1").arg(++run_);
-        const QString file = fixture::MakeProject(folder_, "Demo");
-        TfrmMain::Options options;
-        options.showSplash = false;
-        options.programFolder = temp_.path();
-        main_ = std::make_unique<TfrmMain>(options);
-        main_->show();
-        main_->WMDropFiles({file});
+        main_ = design_driver::OpenDemoProject(temp_.path(), folder_);
         main_->OpenDesignWindow();
         QVERIFY(Window());
         QVERIFY(Panel());
@@ -154,8 +144,7 @@ private slots:
 
     void cleanup()
     {
-        main_->CloseAllPages();
-        main_.reset();
+        design_driver::Close(main_);
         prompt_.reset();
     }
 

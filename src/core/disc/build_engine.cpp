@@ -115,7 +115,7 @@ BuildOutcome BuildEngine::Make(const BuildOptions& options)
     BuildStatus& status = Host_.OpenStatus();
     status.ProcessMessages();
     BuildContext ctx{Config_, Store_, ProgramFolder_, Host_, &status};
-    ctx.CodePage = codePage;
+    ctx.CodePage = MenuFileDiscCodePage(ToPath(projectFolder + "Menu.cfg"));
 
     auto steps = [&] {
         status.SetStatus("Copying DataStore");

@@ -2,6 +2,13 @@
 
 #include "tarn/designer/control_palette.h"
 #include "tarn/designer/design_window.h"
+#include "tarn/shell/editor_settings.h"
+#include "tarn/shell/main_window.h"
+#include "tarn/shell/settings_store.h"
+#include "project_fixture.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QAction>
 #include <QtTest>
@@ -31,6 +38,41 @@ void Drag(TfrmDesignClassic* window, QPoint from, QPoint to, Qt::KeyboardModifie
     QTest::mouseMove(window, from + (to - from) / 2);
     QTest::mouseMove(window, to);
     QTest::mouseRelease(window, Qt::LeftButton, mods, to);
+}
+
+bool StartWithoutWizard(const QString& folder)
+{
+    SettingsStore::redirect(QDir(folder).filePath("settings.ini"));
+    EditorSettings settings(folder);
+    settings.SetShowNewProject(false);
+    return settings.Save();
+}
+
+std::unique_ptr<TfrmMain> OpenDemoProject(const QString& programFolder, const QString& projectFolder,
+                                          const QString& menuTemplate)
+{
+    const QString file = fixture::MakeProject(projectFolder, "Demo");
+    if (!menuTemplate.isEmpty()) {
+        const QString menu = projectFolder + "/Menu.cfg";
+        QFile::remove(menu);
+        if (!QFile::copy(menuTemplate, menu))
+            return nullptr;
+        QFile::setPermissions(menu, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    TfrmMain::Options options;
+    options.showSplash = false;
+    options.programFolder = programFolder;
+    auto main = std::make_unique<TfrmMain>(options);
+    main->show();
+    main->WMDropFiles({file});
+    return main;
+}
+
+void Close(std::unique_ptr<TfrmMain>& main)
+{
+    if (main)
+        main->CloseAllPages();
+    main.reset();
 }
 
 } // namespace design_driver

@@ -4,6 +4,9 @@
 // coordinates.
 #include "tarn/shell/main_window_fwd.h"
 #include <QPoint>
+#include <QString>
+
+#include <memory>
 
 class TfrmDesignClassic;
 namespace corvane {
@@ -21,5 +24,17 @@ QPoint Inside(TfrmDesignClassic* window, const corvane::FormComponent& c, int dx
 corvane::FormComponent* Place(TfrmMain& main, TfrmDesignClassic* window, const char* kind, QPoint windowPoint);
 // Press, two moves and release of the left button.
 void Drag(TfrmDesignClassic* window, QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
+// The settings the designer's tests start from: the settings file in
+// folder, and no New Project wizard at start (the tests open their projects
+// themselves). False when the settings could not be written.
+bool StartWithoutWizard(const QString& folder);
+// A new project "Demo" made in projectFolder (with menuTemplate as its
+// Menu.cfg when one is named), dropped on a new, shown main window whose
+// program folder is programFolder. The designer is not open yet.
+std::unique_ptr<TfrmMain> OpenDemoProject(const QString& programFolder, const QString& projectFolder,
+                                          const QString& menuTemplate = {});
+// Closes the window's pages, then the window.
+void Close(std::unique_ptr<TfrmMain>& main);
 
 } // namespace design_driver
