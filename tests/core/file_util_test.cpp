@@ -204,8 +204,9 @@ TEST(WriteFileReplacing, TheNextSaveRemovesWhatAKilledSaveOfItsTargetLeft)
     std::set<std::string> left = NamesIn(tmp / "Data");
     ASSERT_EQ(left.size(), before.size() + 2);
     for (const std::string& name : left) {
-        if (!before.count(name))
+        if (!before.count(name)) {
             EXPECT_TRUE(name.size() == 22 && name[0] == '.' && name.substr(18) == ".tmp") << name;
+        }
     }
     EXPECT_EQ(tmp.read("Data/data.cdc"), "old catalogue");
     // Files of other names stay, whatever they look like.

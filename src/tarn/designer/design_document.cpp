@@ -9,20 +9,12 @@
 
 using namespace corvane;
 
+void FormPromptSink::ShowMessage(const std::string& text)
+{
+    Prompt::instance().message(owner_, Prompt::Kind::Notice, HostPath::ToQString(text));
+}
+
 namespace {
-
-// The file operations show their failures in a plain message box.
-class PromptSink : public FormMessageSink {
-public:
-    explicit PromptSink(QWidget* parent) : parent_(parent) {}
-    void ShowMessage(const std::string& text) override
-    {
-        Prompt::instance().message(parent_, Prompt::Kind::Notice, HostPath::ToQString(text));
-    }
-
-private:
-    QWidget* parent_;
-};
 
 bool Inside(const FormComponent* c, const FormComponent* ancestor)
 {
@@ -136,7 +128,7 @@ bool DesignDocument::Load(const QString& path, QWidget* owner, CustomError* erro
     UndoStack_->clear();
     Selection_.clear();
     LastControl = nullptr;
-    PromptSink sink(owner);
+    FormPromptSink sink(owner);
     const bool ok = corvane::LoadMenuForm(Document_, HostPath::ToFsPath(path), sink, error);
     // The grid would cover a background picture.
     if (Document_.IsBackGround())
@@ -150,7 +142,7 @@ bool DesignDocument::Load(const QString& path, QWidget* owner, CustomError* erro
 bool DesignDocument::Save(const QString& path, QWidget* owner)
 {
     ClearSelection();
-    PromptSink sink(owner);
+    FormPromptSink sink(owner);
     return corvane::SaveMenuForm(Document_, HostPath::ToFsPath(path), sink);
 }
 

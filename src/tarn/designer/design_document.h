@@ -6,6 +6,7 @@
 // observe it and never talk to each other (as a map document in a tile
 // editor).
 #include "core/designer/menu_document.h"
+#include "core/designer/menu_form_file.h"
 #include "core/project/custom_error.h"
 
 #include <QList>
@@ -18,6 +19,17 @@
 
 class QUndoStack;
 class QWidget;
+
+// Where the menu file's reader and writer report: a plain message through
+// the prompt, owned by the widget.
+class FormPromptSink : public corvane::FormMessageSink {
+public:
+    explicit FormPromptSink(QWidget* owner) : owner_(owner) {}
+    void ShowMessage(const std::string& text) override;
+
+private:
+    QWidget* owner_;
+};
 
 class DesignDocument : public QObject {
     Q_OBJECT

@@ -28,18 +28,6 @@
 
 namespace {
 
-class PromptSink : public corvane::FormMessageSink {
-public:
-    explicit PromptSink(QWidget* parent) : parent_(parent) {}
-    void ShowMessage(const std::string& text) override
-    {
-        Prompt::instance().message(parent_, Prompt::Kind::Notice, HostPath::ToQString(text));
-    }
-
-private:
-    QWidget* parent_;
-};
-
 constexpr int HostMargin = 10;
 
 // The undo history of the design while no design page shows it: kept for
@@ -114,7 +102,7 @@ TfrmDesignPage::TfrmDesignPage(const PageContext& context, QWidget* parent)
     // shows what could be read, read-only: writing that part back would cut
     // the design down for good.
     const QString file = DesignFile();
-    PromptSink sink(this);
+    FormPromptSink sink(this);
     corvane::UpgradeMenuForm(HostPath::ToFsPath(file), sink);
     corvane::CustomError error;
     ReadOnly_ = !Window_->LoadMenuForm(file, &error);
