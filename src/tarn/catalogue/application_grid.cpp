@@ -95,9 +95,13 @@ QVariant TAppListModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal)
         return {};
+    // The tick column's caption stands on two lines, so the narrow column of
+    // ticks leaves the room to the titles.
+    if (role == Qt::ToolTipRole && section == colInclude)
+        return QStringLiteral("Include In Menu");
     if (role == Qt::DisplayRole) {
         switch (section) {
-        case colInclude: return QStringLiteral("Include In Menu");
+        case colInclude: return QStringLiteral("Include\nIn Menu");
         case colTitle: return QStringLiteral("Title");
         case colCategory: return QStringLiteral("Category");
         case colCDPath: return QStringLiteral("CD Path");
