@@ -50,18 +50,14 @@ class MainWindowTest : public QObject {
     {
         TfrmMain::Options options;
         options.arguments = args;
-        options.showSplash = false;
         options.programFolder = temp_.path();
-        auto w = std::make_unique<TfrmMain>(options);
-        connect(w->findChild<QAction*>("mnuNewProject"), &QAction::triggered, this, [this] { ++newProjectRuns_; });
-        w->show();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("the main window did not become active");
-        return w;
+        return fixture::ShowMainWindow(options, [this](TfrmMain& w) {
+            connect(w.findChild<QAction*>("mnuNewProject"), &QAction::triggered, this, [this] { ++newProjectRuns_; });
+        });
     }
 
-    static QAction* Action(QWidget* w, const char* name) { return w->findChild<QAction*>(name); }
-    static QTreeWidgetItem* Root(QWidget* w) { return w->findChild<QTreeWidget*>("tvProjectExplorer")->topLevelItem(0); }
+    static QAction* Action(QWidget* w, const char* name) { return fixture::ActionOf(w, name); }
+    static QTreeWidgetItem* Root(QWidget* w) { return fixture::ExplorerRoot(w); }
     static void Select(QWidget* w, QTreeWidgetItem* node) { w->findChild<QTreeWidget*>("tvProjectExplorer")->setCurrentItem(node); }
 
     // A window with a project open through a dropped project file.

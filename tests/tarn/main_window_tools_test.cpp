@@ -85,15 +85,11 @@ class MainWindowToolsTest : public QObject {
     std::unique_ptr<TfrmMain> Start(bool registerFileType = false)
     {
         TfrmMain::Options options;
-        options.showSplash = false;
         options.programFolder = program_;
         options.registerFileType = registerFileType;
-        auto w = std::make_unique<TfrmMain>(options);
-        connect(w->findChild<QAction*>("mnuNewProject"), &QAction::triggered, this, [this] { ++newProjectRuns_; });
-        w->show();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("the main window did not become active");
-        return w;
+        return fixture::ShowMainWindow(options, [this](TfrmMain& w) {
+            connect(w.findChild<QAction*>("mnuNewProject"), &QAction::triggered, this, [this] { ++newProjectRuns_; });
+        });
     }
 
     std::unique_ptr<TfrmMain> StartWithProject(const QString& name)

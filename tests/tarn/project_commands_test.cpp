@@ -38,15 +38,13 @@ class ProjectCommandsTest : public QObject {
 
     std::unique_ptr<TfrmMain> Start()
     {
-        auto w = std::make_unique<TfrmMain>(TfrmMain::Options{{}, false, temp_->path()});
-        w->show();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("the main window did not become active");
-        return w;
+        TfrmMain::Options options;
+        options.programFolder = temp_->path();
+        return fixture::ShowMainWindow(options);
     }
 
-    static QAction* Action(QWidget* w, const char* name) { return w->findChild<QAction*>(name); }
-    static QTreeWidgetItem* Root(QWidget* w) { return w->findChild<QTreeWidget*>("tvProjectExplorer")->topLevelItem(0); }
+    static QAction* Action(QWidget* w, const char* name) { return fixture::ActionOf(w, name); }
+    static QTreeWidgetItem* Root(QWidget* w) { return fixture::ExplorerRoot(w); }
 
     // Settings whose recent list is the entries, most recent first.
     static EditorSettings Recent(const QStringList& entries)

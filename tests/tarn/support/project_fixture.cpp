@@ -4,7 +4,9 @@
 #include "core/project/project_config.h"
 #include "tarn/shell/qt_text.h"
 
+#include <QAction>
 #include <QFile>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace fixture {
@@ -99,6 +101,25 @@ void UnregisterPages()
 {
     for (int k = 0; k <= int(PageKind::Project); ++k)
         ProjectPages::Register(PageKind(k), PageFactory());
+}
+
+std::unique_ptr<TfrmMain> ShowMainWindow(TfrmMain::Options options, const std::function<void(TfrmMain&)>& beforeShow)
+{
+    options.showSplash = false;
+    auto w = std::make_unique<TfrmMain>(options);
+    if (beforeShow)
+        beforeShow(*w);
+    w->show();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("the main window did not become active");
+    return w;
+}
+
+QAction* ActionOf(QWidget* window, const char* name) { return window->findChild<QAction*>(name); }
+
+QTreeWidgetItem* ExplorerRoot(QWidget* window)
+{
+    return window->findChild<QTreeWidget*>("tvProjectExplorer")->topLevelItem(0);
 }
 
 } // namespace fixture

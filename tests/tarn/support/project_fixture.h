@@ -1,11 +1,15 @@
 #pragma once
 // Small projects on disk for the window tests, and pages that record what
 // the main window does with them.
+#include "tarn/shell/main_window.h"
 #include "tarn/shell/project_page.h"
 
 #include <QDir>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
 
 namespace fixture {
 
@@ -38,5 +42,14 @@ void RegisterRecordingPages();
 void UnregisterPages();
 
 QString KindName(PageKind kind);
+
+// A main window made with the options (never a splash screen), shown and
+// waited for until it is the active window; beforeShow runs first (the
+// first activation runs New Project).
+std::unique_ptr<TfrmMain> ShowMainWindow(TfrmMain::Options options,
+                                         const std::function<void(TfrmMain&)>& beforeShow = {});
+// The window's named action, and the project explorer's top node.
+QAction* ActionOf(QWidget* window, const char* name);
+QTreeWidgetItem* ExplorerRoot(QWidget* window);
 
 } // namespace fixture
