@@ -8,6 +8,7 @@
 #include <olectl.h>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace corvane::player {
@@ -149,6 +150,32 @@ GdiPicture DecodeBmp(const std::string& bytes)
 
 namespace {
 
+// A new bitmap compatible with the screen, of the size, holding what draw
+// puts into it (the bitmap is selected into the device context it is
+// given); an empty picture when it cannot be made or draw fails.
+GdiPicture DrawnBitmap(int width, int height, const std::function<bool(HDC)>& draw)
+{
+    GdiPicture out;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    if (mem && bitmap) {
+        HGDIOBJ old = SelectObject(mem, bitmap);
+        const bool drawn = draw(mem);
+        SelectObject(mem, old);
+        if (drawn) {
+            out = {bitmap, width, height};
+            bitmap = nullptr;
+        }
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (mem)
+        DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return out;
+}
+
 // JPEG, GIF, EMF and WMF through the system's picture loader, drawn once into
 // a bitmap of the picture's own size.
 GdiPicture DecodeWithSystem(const std::string& bytes)
@@ -177,24 +204,14 @@ GdiPicture DecodeWithSystem(const std::string& bytes)
         // HIMETRIC (hundredths of a millimetre) to pixels.
         const int w = MulDiv(hw, GetDeviceCaps(screen, LOGPIXELSX), 2540);
         const int h = MulDiv(hh, GetDeviceCaps(screen, LOGPIXELSY), 2540);
-        if (w > 0 && h > 0 && w <= MaxBmpSide && h <= MaxBmpSide) {
-            HDC mem = CreateCompatibleDC(screen);
-            HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-            if (mem && bitmap) {
-                HGDIOBJ old = SelectObject(mem, bitmap);
+        ReleaseDC(nullptr, screen);
+        if (w > 0 && h > 0 && w <= MaxBmpSide && h <= MaxBmpSide)
+            picture = DrawnBitmap(w, h, [&](HDC mem) {
                 const RECT all{0, 0, w, h};
                 FillRect(mem, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
                 loaded->Render(mem, 0, 0, w, h, 0, hh, hw, -hh, nullptr);
-                SelectObject(mem, old);
-                picture = {bitmap, w, h};
-                bitmap = nullptr;
-            }
-            if (bitmap)
-                DeleteObject(bitmap);
-            if (mem)
-                DeleteDC(mem);
-        }
-        ReleaseDC(nullptr, screen);
+                return true;
+            });
         loaded->Release();
     }
     stream->Release();
@@ -249,30 +266,14 @@ const GdiPicture* GdiPainter::Corner(const SceneImage& image, int imageDpi, int 
     const int sourceHeight = std::clamp(MulDiv(height, DesignDpi, imageDpi), 1, int(l.height));
     std::string info(image.bmp, l.headerOffset, size_t(l.headerSize) + l.colourBytes);
     std::string bits(image.bmp, l.bitsOffset, l.bitsSize);
-    GdiPicture out;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    if (mem && bitmap) {
-        HGDIOBJ old = SelectObject(mem, bitmap);
+    const GdiPicture out = DrawnBitmap(width, height, [&](HDC mem) {
         SetStretchBltMode(mem, imageDpi == DesignDpi ? COLORONCOLOR : HALFTONE);
         SetBrushOrgEx(mem, 0, 0, nullptr);
         // A bottom-up picture counts its rows from the bottom.
         const int sourceY = l.topDown ? 0 : int(l.height) - sourceHeight;
-        const bool drawn = StretchDIBits(mem, 0, 0, width, height, 0, sourceY, sourceWidth, sourceHeight, bits.data(),
-                                         reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
-                                         SRCCOPY) != 0;
-        SelectObject(mem, old);
-        if (drawn) {
-            out = {bitmap, width, height};
-            bitmap = nullptr;
-        }
-    }
-    if (bitmap)
-        DeleteObject(bitmap);
-    if (mem)
-        DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
+        return StretchDIBits(mem, 0, 0, width, height, 0, sourceY, sourceWidth, sourceHeight, bits.data(),
+                             reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY) != 0;
+    });
     const GdiPicture& kept = corners_.emplace_back(CornerPicture{image.bmp, imageDpi, width, height, out}).picture;
     return kept.bitmap ? &kept : nullptr;
 }
@@ -295,28 +296,18 @@ const GdiPicture* GdiPainter::Sized(const SceneImage& image, int width, int heig
                 DeleteObject(p.bitmap);
         sized_.clear();
     }
-    GdiPicture out;
-    HDC screen = GetDC(nullptr);
-    HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    if (from && to && bitmap) {
+    const GdiPicture out = DrawnBitmap(width, height, [&](HDC to) {
+        HDC from = CreateCompatibleDC(to);
+        if (!from)
+            return false;
         HGDIOBJ oldFrom = SelectObject(from, picture->bitmap);
-        HGDIOBJ oldTo = SelectObject(to, bitmap);
         SetStretchBltMode(to, HALFTONE);
         SetBrushOrgEx(to, 0, 0, nullptr);
         StretchBlt(to, 0, 0, width, height, from, 0, 0, picture->width, picture->height, SRCCOPY);
-        SelectObject(to, oldTo);
         SelectObject(from, oldFrom);
-        out = {bitmap, width, height};
-        bitmap = nullptr;
-    }
-    if (bitmap)
-        DeleteObject(bitmap);
-    if (from)
         DeleteDC(from);
-    if (to)
-        DeleteDC(to);
-    ReleaseDC(nullptr, screen);
+        return true;
+    });
     const GdiPicture& kept = sized_.emplace(key, out).first->second;
     return kept.bitmap ? &kept : picture;
 }
