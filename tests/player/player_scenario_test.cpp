@@ -736,6 +736,8 @@ TEST_F(PlayerScenario, DiscInAFolderNamedOutsideTheWesternCodePageRunsItsEntry)
     const auto run = Next("run");
     ASSERT_TRUE(run);
     EXPECT_EQ(run->Field(1), "ok") << run->Line();
+    // Only the folder the bytes cannot hold goes by its short name.
+    EXPECT_NE(run->Field(0).find(scratch_.Path().filename().string() + "\\"), std::string::npos) << run->Line();
     const std::vector<std::string> record = WaitForRecord();
     ASSERT_FALSE(record.empty());
     EXPECT_TRUE(EndsWith(record[0], "first.exe")) << record[0];

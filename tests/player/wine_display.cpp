@@ -231,7 +231,10 @@ std::map<std::string, std::string> WineEnvironment(const fs::path& prefix, const
             {"WINEDEBUG", "-all"},
             // No menu entries, no .NET or HTML engine installers.
             {"WINEDLLOVERRIDES", "winemenubuilder.exe=d;mscoree=d;mshtml=d"},
-            {"DISPLAY", display}};
+            {"DISPLAY", display},
+            // The tests name their files in UTF-8; wine reads host file names
+            // in the locale's character set, whatever the runner's locale is.
+            {"LC_ALL", "C.UTF-8"}};
 }
 
 namespace {

@@ -29,21 +29,56 @@ std::string Utf8(const std::wstring& text)
     return out;
 }
 
+namespace {
+
+// The short (8.3) name of a path's last part, as Windows gives it.
+std::wstring ShortLastPart(const std::wstring& path)
+{
+    const DWORD n = GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (n == 0)
+        return {};
+    std::wstring shortPath(n, L'\0');
+    const DWORD got = GetShortPathNameW(path.c_str(), shortPath.data(), n);
+    if (got == 0 || got >= n)
+        return {};
+    shortPath.resize(got);
+    while (!shortPath.empty() && shortPath.back() == L'\\')
+        shortPath.pop_back();
+    const size_t slash = shortPath.find_last_of(L'\\');
+    return slash == std::wstring::npos ? shortPath : shortPath.substr(slash + 1);
+}
+
+} // namespace
+
 std::string FolderBytes(const std::wstring& folder)
 {
     std::string bytes = Narrow(folder);
     if (Widen(bytes) == folder)
         return bytes;
-    const DWORD n = GetShortPathNameW(folder.c_str(), nullptr, 0);
-    if (n == 0)
-        return {};
-    std::wstring shortName(n, L'\0');
-    const DWORD got = GetShortPathNameW(folder.c_str(), shortName.data(), n);
-    if (got == 0 || got >= n)
-        return {};
-    shortName.resize(got);
-    bytes = Narrow(shortName);
-    return Widen(bytes) == shortName ? bytes : std::string();
+    // Only the parts the bytes cannot hold take their short names: the others
+    // stay readable, and a short name made up by the file system (wine makes
+    // them from a hash of the long name) is asked for as rarely as possible.
+    std::wstring result;
+    size_t start = 0;
+    while (start <= folder.size()) {
+        size_t end = folder.find(L'\\', start);
+        if (end == std::wstring::npos)
+            end = folder.size();
+        const std::wstring part = folder.substr(start, end - start);
+        if (!part.empty() && Widen(Narrow(part)) != part) {
+            const std::wstring shortPart = ShortLastPart(folder.substr(0, end));
+            if (shortPart.empty() || Widen(Narrow(shortPart)) != shortPart)
+                return {};
+            result += shortPart;
+        } else {
+            result += part;
+        }
+        if (end == folder.size())
+            break;
+        result += L'\\';
+        start = end + 1;
+    }
+    return Narrow(result);
 }
 
 std::wstring WidenDisc(const std::string& bytes, int codePage)

@@ -14,8 +14,9 @@ std::wstring Widen(const std::string& bytes);
 std::string Narrow(const std::wstring& text);
 std::string Utf8(const std::wstring& text);
 // A folder as the menu's byte texts can hold it: its name when every
-// character has a Windows-1252 byte, else its short (8.3) name, which Windows
-// makes of plain letters; "" when neither names it.
+// character has a Windows-1252 byte, else its name with the short (8.3) name,
+// which Windows makes of plain letters, in place of each part that has not;
+// "" when neither names it.
 std::string FolderBytes(const std::wstring& folder);
 
 // A catalogue text (title, category, description, CD path) in the disc's code
