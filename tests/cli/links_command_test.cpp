@@ -1,5 +1,6 @@
 // corvane-cli links and check-update, run in-process against a local server.
 #include "cli/command.h"
+#include "../core/support/temp_folder.h"
 
 #include "core/update/app_config.h"
 
@@ -98,8 +99,7 @@ class Folder {
 public:
     Folder()
     {
-        path_ = std::filesystem::temp_directory_path() /
-                ("corvane_cli_links_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        path_ = std::filesystem::temp_directory_path() / corvane::test::TestFolderName("corvane_cli_links_", ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

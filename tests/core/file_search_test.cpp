@@ -1,4 +1,5 @@
 #include "core/catalogue/file_search.h"
+#include "support/temp_folder.h"
 
 #include "core/designer/form_classes.h"
 #include "core/project/data_store.h"
@@ -63,9 +64,7 @@ class FileSearchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() /
-                ("corvane_search_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() / corvane::test::TestFolderName("corvane_search_", ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         disc_ = root_ / "Disc";
         fs::create_directories(disc_);

@@ -1,5 +1,6 @@
 // The menu form file: writer bytes, reader syntax, round trips, upgrade.
 #include "core/designer/form_binary.h"
+#include "support/temp_folder.h"
 #include "core/designer/menu_controls.h"
 #include "core/designer/menu_form_file.h"
 #include "core/util/file_util.h"
@@ -59,8 +60,7 @@ class TempDir {
 public:
     TempDir()
     {
-        path_ = fs::temp_directory_path() / ("corvane_menu_form_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
-                                             + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path_ = fs::temp_directory_path() / corvane::test::TestFolderName("corvane_menu_form_", ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path_);
         fs::create_directories(path_);
     }

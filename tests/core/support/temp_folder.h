@@ -7,6 +7,19 @@
 
 namespace corvane::test {
 
+// A folder name for the running test: the stem, the test's name with the "/"
+// of a parameterised test's name made "_" (else the folder would be made one
+// level deeper than the one a fixture removes), and a random number, so that
+// runs side by side never share it.
+inline std::string TestFolderName(const std::string& stem, const std::string& testName)
+{
+    std::string name = stem + testName + "_" + std::to_string(std::random_device{}());
+    for (char& c : name)
+        if (c == '/' || c == '\\')
+            c = '_';
+    return name;
+}
+
 class TempFolder {
 public:
     TempFolder()
