@@ -28,7 +28,13 @@ stage "Windows tests"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build-test && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+if ! (cd build-test && ctest --output-on-failure --parallel "$(nproc)" --timeout 600); then
+  stage "Linux tests"
+  # The first lines each failed case wrote, at the end where they are seen.
+  echo "== What the failed tests said first"
+  grep -h -A2 -E "^[^ ].*(Failure|failure)$|^Failed$" build-test/Testing/Temporary/LastTest.log 2>/dev/null | head -24 || true
+  exit 8
+fi
 stage "Linux tests"
 # Which architectures the menu player's scenario tests ran with.
 if [ -f build-test/player-wine/corvane-archs.txt ]; then
