@@ -517,9 +517,13 @@ private slots:
         QTest::addColumn<int>("current");
         QTest::addColumn<QString>("currentTitle");
         QTest::addColumn<QStringList>("left");
-        QTest::newRow("first") << 0 << 0 << "B" << QStringList{"B", "C"};
-        QTest::newRow("middle") << 1 << 0 << "A" << QStringList{"A", "C"};
-        QTest::newRow("last") << 2 << 1 << "B" << QStringList{"A", "B"};
+        QTest::addColumn<bool>("sortedDescending");
+        QTest::newRow("first") << 0 << 0 << "B" << QStringList{"B", "C"} << false;
+        QTest::newRow("middle") << 1 << 0 << "A" << QStringList{"A", "C"} << false;
+        QTest::newRow("last") << 2 << 1 << "B" << QStringList{"A", "B"} << false;
+        // A header-sorted list (C, B, A) moves to the row above on the screen.
+        QTest::newRow("sorted middle") << 1 << 1 << "C" << QStringList{"A", "C"} << true;
+        QTest::newRow("sorted top") << 2 << 1 << "B" << QStringList{"A", "B"} << true;
     }
     void deleteMakesTheNeighbourCurrent()
     {
@@ -527,8 +531,13 @@ private slots:
         QFETCH(int, current);
         QFETCH(QString, currentTitle);
         QFETCH(QStringList, left);
+        QFETCH(bool, sortedDescending);
         auto* page = Open({{"A"}, {"B"}, {"C"}});
-        Find<QTableView>("lstApps")->selectRow(row);
+        if (sortedDescending) {
+            List()->sortByColumn(1, Qt::DescendingOrder);
+            QCOMPARE(ShownTitles(), (QStringList{"C", "B", "A"}));
+        }
+        List()->selectRow(int(ShownTitles().indexOf(StoredTitles()[row])));
         QCOMPARE(page->CurrentRow(), row);
         Find<QPushButton>("bttnDelete")->click();
         QStringList titles;

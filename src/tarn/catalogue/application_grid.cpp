@@ -1033,6 +1033,8 @@ void TfrmApplicationGrid::bttnDeleteClick()
     const bool was = Updating;
     Updating = true;
     const auto before = corvane::IncludedEntries(store_);
+    // The neighbour is the one on the screen, in the order the list shows.
+    const int shownAt = ViewIndex(row).row();
     model_->Remove(row);
     store_.DeleteRecord(row);
     store_.SetModified();
@@ -1051,7 +1053,8 @@ void TfrmApplicationGrid::bttnDeleteClick()
         chkInclude_->setChecked(true);
         Updating = false;
     } else {
-        const int next = row == 0 ? 0 : row - 1;
+        const int shownNext = shownAt <= 0 ? 0 : shownAt - 1;
+        const int next = sorted_->mapToSource(sorted_->index(shownNext, 0)).row();
         SelectRow(next);
         lstApps_->scrollTo(ViewIndex(next));
     }
