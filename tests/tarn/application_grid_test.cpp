@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QSplitter>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -549,6 +550,33 @@ private slots:
         QCOMPARE(page->CurrentRow(), current);
         QCOMPARE(Edit("txtTitle")->text(), currentTitle);
         QCOMPARE(Edit("txtFileCount")->text(), QString("2"));
+    }
+
+    // The list and the fields keep the share the author dragged them to, in
+    // the next project too; an undragged splitter stores nothing.
+    void theSplitterStaysWhereItWasDragged()
+    {
+        Open({{"A"}});
+        const QList<int> before = Find<QSplitter>("splApps")->sizes();
+        Close();
+        QVERIFY(!SettingsStore::open(QStringLiteral("FileList"))->contains(QStringLiteral("Splitter")));
+
+        Open({{"A"}});
+        auto* split = Find<QSplitter>("splApps");
+        QCOMPARE(split->sizes(), before);
+        QSplitterHandle* handle = split->handle(1);
+        const QPoint from = handle->rect().center();
+        const QPoint to = from + QPoint(60, 0);
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QTest::mouseMove(handle, to);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+        const QList<int> dragged = split->sizes();
+        QCOMPARE(dragged[0], before[0] + 60);
+        Close();
+
+        Open({{"B"}});
+        QCOMPARE(Find<QSplitter>("splApps")->sizes(), dragged);
+        SettingsStore::open(QStringLiteral("FileList"))->remove(QString());
     }
 
     void deletingTheOnlyEntryEmptiesTheFields()

@@ -11,6 +11,7 @@
 #include "tarn/shell/prompt.h"
 #include "core/designer/disc_code_page.h"
 #include "tarn/shell/qt_text.h"
+#include "tarn/shell/settings_store.h"
 #include "core/exe/exe_version.h"
 
 #include <QAction>
@@ -322,7 +323,13 @@ TfrmApplicationGrid::TfrmApplicationGrid(TfrmMain& main, corvane::ProjectConfig&
     }
 }
 
-TfrmApplicationGrid::~TfrmApplicationGrid() { ClosePage(); }
+TfrmApplicationGrid::~TfrmApplicationGrid()
+{
+    ClosePage();
+    const auto* split = findChild<QSplitter*>(QStringLiteral("splApps"));
+    if (split && split->property("dragged").toBool())
+        SettingsStore::open(QStringLiteral("FileList"))->setValue(QStringLiteral("Splitter"), split->saveState());
+}
 
 void TfrmApplicationGrid::ClosePage()
 {
@@ -513,6 +520,10 @@ void TfrmApplicationGrid::BuildControls()
     split->addWidget(rightPane);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
+    // Where the author last dragged the splitter is where it stays, for every
+    // project; the page stores it when it closes.
+    split->restoreState(SettingsStore::open(QStringLiteral("FileList"))->value(QStringLiteral("Splitter")).toByteArray());
+    connect(split, &QSplitter::splitterMoved, this, [split] { split->setProperty("dragged", true); });
     auto* panel = new QHBoxLayout(CoolPanel1);
     panel->addWidget(split);
 
