@@ -407,7 +407,8 @@ TEST(MenuScene, TextsAreUnicodeWhateverTheirSource)
     EXPECT_EQ(memo, (std::vector<std::string>{"Na\xC3\xAFve", "\xE2\x80\x93 two"}));
     EXPECT_EQ(ItemsOf(s, s.FindControl("Button0"), K::Text).at(0)->text, cyrillic);
 
-    // The design shows the tree's own nodes, Windows-1252 bytes in the file.
+    // The design shows the tree's own nodes, in the disc's code page (here
+    // Windows-1252).
     MenuDocument doc;
     FormComponent* treeView = doc.CreateControl("TreeView", doc.Window(), 0, 0);
     TreeNodeData node;
@@ -454,6 +455,14 @@ TEST(MenuScene, CatalogueTextsAreReadInTheDiscsCodePage)
         for (const SceneItem* t : ItemsOf(s, s.FindControl("Label0"), K::Text))
             labelled = labelled || t->text == "\xC3\xA9t\xC3\xA9";
         EXPECT_TRUE(labelled);
+
+        // A tree's own nodes, as the design shows them, are in the same page.
+        FormComponent* treeView = r.doc.CreateControl("TreeView", r.doc.Window(), 0, 0);
+        TreeNodeData node;
+        node.text = "\xCF\xF0\xE8";
+        treeView->SetTreeNodes({node});
+        const MenuScene design = MenuScene::Build(r.doc, r.measure, {true, false});
+        EXPECT_EQ(ItemsOf(design, design.FindControl(treeView->Name()), K::Text).at(0)->text, c.title);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/player/menu_scene.h"
 
+#include "core/designer/disc_code_page.h"
 #include "core/designer/form_binary.h"
 #include "core/designer/form_classes.h"
 #include "core/player/menu_session.h"
@@ -449,7 +450,7 @@ void Builder::TreeRows(const FormComponent& c, const std::vector<TreeNodeData>& 
         }
         const SceneRect tr{x + 21, y, area.Right() - x - 21, lineHeight};
         uint32_t textColor = color;
-        std::string text = SceneText(row.node->text, running ? session_->DiscCodePage() : DefaultDiscCodePage);
+        std::string text = SceneText(row.node->text, running ? session_->DiscCodePage() : DiscCodePage(doc_));
         if (running && selected >= 0 && row.node->data == selected && row.node->children.empty()) {
             Fill({tr.x, tr.y, std::min(tr.w, measure_.Width(font, text) + 4), tr.h}, Highlight);
             textColor = HighlightText;
