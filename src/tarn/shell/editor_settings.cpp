@@ -3,7 +3,6 @@
 #include "tarn/shell/settings_store.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -193,13 +192,10 @@ bool ApplyEditorSettingsAtShow(QWidget* window, QMenu* mnuRecentProjects, const 
     EditorSettings settings(defaultProjectFolder);
     const bool loaded = settings.Load();
     if (loaded) {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
         if (hooks.setNewProjectAtStart)
             hooks.setNewProjectAtStart(settings.GetShowNewProject());
         if (hooks.applyToolbarLock)
             hooks.applyToolbarLock(settings.GetLockToolbars());
-        QCoreApplication::processEvents();
     }
     window->move(settings.GetLeft(), settings.GetTop());
     window->resize(settings.GetWidth(), settings.GetHeight());
@@ -207,7 +203,6 @@ bool ApplyEditorSettingsAtShow(QWidget* window, QMenu* mnuRecentProjects, const 
     // when restored.
     if (settings.GetMaximized())
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
-    QCoreApplication::processEvents();
     if (mnuRecentProjects)
         RefreshRecentMenu(mnuRecentProjects, settings);
     return loaded;

@@ -13,7 +13,6 @@
 #include "tarn/shell/qt_text.h"
 #include "core/util/progress.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -21,20 +20,9 @@ using corvane::ProjectConfig;
 
 namespace {
 
-// Lets the windows repaint while the search runs on this thread.
-class PendingMessages : public corvane::ProgressSink {
-public:
-    void SetCaption(const std::string&) override {}
-    void SetRange(int, int) override {}
-    void SetPosition(int) override {}
-    void ProcessMessages() override { QCoreApplication::processEvents(); }
-};
-
 void RunSearchHere(TfrmMain& window, std::function<void()> completion)
 {
     corvane::FileSearch search(window.Project(), window.Store());
-    PendingMessages progress;
-    search.SetProcessing(&progress);
     search.Execute();
     window.UpdateCommandStates();
     window.ShowProjectName();
@@ -117,7 +105,6 @@ void TfrmMain::mnuNewProjectClick()
             AnnounceSave_ = true;
             return saved;
         });
-        QCoreApplication::processEvents();
     } else {
         SetStatusText(QString());
         ReplaceProject();
