@@ -3,7 +3,9 @@
 # (window shown and painted), with a warm wineserver, on a display of its own.
 # The disc is a template (Classic) with its entries (three), built by
 # corvane-cli. Goals: under 0.1 s for the Classic disc, under 0.3 s for a
-# 5,000-entry tree (Categories 5000). Prints every round and min/median/max.
+# 5,000-entry tree (Categories 5000). Prints every round and min/median/max,
+# then the same for a bare window with the menu's manifest (the floor: what
+# wine and the display cost before a menu does any work of its own).
 # A BACKGROUND of WIDTHxHEIGHT gives the window a background picture of that
 # size (a 256-colour BMP, as large a picture as a menu file holds):
 # 4000x3000 is a photograph straight from a camera.
@@ -81,7 +83,9 @@ fi
 bash tools/windows-archs.sh "$WINEPREFIX" >&2 || exit 1
 if grep -q $'^x86\tyes' "$WINEPREFIX/corvane-archs.txt"; then
   echo "Timing the 32-bit player (x86)."
+  BARE=$B/player/doubles/bare_window/bare_window.exe
 else
+  BARE=$B/player-x64/doubles/bare_window/bare_window.exe
   [ -f "$B/player-x64/bin/Menu.exe" ] || { echo "build first: cmake --build $B --target player64" >&2; exit 2; }
   cp "$B/player-x64/bin/Menu.exe" "$B/player-x64/bin/UnzDll.dll" "$DISC/"
   echo "Timing the 64-bit player (x64): this machine runs no 32-bit programs."
@@ -102,27 +106,40 @@ round() {
   rm -f "$LOG"
   local start end pid
   start=$(date +%s%N)
-  wine "$DISC/Menu.exe" > /dev/null 2>&1 &
+  wine "$1" > /dev/null 2>&1 &
   pid=$!
   until grep -qs '^ready' "$LOG"; do
-    kill -0 "$pid" 2>/dev/null || { echo "the player ended without ready" >&2; exit 1; }
+    kill -0 "$pid" 2>/dev/null || { echo "$1 ended without ready" >&2; exit 1; }
     # A minute is far beyond any start: something is wrong.
     (( $(date +%s%N) - start < 60000000000 )) || { echo "no ready after a minute" >&2; exit 1; }
   done
   end=$(date +%s%N)
   kill "$pid"
   wait "$pid" 2>/dev/null || true
+  # The next round starts once wine has put this one away.
+  sleep 0.5
   echo $(( (end - start) / 1000000 ))
 }
-round > /dev/null # warms the wineserver and the page cache
-times=()
-for i in $(seq "$ROUNDS"); do
-  t=$(round)
-  times+=("$t")
-  printf 'round %2d: %4d ms\n' "$i" "$t"
-done
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-n=${#sorted[@]}
-if (( n % 2 )); then median=${sorted[n / 2]}; else median=$(( (sorted[n / 2 - 1] + sorted[n / 2]) / 2 )); fi
+# Rounds of one program; prints each, then "min median max" on its last line.
+rounds() {
+  local times=() t i
+  round "$1" > /dev/null # warms the wineserver and the page cache
+  for i in $(seq "$ROUNDS"); do
+    t=$(round "$1")
+    times+=("$t")
+    printf 'round %2d: %4d ms\n' "$i" "$t" >&2
+  done
+  local sorted=($(printf '%s\n' "${times[@]}" | sort -n)) n median
+  n=${#sorted[@]}
+  if (( n % 2 )); then median=${sorted[n / 2]}; else median=$(( (sorted[n / 2 - 1] + sorted[n / 2]) / 2 )); fi
+  echo "$n ${sorted[0]} $median ${sorted[n - 1]}"
+}
+read -r n min median max < <(rounds "$DISC/Menu.exe")
 printf '%s, %d entries%s, start to ready, %d rounds: min %d ms, median %d ms, max %d ms\n' "$TEMPLATE" "$ENTRIES" \
-  "${BACKGROUND:+, background $BACKGROUND}" "$n" "${sorted[0]}" "$median" "${sorted[n - 1]}"
+  "${BACKGROUND:+, background $BACKGROUND}" "$n" "$min" "$median" "$max"
+# What the system costs before a menu does anything: a bare window with the
+# menu's manifest, started and timed the same way.
+if [ -f "$BARE" ]; then
+  read -r n min median max < <(rounds "$BARE" 2>/dev/null)
+  printf 'A bare window (the floor), %d rounds: min %d ms, median %d ms, max %d ms\n' "$n" "$min" "$median" "$max"
+fi
