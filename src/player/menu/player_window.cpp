@@ -692,16 +692,29 @@ void PlayerWindow::FillChildren()
     syncing_ = true;
     for (Child& child : children_) {
         const std::string& cls = child.component->ClassName();
+        if (cls != "TKyListBox" && cls != "TKyTreeView")
+            continue;
+        // Thousands of rows go in without a redraw (and, in a tree, without
+        // its layout worked out again) after each one. The message may also
+        // show or hide the control: a hidden one stays hidden.
+        const bool visible = (GetWindowLongW(child.hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+        SendMessageW(child.hwnd, WM_SETREDRAW, FALSE, 0);
         if (cls == "TKyListBox") {
             SendMessageW(child.hwnd, LB_RESETCONTENT, 0, 0);
-            for (const std::string& row : session_->ListRows())
+            const auto& rows = session_->ListRows();
+            SendMessageW(child.hwnd, LB_INITSTORAGE, WPARAM(rows.size()), LPARAM(rows.size() * 64));
+            for (const std::string& row : rows)
                 SendMessageW(child.hwnd, LB_ADDSTRING, 0, LPARAM(WidenDisc(row, paths_.CodePage()).c_str()));
-        } else if (cls == "TKyTreeView") {
+        } else {
             TreeView_DeleteAllItems(child.hwnd);
             child.rows.clear();
             int row = 0;
             Append(session_->Tree(), child.hwnd, TVI_ROOT, row, child.rows, paths_.CodePage());
         }
+        SendMessageW(child.hwnd, WM_SETREDRAW, TRUE, 0);
+        if (!visible)
+            ShowWindow(child.hwnd, SW_HIDE);
+        InvalidateRect(child.hwnd, nullptr, TRUE);
     }
     syncing_ = false;
 }
