@@ -28,6 +28,7 @@ struct PlayerBuild {
     fs::path UnzDll() const { return playerFolder / "UnzDll.dll"; }
     fs::path Record() const { return doublesFolder / "record" / "record.exe"; }
     fs::path Unrar() const { return doublesFolder / "unrar" / "UNRAR.dll"; }
+    fs::path DpiChange() const { return doublesFolder / "dpi_change" / "dpi_change.exe"; }
 };
 PlayerBuild TheBuild();
 

@@ -368,9 +368,7 @@ bool PlayerWindow::Create(HINSTANCE instance, int show)
     CreateMovies();
     Shape();
     log_.Write({L"dpi", std::to_wstring(dpi_)});
-    for (const SceneControl& c : scene_.controls)
-        log_.Write({L"control", Widen(c.name), Widen(c.className), std::to_wstring(c.rect.x), std::to_wstring(c.rect.y),
-                    std::to_wstring(c.rect.w), std::to_wstring(c.rect.h)});
+    LogControls();
     // The texts as Windows holds them: the title bar's, and each caption as
     // the painter hands it to GDI.
     wchar_t title[512] = {};
@@ -396,13 +394,7 @@ bool PlayerWindow::Create(HINSTANCE instance, int show)
     ShowWindow(hwnd_, show);
     ApplyFocus();
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    // The client area as Windows made it.
-    POINT origin{0, 0};
-    ClientToScreen(hwnd_, &origin);
-    RECT client{};
-    GetClientRect(hwnd_, &client);
-    log_.Write({L"window", std::to_wstring(origin.x), std::to_wstring(origin.y), std::to_wstring(client.right),
-                std::to_wstring(client.bottom)});
+    LogClientArea();
     log_.Write({L"ready"});
     // What earlier menus extracted and could not remove then.
     SweepExtractions();
@@ -622,6 +614,24 @@ void PlayerWindow::BuildScene()
     ScaleScene(scene_, dpi_);
 }
 
+void PlayerWindow::LogControls()
+{
+    for (const SceneControl& c : scene_.controls)
+        log_.Write({L"control", Widen(c.name), Widen(c.className), std::to_wstring(c.rect.x), std::to_wstring(c.rect.y),
+                    std::to_wstring(c.rect.w), std::to_wstring(c.rect.h)});
+}
+
+void PlayerWindow::LogClientArea()
+{
+    // The client area as Windows made it.
+    POINT origin{0, 0};
+    ClientToScreen(hwnd_, &origin);
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    log_.Write({L"window", std::to_wstring(origin.x), std::to_wstring(origin.y), std::to_wstring(client.right),
+                std::to_wstring(client.bottom)});
+}
+
 void PlayerWindow::ChangeDpi(int dpi, const RECT* suggested)
 {
     if (dpi <= 0)
@@ -646,6 +656,9 @@ void PlayerWindow::ChangeDpi(int dpi, const RECT* suggested)
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     Shape();
+    // The layout at the new DPI, then the line that says the change is done.
+    LogControls();
+    LogClientArea();
     log_.Write({L"dpi", std::to_wstring(dpi_)});
     InvalidateRect(hwnd_, nullptr, FALSE);
 }

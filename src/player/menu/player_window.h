@@ -64,6 +64,10 @@ private:
     // A new DPI (the window moved to another monitor, or the scale changed):
     // the scene, the controls and their fonts, the window's shape.
     void ChangeDpi(int dpi, const RECT* suggested);
+    // The "control" lines of the scene's controls, and the "window" line of the
+    // client area as Windows made it.
+    void LogControls();
+    void LogClientArea();
     // Puts the native controls where the scene has them, in its fonts.
     void PlaceChildren();
     // The backdrop brushes of the see-through controls, painted from the scene.
