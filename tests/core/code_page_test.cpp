@@ -52,6 +52,15 @@ TEST(CodePage, UndefinedBytesOfOtherCodePagesBecomeTheReplacementCharacter)
     EXPECT_EQ(utf8, "a\xEF\xBF\xBDz");
     ASSERT_TRUE(DiscTextToUtf8("a\x93", 932, utf8));
     EXPECT_EQ(utf8, "a\xEF\xBF\xBD");
+    // A pair some converters refuse after taking both its bytes (glibc's 949
+    // does): one character, the page's or the replacement, and nothing read
+    // past the end.
+    ASSERT_TRUE(DiscTextToUtf8("a\xA2\xE8", 949, utf8));
+    ASSERT_TRUE(IsValidUtf8(utf8));
+    std::vector<uint32_t> codes;
+    ASSERT_TRUE(DecodeUtf8(utf8, codes));
+    ASSERT_EQ(codes.size(), 2u) << utf8;
+    EXPECT_EQ(codes[0], uint32_t('a'));
 }
 
 TEST(CodePage, InvalidUtf8IsRefused)

@@ -130,12 +130,16 @@ public:
             if (r == static_cast<size_t>(-1)) {
                 if (errno == E2BIG)
                     continue;
-                // EILSEQ or EINVAL (a sequence cut off at the end).
-                const size_t skip = std::min(left, skipBad == 0 ? Utf8SequenceLength({src, left}, 0) : skipBad);
+                // EILSEQ or EINVAL (a sequence cut off at the end). Some
+                // converters refuse a sequence after taking it in (glibc's
+                // 949 does with A2 E8 at the end): nothing may then be
+                // skipped past the end.
+                const size_t length = skipBad == 0 ? Utf8SequenceLength({src, left}, 0) : skipBad;
+                const size_t skip = std::min(left, length == 0 ? size_t(1) : length);
                 if (!onBad(std::string_view(src, left), out))
                     return false;
-                src += skip == 0 ? 1 : skip;
-                left -= skip == 0 ? 1 : skip;
+                src += skip;
+                left -= skip;
                 iconv(cd_, nullptr, nullptr, nullptr, nullptr);
             }
         }
