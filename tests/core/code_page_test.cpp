@@ -53,13 +53,14 @@ TEST(CodePage, UndefinedBytesOfOtherCodePagesBecomeTheReplacementCharacter)
     ASSERT_TRUE(DiscTextToUtf8("a\x93", 932, utf8));
     EXPECT_EQ(utf8, "a\xEF\xBF\xBD");
     // A pair some converters refuse after taking both its bytes (glibc's 949
-    // does): one character, the page's or the replacement, and nothing read
-    // past the end.
+    // does): a character or two for it (the page's, or a replacement for the
+    // pair or for each byte, as Windows gives), and nothing read past the end.
     ASSERT_TRUE(DiscTextToUtf8("a\xA2\xE8", 949, utf8));
     ASSERT_TRUE(IsValidUtf8(utf8));
     std::vector<uint32_t> codes;
     ASSERT_TRUE(DecodeUtf8(utf8, codes));
-    ASSERT_EQ(codes.size(), 2u) << utf8;
+    ASSERT_GE(codes.size(), 2u) << utf8;
+    ASSERT_LE(codes.size(), 3u) << utf8;
     EXPECT_EQ(codes[0], uint32_t('a'));
 }
 
