@@ -24,9 +24,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QUrl;
 class EditorSettings;
-class TarnCloseListener;
-class TfrmSplashScreen;
-enum class WebLink;
 
 namespace corvane {
 class ProjectConfig;
@@ -34,6 +31,10 @@ class DataStore;
 } // namespace corvane
 
 namespace corvane::tarn {
+
+class TarnCloseListener;
+class TfrmSplashScreen;
+enum class WebLink;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
