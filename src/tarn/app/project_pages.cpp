@@ -19,6 +19,8 @@
 
 #include <QPointer>
 
+using namespace corvane::tarn;
+
 void ProjectPages::RegisterProgramPages()
 {
     static bool done = false;
