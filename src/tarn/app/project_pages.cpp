@@ -19,7 +19,7 @@
 
 #include <QPointer>
 
-using namespace corvane::tarn;
+namespace corvane::tarn {
 
 void ProjectPages::RegisterProgramPages()
 {
@@ -63,3 +63,5 @@ void ProjectPages::InstallProgramServices()
         shown = ShowTemplatePreview(owner, cfgPath);
     });
 }
+
+} // namespace corvane::tarn

@@ -22,7 +22,6 @@
 #include <mutex>
 
 class QThread;
-class TfrmStorage;
 
 namespace corvane {
 class DataStore;
@@ -32,6 +31,7 @@ class ProjectConfig;
 namespace corvane::tarn {
 
 class TfrmFileSearch;
+class TfrmStorage;
 
 // Tells the windows when a search starts and ends.
 class FileSearchMonitor : public QObject {

@@ -23,7 +23,6 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QUrl;
-class EditorSettings;
 
 namespace corvane {
 class ProjectConfig;
@@ -32,6 +31,7 @@ class DataStore;
 
 namespace corvane::tarn {
 
+class EditorSettings;
 class TarnCloseListener;
 class TfrmSplashScreen;
 enum class WebLink;
