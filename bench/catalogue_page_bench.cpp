@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+using namespace corvane::tarn;
+
 namespace {
 
 constexpr int kEntries = 100000;

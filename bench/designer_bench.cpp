@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace corvane::tarn;
+
 using namespace corvane;
 
 namespace {

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <exception>
 
+namespace corvane::tarn {
 namespace {
 
 // An exception that reaches the message loop is shown, and the program goes on.
@@ -72,9 +73,12 @@ private:
 };
 
 } // namespace
+} // namespace corvane::tarn
 
 int main(int argc, char* argv[])
 {
+    using namespace corvane::tarn;
+
     const bool tracing = qEnvironmentVariableIsSet("CORVANE_TRACE_START");
     if (tracing)
         StartTrace::print("mark", QStringLiteral("main"));

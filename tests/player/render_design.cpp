@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <filesystem>
 
+using namespace corvane::tarn;
+
 using namespace corvane;
 
 namespace {

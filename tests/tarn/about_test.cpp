@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+using namespace corvane::tarn;
+
 class AboutTest : public QObject {
     Q_OBJECT
 private slots:

@@ -48,6 +48,8 @@
 #include <semaphore>
 #include <thread>
 
+using namespace corvane::tarn;
+
 using corvane::DataStore;
 using corvane::ProjectConfig;
 

@@ -26,6 +26,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+using namespace corvane::tarn;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <memory>
 
+using namespace corvane::tarn;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace corvane::tarn;
+
 class CdIconGroupTest : public QObject {
     Q_OBJECT
 

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace corvane::tarn;
+
 using corvane::FormComponent;
 
 Q_DECLARE_METATYPE(QList<corvane::FormComponent*>)

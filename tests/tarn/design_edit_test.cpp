@@ -34,6 +34,8 @@
 
 #include <memory>
 
+using namespace corvane::tarn;
+
 using corvane::FormComponent;
 
 class DesignEditTest : public QObject {

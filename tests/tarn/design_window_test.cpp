@@ -41,6 +41,8 @@
 
 #include <memory>
 
+using namespace corvane::tarn;
+
 using corvane::FormComponent;
 
 using fixture::WhenModal;

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <QtTest>
 
+using namespace corvane::tarn;
+
 namespace {
 
 const QString Program = QStringLiteral("/opt/corvane/");

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace corvane::tarn;
+
 class FileAssociationStoreTest : public QObject {
     Q_OBJECT
 private slots:

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace corvane::tarn;
+
 using namespace corvane;
 
 namespace {

@@ -59,6 +59,8 @@
 #include <functional>
 #include <memory>
 
+using namespace corvane::tarn;
+
 using fixture::WhenModal;
 
 namespace {

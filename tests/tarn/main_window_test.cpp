@@ -26,6 +26,8 @@
 #include <memory>
 #include <tuple>
 
+using namespace corvane::tarn;
+
 using fixture::PageLog;
 
 // Receives what the window hands to the shell's "open".

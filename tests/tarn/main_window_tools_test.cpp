@@ -45,6 +45,8 @@
 #include <functional>
 #include <memory>
 
+using namespace corvane::tarn;
+
 using fixture::PageLog;
 using fixture::ReadAll;
 using fixture::WriteAll;

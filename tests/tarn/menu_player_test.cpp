@@ -30,6 +30,8 @@
 
 #include <memory>
 
+using namespace corvane::tarn;
+
 using fixture::ReadAll;
 using fixture::WriteAll;
 

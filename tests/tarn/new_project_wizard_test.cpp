@@ -28,6 +28,8 @@
 
 #include <memory>
 
+using namespace corvane::tarn;
+
 using corvane::ProjectConfig;
 using fixture::ReadAll;
 using fixture::WriteAll;

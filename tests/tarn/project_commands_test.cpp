@@ -21,6 +21,8 @@
 
 #include <memory>
 
+using namespace corvane::tarn;
+
 using fixture::PageLog;
 using fixture::ReadAll;
 using fixture::WriteAll;

@@ -33,6 +33,8 @@
 
 #include <memory>
 
+using namespace corvane::tarn;
+
 namespace {
 
 QStringList Texts(const corvane::SortedTextList& list)

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+using namespace corvane::tarn;
+
 class PromptTest : public QObject {
     Q_OBJECT
 private slots:

@@ -52,6 +52,8 @@
 #include <functional>
 #include <memory>
 
+using namespace corvane::tarn;
+
 using corvane::FormComponent;
 
 using fixture::WhenModal;

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QtTest>
 
+using namespace corvane::tarn;
+
 using namespace corvane;
 
 namespace {

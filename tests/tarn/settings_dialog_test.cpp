@@ -18,6 +18,8 @@
 
 #include <functional>
 
+using namespace corvane::tarn;
+
 namespace {
 
 // Runs the action on the settings dialog once the command has shown it.

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace corvane::tarn;
+
 class SplashScreenTest : public QObject {
     Q_OBJECT
 private slots:

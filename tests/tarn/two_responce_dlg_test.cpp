@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+using namespace corvane::tarn;
+
 class TwoResponceDlgTest : public QObject {
     Q_OBJECT
 private slots:

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace corvane::tarn;
+
 namespace {
 
 // Answers every GET with one canned answer, after an optional delay.

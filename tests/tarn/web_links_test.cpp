@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace corvane::tarn;
+
 class UrlCatcher : public QObject {
     Q_OBJECT
 public:

@@ -33,6 +33,8 @@
 #include <cstdio>
 #include <functional>
 
+using namespace corvane::tarn;
+
 namespace {
 
 QString Out;

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+namespace corvane::tarn {
+
 namespace {
 
 // The catalogue page while it is open.
@@ -119,3 +121,5 @@ void TfrmMain::FollowIncludedEntries(const std::vector<int>& newPlace)
                        "files, so it now runs no file. Choose its file again in the Action dialog.")
             .arg(names.join(QStringLiteral(", "))));
 }
+
+} // namespace corvane::tarn

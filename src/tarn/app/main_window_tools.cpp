@@ -17,6 +17,8 @@
 
 #include <QAction>
 
+namespace corvane::tarn {
+
 void TfrmMain::ConnectToolCommands()
 {
     auto item = [this](const char* name) {
@@ -101,3 +103,5 @@ void TfrmMain::OpenWebLinkClick(WebLink link)
 {
     OpenWebLink(ProgramFolder_, link, ReadLinksCipher(*SettingsStore::open()));
 }
+
+} // namespace corvane::tarn

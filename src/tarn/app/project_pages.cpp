@@ -19,6 +19,8 @@
 
 #include <QPointer>
 
+namespace corvane::tarn {
+
 void ProjectPages::RegisterProgramPages()
 {
     static bool done = false;
@@ -61,3 +63,5 @@ void ProjectPages::InstallProgramServices()
         shown = ShowTemplatePreview(owner, cfgPath);
     });
 }
+
+} // namespace corvane::tarn

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace corvane::tarn {
+
 namespace {
 
 // The main window's own colours: the status bar's face and its text.
@@ -109,3 +111,5 @@ void TfrmAbout::FormShow()
     setWindowTitle(QStringLiteral("About ") + Identity_.ProductName);
     lblProductandVersionInfo_->setText(ProductAndVersionText(Identity_));
 }
+
+} // namespace corvane::tarn

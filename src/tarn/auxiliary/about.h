@@ -8,6 +8,8 @@
 class QLabel;
 class QPushButton;
 
+namespace corvane::tarn {
+
 class TfrmAbout : public QDialog {
     Q_OBJECT
 public:
@@ -32,3 +34,5 @@ private:
     QLabel* lblCopyright_;
     QPushButton* mnuClose_;
 };
+
+} // namespace corvane::tarn

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+namespace corvane::tarn {
+
 namespace {
 
 // A pressed disc seen from the front, its data side catching the light.
@@ -147,3 +149,5 @@ QPixmap Artwork::Logo(const QString& productName)
     p.drawText(QRect(62, 46, 107, 16), Qt::AlignLeft, QStringLiteral("CD Menu Authoring"));
     return pm;
 }
+
+} // namespace corvane::tarn

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QString>
 
+namespace corvane::tarn {
+
 namespace Artwork {
 
 // 300 x 363 pixels, 24 bits per pixel.
@@ -12,3 +14,5 @@ QPixmap SplashPicture(const QString& productName, const QString& version);
 QPixmap Logo(const QString& productName);
 
 } // namespace Artwork
+
+} // namespace corvane::tarn

@@ -18,7 +18,7 @@
 #include <exception>
 #include <optional>
 
-using namespace corvane;
+namespace corvane::tarn {
 
 TfrmGarnetsExport::TfrmGarnetsExport(QWidget* owner, ProjectConfig& project, DataStore& store)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Project_(project), Store_(store)
@@ -111,3 +111,5 @@ void RunGarnetsExport(QWidget* mainWindow, ProjectConfig& project, DataStore& st
     TfrmGarnetsExport dialog(mainWindow, project, store);
     dialog.exec();
 }
+
+} // namespace corvane::tarn

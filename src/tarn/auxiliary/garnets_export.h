@@ -12,6 +12,8 @@ class DataStore;
 class ProjectConfig;
 }
 
+namespace corvane::tarn {
+
 class TfrmGarnetsExport : public QDialog {
     Q_OBJECT
 public:
@@ -38,3 +40,5 @@ private:
 // the dialog is shown modally.
 void RunGarnetsExport(QWidget* mainWindow, corvane::ProjectConfig& project, corvane::DataStore& store,
                       const std::function<void()>& saveProject);
+
+} // namespace corvane::tarn

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QSettings>
 
+namespace corvane::tarn {
+
 static QString keyPath(const std::string& key)
 {
     return HostPath::ToQString(key).replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -57,3 +59,5 @@ bool RegisterFileAssociation(bool refreshCaches)
     return ok;
 #endif
 }
+
+} // namespace corvane::tarn

@@ -5,6 +5,8 @@
 
 class QSettings;
 
+namespace corvane::tarn {
+
 class RegistryAssociationStore : public corvane::AssociationStore {
 public:
     // The settings are addressed with backslash key paths below their root.
@@ -25,3 +27,5 @@ private:
 // registered files, they are refreshed after a change unless refreshCaches is
 // false. False when the work did not complete.
 bool RegisterFileAssociation(bool refreshCaches = true);
+
+} // namespace corvane::tarn

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace corvane::tarn {
+
 TfrmSplashScreen::TfrmSplashScreen(QWidget* owner)
     : QDialog(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
@@ -41,3 +43,5 @@ void TfrmSplashScreen::showEvent(QShowEvent* event)
 }
 
 void TfrmSplashScreen::Timer1Timer() { done(Accepted); }
+
+} // namespace corvane::tarn

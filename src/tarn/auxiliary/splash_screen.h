@@ -5,6 +5,8 @@
 class QLabel;
 class QTimer;
 
+namespace corvane::tarn {
+
 class TfrmSplashScreen : public QDialog {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ private:
     QLabel* Image_;
     QTimer* Timer1_;
 };
+
+} // namespace corvane::tarn

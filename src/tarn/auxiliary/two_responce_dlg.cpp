@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace corvane::tarn {
+
 TfrmTwoResponceDlg::TfrmTwoResponceDlg(QWidget* owner, const QString& caption, const QString& question,
                                        const QString& first, const QString& second)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
@@ -82,3 +84,5 @@ void TfrmTwoResponceDlg::bttnCancelClick()
 }
 
 void TfrmTwoResponceDlg::reject() { bttnCancelClick(); }
+
+} // namespace corvane::tarn

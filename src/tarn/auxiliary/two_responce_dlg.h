@@ -6,6 +6,8 @@
 class QLabel;
 class QPushButton;
 
+namespace corvane::tarn {
+
 class TfrmTwoResponceDlg : public QDialog {
     Q_OBJECT
 public:
@@ -32,3 +34,5 @@ private:
     QPushButton* bttn2_;
     QPushButton* bttnCancel_;
 };
+
+} // namespace corvane::tarn

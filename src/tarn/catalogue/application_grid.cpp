@@ -42,7 +42,7 @@
 #include <algorithm>
 #include <functional>
 
-using corvane::ApplicationRecord;
+namespace corvane::tarn {
 
 namespace {
 
@@ -1142,3 +1142,5 @@ void TfrmApplicationGrid::mnuSetCategoryClick()
     store_.SetModified();
     LoadCurrentEntry();
 }
+
+} // namespace corvane::tarn

@@ -28,6 +28,8 @@ namespace corvane {
 class ApplicationRecord;
 } // namespace corvane
 
+namespace corvane::tarn {
+
 // The rows of the list: a tick, the title, the category and the CD path of
 // each entry, row i for entry i. The list keeps its own copy, so a catalogue
 // being filled by a file search is never read while the page shows the rows
@@ -204,3 +206,5 @@ private:
     QPushButton* bttnSearch_;
     QPushButton* bttnSort_;
 };
+
+} // namespace corvane::tarn

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace corvane::tarn {
+
 const QString CdIconGroup::IconFilter = QStringLiteral("Icon Files (*.ico)");
 
 CdIconGroup::CdIconGroup(const QString& browseCaption, QWidget* parent)
@@ -45,3 +47,5 @@ bool CdIconGroup::Browse(QWidget* owner, const QString& startFolder)
     txtIconFile->setText(QDir::toNativeSeparators(file));
     return true;
 }
+
+} // namespace corvane::tarn

@@ -7,6 +7,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace corvane::tarn {
+
 class CdIconGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -26,3 +28,5 @@ public:
 
     static const QString IconFilter;
 };
+
+} // namespace corvane::tarn

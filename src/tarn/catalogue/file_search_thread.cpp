@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QThread>
 
+namespace corvane::tarn {
+
 namespace {
 FileSearchThread* g_running = nullptr;
 } // namespace
@@ -231,3 +233,5 @@ void FileSearchThread::FinishRunning(bool runCompletion)
         delete search;
     }
 }
+
+} // namespace corvane::tarn

@@ -22,13 +22,16 @@
 #include <mutex>
 
 class QThread;
-class TfrmFileSearch;
-class TfrmStorage;
 
 namespace corvane {
 class DataStore;
 class ProjectConfig;
 } // namespace corvane
+
+namespace corvane::tarn {
+
+class TfrmFileSearch;
+class TfrmStorage;
 
 // Tells the windows when a search starts and ends.
 class FileSearchMonitor : public QObject {
@@ -101,3 +104,5 @@ private:
     std::deque<Update> queue_;
     bool drainPosted_ = false;
 };
+
+} // namespace corvane::tarn

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QtMath>
 
+namespace corvane::tarn {
+
 TFindFolderAnimation::TFindFolderAnimation(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Animate1"));
@@ -108,3 +110,5 @@ void TfrmFileSearch::hideEvent(QHideEvent* event)
     Animate1_->Stop();
     QDialog::hideEvent(event);
 }
+
+} // namespace corvane::tarn

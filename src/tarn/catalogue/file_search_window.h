@@ -9,6 +9,8 @@
 class QLineEdit;
 class QPushButton;
 
+namespace corvane::tarn {
+
 // The find-folder animation: a magnifier sweeping over a folder.
 class TFindFolderAnimation : public QWidget {
     Q_OBJECT
@@ -56,3 +58,5 @@ private:
     QLineEdit* txtNoOfFiles_;
     QPushButton* bttnCancel_;
 };
+
+} // namespace corvane::tarn

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace corvane::tarn {
+
 SortedListEditor::SortedListEditor(const Names& names, QWidget* parent) : QWidget(parent)
 {
     auto* grid = new QGridLayout(this);
@@ -131,3 +133,5 @@ void SortedListEditor::bttnDeleteClick()
     UpdateButtons();
     emit ItemsChanged();
 }
+
+} // namespace corvane::tarn

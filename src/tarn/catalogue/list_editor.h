@@ -15,6 +15,8 @@ namespace corvane {
 class SortedTextList;
 } // namespace corvane
 
+namespace corvane::tarn {
+
 class SortedListEditor : public QWidget {
     Q_OBJECT
 public:
@@ -62,3 +64,5 @@ private:
     QPushButton* bttnDelete_ = nullptr;
     int CodePage_ = 1252;
 };
+
+} // namespace corvane::tarn

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-using corvane::ProjectConfig;
+namespace corvane::tarn {
 
 namespace {
 
@@ -433,3 +433,5 @@ void TfrmRootDir::bttnFinnishClick()
     Options_->Store(Project_);
     done(mrOk);
 }
+
+} // namespace corvane::tarn

@@ -11,13 +11,16 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class CdIconGroup;
-class SearchFolderOptions;
-class SortedListEditor;
 
 namespace corvane {
 class ProjectConfig;
 } // namespace corvane
+
+namespace corvane::tarn {
+
+class CdIconGroup;
+class SearchFolderOptions;
+class SortedListEditor;
 
 // The results the steps close with.
 enum ModalResult { mrOk = 1, mrCancel = 2, mrNo = 7 };
@@ -154,3 +157,5 @@ protected:
 private:
     SearchFolderOptions* Options_ = nullptr;
 };
+
+} // namespace corvane::tarn

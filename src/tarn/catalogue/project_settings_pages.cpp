@@ -41,7 +41,7 @@
 #include <iterator>
 #include <utility>
 
-using corvane::ProjectConfig;
+namespace corvane::tarn {
 
 namespace {
 
@@ -596,3 +596,5 @@ void RegisterSettingsPages()
         return new TfrmBuildSettings(c.project, parent);
     });
 }
+
+} // namespace corvane::tarn

@@ -12,14 +12,17 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class CdIconGroup;
-class SearchFolderOptions;
-class SortedListEditor;
 
 namespace corvane {
 class ProjectConfig;
 class DataStore;
 } // namespace corvane
+
+namespace corvane::tarn {
+
+class CdIconGroup;
+class SearchFolderOptions;
+class SortedListEditor;
 
 // The explorer's root node: the project at a glance (name, folders, counts,
 // template, last build); only the name is edited here.
@@ -156,3 +159,5 @@ private:
 
 // Registers the six pages for their explorer nodes.
 void RegisterSettingsPages();
+
+} // namespace corvane::tarn

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace corvane::tarn {
 
 SearchFolderOptions::SearchFolderOptions(QWidget* parent) : QWidget(parent)
 {
@@ -114,3 +115,5 @@ void SearchFolderOptions::bttnProjectDirBrowseClick()
     if (!chosen.isEmpty())
         txtSearchDir->setText(WithTrailingSeparator(QDir::toNativeSeparators(chosen)));
 }
+
+} // namespace corvane::tarn

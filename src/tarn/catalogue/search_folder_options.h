@@ -11,6 +11,8 @@ namespace corvane {
 class ProjectConfig;
 } // namespace corvane
 
+namespace corvane::tarn {
+
 class SearchFolderOptions : public QWidget {
     Q_OBJECT
 public:
@@ -34,3 +36,5 @@ public:
     QCheckBox* chkBoxZipSupport = nullptr;
     QCheckBox* chkBoxRARSupport = nullptr;
 };
+
+} // namespace corvane::tarn

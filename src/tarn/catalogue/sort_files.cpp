@@ -10,6 +10,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+namespace corvane::tarn {
+
 TfrmSortFiles::TfrmSortFiles(TfrmMain* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
 {
@@ -65,3 +67,5 @@ void TfrmSortFiles::optDescendClick()
     Answer_ = QStringLiteral("Decend");
     bttnOK_->setEnabled(true);
 }
+
+} // namespace corvane::tarn

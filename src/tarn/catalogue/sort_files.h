@@ -6,6 +6,8 @@
 class QPushButton;
 class QRadioButton;
 
+namespace corvane::tarn {
+
 class TfrmSortFiles : public QDialog {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ private:
     QPushButton* bttnOK_;
     QPushButton* bttnCancel_;
 };
+
+} // namespace corvane::tarn

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace corvane::tarn {
+
 namespace {
 
 // The inputs read as the system's button face while they are off.
@@ -266,3 +268,5 @@ bool EditControlAction(QWidget* owner, const QStringList& titles, const corvane:
     }
     return true;
 }
+
+} // namespace corvane::tarn

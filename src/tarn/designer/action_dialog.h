@@ -15,6 +15,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace corvane::tarn {
+
 // Whether the player can open the address: http, https or ftp with a host,
 // or mailto with an address.
 bool IsValidWebAddress(const QString& address);
@@ -76,3 +78,5 @@ QStringList ActionFileTitles(const corvane::DataStore* store, int codePage);
 // when it stored the choice.
 bool EditControlAction(QWidget* owner, const QStringList& titles, const corvane::FormComponent& shown,
                        const QList<corvane::FormComponent*>& targets);
+
+} // namespace corvane::tarn

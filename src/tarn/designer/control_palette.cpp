@@ -10,7 +10,7 @@
 #include <QPixmap>
 #include <QToolBar>
 
-using namespace corvane;
+namespace corvane::tarn {
 
 namespace {
 
@@ -161,3 +161,5 @@ void ControlPalette::Uncheck(TfrmMain& main)
     for (QAction* a : ControlItems(main))
         a->setChecked(false);
 }
+
+} // namespace corvane::tarn

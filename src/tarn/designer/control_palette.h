@@ -7,6 +7,8 @@
 
 class QAction;
 
+namespace corvane::tarn {
+
 namespace ControlPalette {
 // Fills the main window's ControlBar once.
 void Install(TfrmMain& main);
@@ -18,3 +20,5 @@ QAction* DeleteItem(TfrmMain& main);
 void SelectPaletteItem(TfrmMain& main, QAction* item);
 void Uncheck(TfrmMain& main);
 } // namespace ControlPalette
+
+} // namespace corvane::tarn

@@ -7,7 +7,7 @@
 #include <QUndoStack>
 #include <QWidget>
 
-using namespace corvane;
+namespace corvane::tarn {
 
 void FormPromptSink::ShowMessage(const std::string& text)
 {
@@ -402,3 +402,5 @@ void DesignDocument::DeleteSelection()
     }
     EndEdit();
 }
+
+} // namespace corvane::tarn

@@ -20,6 +20,8 @@
 class QUndoStack;
 class QWidget;
 
+namespace corvane::tarn {
+
 // Where the menu file's reader and writer report: a plain message through
 // the prompt, owned by the widget.
 class FormPromptSink : public corvane::FormMessageSink {
@@ -156,3 +158,5 @@ private:
     bool SnapToGrid_ = true;
     int GridSize_ = 8;
 };
+
+} // namespace corvane::tarn

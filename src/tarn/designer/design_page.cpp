@@ -26,6 +26,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace corvane::tarn {
+
 namespace {
 
 constexpr int HostMargin = 10;
@@ -359,3 +361,5 @@ void RegisterDesignPage()
         return new TfrmDesignPage(context, parent);
     });
 }
+
+} // namespace corvane::tarn

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
-class DesignDocument;
 class QDockWidget;
 class QLabel;
 class QScrollArea;
+
+namespace corvane::tarn {
+
+class DesignDocument;
 class TfrmDesignClassic;
 class TPropertyPanel;
 
@@ -79,3 +82,5 @@ TPropertyPanel* PropertyPanelOf(TfrmMain& main);
 void ReloadDesignWindow(TfrmMain& main);
 // Registers the page for the explorer's Menu Designer node.
 void RegisterDesignPage();
+
+} // namespace corvane::tarn

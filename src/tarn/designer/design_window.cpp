@@ -29,7 +29,7 @@
 
 #include <algorithm>
 
-using namespace corvane;
+namespace corvane::tarn {
 
 namespace {
 
@@ -1221,3 +1221,5 @@ TfrmDesignClassic* ShowTemplatePreview(QWidget* mainWindow, const QString& cfgPa
     preview->show();
     return preview;
 }
+
+} // namespace corvane::tarn

@@ -23,6 +23,8 @@ class QAction;
 class QMenu;
 class QUndoStack;
 
+namespace corvane::tarn {
+
 // Base of the menu window: the design document it shows and the painter.
 class TfrmDesign : public QWidget {
     Q_OBJECT
@@ -229,3 +231,5 @@ private:
 // The template preview of the new-project wizard: a window of its own,
 // centred over the main window, showing the menu form file. The owner frees it.
 TfrmDesignClassic* ShowTemplatePreview(QWidget* mainWindow, const QString& cfgPath);
+
+} // namespace corvane::tarn

@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+namespace corvane::tarn {
+
 namespace {
 
 constexpr int FaceRole = Qt::UserRole;
@@ -176,3 +178,5 @@ QFont TfrmFontPicker::ChosenFont() const
     f.setStrikeOut(chkStrikeOut->isChecked());
     return f;
 }
+
+} // namespace corvane::tarn

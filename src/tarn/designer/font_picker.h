@@ -13,6 +13,8 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 
+namespace corvane::tarn {
+
 // The faces a menu can count on, in the order the picker offers them.
 const QStringList& WindowsFonts();
 // The note after a face the disc may not have.
@@ -48,3 +50,5 @@ private:
     void UpdatePreview();
     QString Face() const;
 };
+
+} // namespace corvane::tarn

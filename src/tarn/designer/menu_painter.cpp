@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QVector>
 
-using namespace corvane;
+namespace corvane::tarn {
 
 MenuWindowMetrics MenuWindowMetrics::Of(const MenuDocument& doc)
 {
@@ -58,3 +58,5 @@ void MenuPainter::PaintWindow(QPainter& p, const MenuDocument& doc, const QRect&
         p.drawPoints(dots.constData(), int(dots.size()));
     });
 }
+
+} // namespace corvane::tarn

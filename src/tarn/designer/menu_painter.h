@@ -16,6 +16,8 @@ class FormComponent;
 class MenuDocument;
 } // namespace corvane
 
+namespace corvane::tarn {
+
 // Where the client area lies inside the window: the frame of a sizeable
 // border and the title bar, both painted by the window decoration.
 struct MenuWindowMetrics {
@@ -52,3 +54,5 @@ private:
     QtTextMeasure Measure_;
     ScenePainter Scene_;
 };
+
+} // namespace corvane::tarn

@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
-using namespace corvane;
+namespace corvane::tarn {
 
 namespace {
 constexpr int ComponentRole = Qt::UserRole + 1;
@@ -108,3 +108,5 @@ void TObjectTree::TakeSelection()
     Design_.SetSelection(controls);
     Syncing_ = false;
 }
+
+} // namespace corvane::tarn

@@ -8,6 +8,8 @@ namespace corvane {
 class FormComponent;
 } // namespace corvane
 
+namespace corvane::tarn {
+
 class DesignDocument;
 
 class TObjectTree : public QTreeWidget {
@@ -31,3 +33,5 @@ private:
     DesignDocument& Design_;
     bool Syncing_ = false;
 };
+
+} // namespace corvane::tarn

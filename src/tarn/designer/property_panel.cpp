@@ -33,7 +33,7 @@
 
 #include <vector>
 
-using namespace corvane;
+namespace corvane::tarn {
 
 namespace {
 
@@ -1069,3 +1069,5 @@ void TPropertyPanel::TabOrderRow(FormComponent& c)
     TfrmTabOrder dialog(DialogOwner(), Design_.Document(), &c, *c.Parent());
     dialog.exec();
 }
+
+} // namespace corvane::tarn

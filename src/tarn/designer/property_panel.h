@@ -22,6 +22,9 @@
 class QLineEdit;
 class QSplitter;
 class QWidget;
+
+namespace corvane::tarn {
+
 class DesignDocument;
 
 // The choice lists of the drop-down rows.
@@ -147,3 +150,5 @@ private:
     QString Title_;
     int Depth_ = 0; // nested handler runs
 };
+
+} // namespace corvane::tarn

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QStyle>
 
-using corvane::FormComponent;
-
 Q_DECLARE_METATYPE(corvane::FormComponent*)
+
+namespace corvane::tarn {
 
 TfrmTabOrder::TfrmTabOrder(QWidget* owner, corvane::MenuDocument& doc, FormComponent* selected, FormComponent& parent)
     : QDialog(owner), Doc_(doc)
@@ -133,3 +133,5 @@ void TfrmTabOrder::bttnOKClick()
             Doc_.SetTabOrder(*c, i);
     accept();
 }
+
+} // namespace corvane::tarn

@@ -11,6 +11,8 @@ class FormComponent;
 class MenuDocument;
 } // namespace corvane
 
+namespace corvane::tarn {
+
 class TfrmTabOrder : public QDialog {
     Q_OBJECT
 public:
@@ -40,3 +42,5 @@ private:
 
     corvane::MenuDocument& Doc_;
 };
+
+} // namespace corvane::tarn

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace corvane::tarn {
+
 BuildCommand::BuildCommand(QWidget* mainWindow, corvane::ProjectConfig& config, corvane::DataStore& store,
                            const QString& programFolder, Hooks hooks)
     : mainWindow_(mainWindow), config_(config), store_(store), programFolder_(HostPath::FromQString(programFolder)),
@@ -203,3 +205,5 @@ bool BuildCommand::SignPrograms(const std::string& buildFolder, corvane::BuildSt
                                                                       0, signer.Error()->Text().find_last_not_of("\r\n") + 1));
     return false;
 }
+
+} // namespace corvane::tarn

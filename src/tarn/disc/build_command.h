@@ -16,6 +16,9 @@ class DataStore;
 } // namespace corvane
 
 class QWidget;
+
+namespace corvane::tarn {
+
 class TfrmBurnDisc;
 class TfrmDiscImage;
 class TfrmProjectBuildStatus;
@@ -83,3 +86,5 @@ private:
     // Set between the build dialog and the end of the run, password included.
     std::optional<corvane::SigningSettings> signing_;
 };
+
+} // namespace corvane::tarn

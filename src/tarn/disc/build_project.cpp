@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace corvane::tarn {
+
 TfrmBuildProject::TfrmBuildProject(QWidget* parent, const QString& imagePath)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -55,3 +57,5 @@ bool TfrmBuildProject::copyFileList() const { return CheckBox1->isChecked(); }
 bool TfrmBuildProject::writeDiscImage() const { return chkDiscImage->isChecked(); }
 
 bool TfrmBuildProject::burnDisc() const { return chkBurnDisc->isChecked(); }
+
+} // namespace corvane::tarn

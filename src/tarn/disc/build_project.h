@@ -8,6 +8,8 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
+namespace corvane::tarn {
+
 class TfrmBuildProject : public QDialog {
     Q_OBJECT
 public:
@@ -28,3 +30,5 @@ public:
     QPushButton* bttnOK = nullptr;
     QPushButton* bttnCancel = nullptr;
 };
+
+} // namespace corvane::tarn

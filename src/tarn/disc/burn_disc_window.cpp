@@ -29,9 +29,7 @@
 
 #include <algorithm>
 
-using corvane::BurnDrive;
-using corvane::DiscBurner;
-using corvane::MediumState;
+namespace corvane::tarn {
 
 namespace {
 
@@ -572,3 +570,5 @@ void InstallBurnCommand(TfrmMain& main)
     }
     burn->setEnabled(main.IsProjectOpen() && !main.IsBusy());
 }
+
+} // namespace corvane::tarn

@@ -30,6 +30,8 @@ class QPushButton;
 class QTemporaryDir;
 class QTreeWidget;
 
+namespace corvane::tarn {
+
 class TfrmBurnDisc : public QDialog {
     Q_OBJECT
 public:
@@ -118,3 +120,5 @@ void InstallBurnCommand(TfrmMain& main);
 // The command: the Burn window for the open project's last build; nullptr
 // (after saying why) when there is no build to burn.
 TfrmBurnDisc* OpenBurnDisc(TfrmMain& main);
+
+} // namespace corvane::tarn

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+namespace corvane::tarn {
 
 // Runs on the worker: hands every change of the bar to the window's thread
 // and reads the Cancel button's flag.
@@ -143,3 +144,5 @@ void TfrmDiscImage::Finish(bool written, bool cancelled, const QString& reason)
     emit finished(written, cancelled);
     deleteLater();
 }
+
+} // namespace corvane::tarn

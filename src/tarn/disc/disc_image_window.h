@@ -15,6 +15,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace corvane::tarn {
+
 class TfrmDiscImage : public QDialog {
     Q_OBJECT
 public:
@@ -54,3 +56,5 @@ private:
     bool running_ = false;
     std::thread worker_;
 };
+
+} // namespace corvane::tarn

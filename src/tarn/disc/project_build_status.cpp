@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace corvane::tarn {
+
 TfrmProjectBuildStatus::TfrmProjectBuildStatus(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
@@ -51,3 +53,5 @@ void TfrmProjectBuildStatus::SetStatus(const std::string& text)
     Edit1->setText(shown);
     emit statusChanged(shown);
 }
+
+} // namespace corvane::tarn

@@ -10,6 +10,8 @@
 class QLineEdit;
 class QPushButton;
 
+namespace corvane::tarn {
+
 class TfrmProjectBuildStatus : public QDialog, public corvane::BuildStatus {
     Q_OBJECT
 public:
@@ -36,3 +38,5 @@ private:
 
     std::atomic<bool> cancel_{false};
 };
+
+} // namespace corvane::tarn

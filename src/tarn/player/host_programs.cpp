@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
+namespace corvane::tarn {
+
 namespace {
 
 bool ProbeThirtyTwoBit()
@@ -45,3 +47,5 @@ bool Runs32BitPrograms()
     static const bool runs = ProbeThirtyTwoBit();
     return runs;
 }
+
+} // namespace corvane::tarn

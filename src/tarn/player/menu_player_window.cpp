@@ -38,7 +38,7 @@
 
 #include <memory>
 
-using namespace corvane;
+namespace corvane::tarn {
 
 class TfrmMenuPlayer::Host : public PlayerHost {
 public:
@@ -545,3 +545,5 @@ void InstallPlayerCommands(TfrmMain& main)
     for (QAction* a : {testMenu, toolButton})
         a->setEnabled(main.IsProjectOpen() && !main.IsBusy());
 }
+
+} // namespace corvane::tarn

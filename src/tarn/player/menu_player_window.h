@@ -19,6 +19,8 @@
 
 class QTemporaryDir;
 
+namespace corvane::tarn {
+
 class TfrmMenuPlayer : public QWidget {
     Q_OBJECT
 public:
@@ -90,3 +92,5 @@ TfrmMenuPlayer* OpenBuiltDisc(TfrmMain& main, bool (*runs32Bit)() = &Runs32BitPr
 bool HasBuiltDisc(TfrmMain& main);
 // Adds both items to the Project menu (F9 for Test Menu) and Test Menu to the tool bar.
 void InstallPlayerCommands(TfrmMain& main);
+
+} // namespace corvane::tarn

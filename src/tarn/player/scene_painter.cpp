@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-using namespace corvane;
+namespace corvane::tarn {
 
 namespace {
 
@@ -261,3 +261,5 @@ void ScenePainter::Paint(QPainter& p, const MenuScene& scene, const QRect& dirty
     }
     p.restore();
 }
+
+} // namespace corvane::tarn

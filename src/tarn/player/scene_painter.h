@@ -15,6 +15,8 @@
 
 class QPainter;
 
+namespace corvane::tarn {
+
 QFont ToQFont(const corvane::SceneFont& font);
 inline QRect ToQRect(const corvane::SceneRect& r) { return QRect(r.x, r.y, r.w, r.h); }
 
@@ -52,3 +54,5 @@ private:
     std::unordered_map<std::string, QImage> files_;
     std::vector<std::pair<corvane::SceneFont, QFont>> fonts_;
 };
+
+} // namespace corvane::tarn

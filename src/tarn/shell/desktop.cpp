@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 
+namespace corvane::tarn {
+
 namespace Desktop {
 
 namespace {
@@ -19,3 +21,5 @@ bool Open(const QUrl& url) { return Opener() ? Opener()(url) : QDesktopServices:
 void SetOpener(std::function<bool(const QUrl&)> opener) { Opener() = std::move(opener); }
 
 } // namespace Desktop
+
+} // namespace corvane::tarn

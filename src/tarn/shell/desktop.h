@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace corvane::tarn {
+
 namespace Desktop {
 
 // False when no program could be started for the address.
@@ -15,3 +17,5 @@ bool Open(const QUrl& url);
 void SetOpener(std::function<bool(const QUrl&)> opener);
 
 } // namespace Desktop
+
+} // namespace corvane::tarn

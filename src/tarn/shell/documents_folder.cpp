@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace corvane::tarn {
+
 namespace {
 
 QString WithSeparator(const QString& folder)
@@ -37,3 +39,5 @@ QString CreatedProjectsFolder()
     QDir().mkpath(folder);
     return folder;
 }
+
+} // namespace corvane::tarn

@@ -8,6 +8,8 @@
 // written into the user's own home.
 #include <QString>
 
+namespace corvane::tarn {
+
 // The documents folder, with native separators and a trailing separator.
 QString DocumentsFolder();
 // DocumentsFolder() + "Corvane Projects" and a separator; not created.
@@ -15,3 +17,5 @@ QString ProjectsFolder();
 // ProjectsFolder(), created first when it is missing (the first project or
 // open dialog that needs it).
 QString CreatedProjectsFolder();
+
+} // namespace corvane::tarn

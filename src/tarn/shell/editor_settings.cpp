@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace corvane::tarn {
+
 EditorSettings::EditorSettings(const QString& defaultProjectFolder) : DefaultProjectPath_(defaultProjectFolder) {}
 
 namespace {
@@ -232,3 +234,5 @@ bool StoreEditorSettingsAtHide(const QWidget* window, const QString& defaultProj
     settings.SetLockToolbars(toolbarsLocked);
     return settings.Save();
 }
+
+} // namespace corvane::tarn

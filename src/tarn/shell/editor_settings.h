@@ -10,6 +10,8 @@
 class QMenu;
 class QWidget;
 
+namespace corvane::tarn {
+
 class EditorSettings {
 public:
     static constexpr int MaxRecentFiles = 5;
@@ -93,3 +95,5 @@ bool ApplyEditorSettingsAtShow(QWidget* window, QMenu* mnuRecentProjects, const 
 // project is open) joins the recent list. Returns the save's result.
 bool StoreEditorSettingsAtHide(const QWidget* window, const QString& defaultProjectFolder, const QString& recentEntry,
                                bool toolbarsLocked);
+
+} // namespace corvane::tarn

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace corvane::tarn {
+
 namespace {
 
 using Glyphs::Glyph;
@@ -328,3 +330,5 @@ QIcon Glyphs::Icon(Glyph glyph)
         icon.addPixmap(Pixmap(glyph, size));
     return icon;
 }
+
+} // namespace corvane::tarn

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+namespace corvane::tarn {
+
 namespace Glyphs {
 
 enum class Glyph {
@@ -28,3 +30,5 @@ QIcon Icon(Glyph glyph);
 QPixmap Pixmap(Glyph glyph, int size);
 
 } // namespace Glyphs
+
+} // namespace corvane::tarn

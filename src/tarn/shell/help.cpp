@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QWidget>
 
+namespace corvane::tarn {
+
 namespace Help {
 
 QString PageFor(const QWidget* window, PageKind openPage, bool pageOpen)
@@ -121,3 +123,5 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+} // namespace corvane::tarn

@@ -4,6 +4,9 @@
 #include <QString>
 
 class QWidget;
+
+namespace corvane::tarn {
+
 enum class PageKind;
 
 namespace Help {
@@ -14,3 +17,5 @@ namespace Help {
 QString PageFor(const QWidget* window, PageKind openPage, bool pageOpen);
 
 } // namespace Help
+
+} // namespace corvane::tarn

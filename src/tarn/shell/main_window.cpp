@@ -43,8 +43,8 @@
 
 #include <functional>
 
-using corvane::DataStore;
-using corvane::ProjectConfig;
+namespace corvane::tarn {
+
 using Glyphs::Glyph;
 
 namespace {
@@ -1012,3 +1012,5 @@ void TfrmMain::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     WMDropFiles(files);
 }
+
+} // namespace corvane::tarn

@@ -23,10 +23,6 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QUrl;
-class EditorSettings;
-class TarnCloseListener;
-class TfrmSplashScreen;
-enum class WebLink;
 
 namespace corvane {
 class ProjectConfig;
@@ -34,6 +30,11 @@ class DataStore;
 } // namespace corvane
 
 namespace corvane::tarn {
+
+class EditorSettings;
+class TarnCloseListener;
+class TfrmSplashScreen;
+enum class WebLink;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT

@@ -3,6 +3,3 @@
 namespace corvane::tarn {
 class TfrmMain;
 } // namespace corvane::tarn
-
-// The pages and tools name the main window without its namespace.
-using corvane::tarn::TfrmMain;

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QDir>
 
+namespace corvane::tarn {
+
 void TfrmMain::ApplyEditorSettings()
 {
     ShowSettingsHooks hooks;
@@ -38,7 +40,7 @@ void TfrmMain::AddToRecentProjects(const QString& entry)
     RefreshRecentMenu(settings);
 }
 
-void TfrmMain::RefreshRecentMenu(const EditorSettings& settings) { ::RefreshRecentMenu(mnuRecentProjects_, settings); }
+void TfrmMain::RefreshRecentMenu(const EditorSettings& settings) { tarn::RefreshRecentMenu(mnuRecentProjects_, settings); }
 
 QString TfrmMain::DefaultProjectFolder() const
 {
@@ -49,3 +51,5 @@ QString TfrmMain::DefaultProjectFolder() const
     const QString folder = settings.GetDefaultProjectPath();
     return !folder.isEmpty() && QDir(folder).exists() ? folder : CreatedProjectsFolder();
 }
+
+} // namespace corvane::tarn

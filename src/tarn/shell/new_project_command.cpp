@@ -16,7 +16,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 
-using corvane::ProjectConfig;
+namespace corvane::tarn {
 
 namespace {
 
@@ -124,3 +124,5 @@ void TfrmMain::mnuNewProjectClick()
             SelectFileList();
         });
 }
+
+} // namespace corvane::tarn

@@ -9,6 +9,7 @@ namespace corvane {
 class ProjectConfig;
 }
 
+namespace corvane::tarn {
 
 namespace NewProjectWizard {
 
@@ -34,3 +35,5 @@ void SetStarter(Starter starter);
 void Start(TfrmMain& window, std::function<void()> completion);
 
 } // namespace NewProjectSearch
+
+} // namespace corvane::tarn

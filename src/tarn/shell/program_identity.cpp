@@ -23,6 +23,8 @@
 #define CORVANE_COPYRIGHT ""
 #endif
 
+namespace corvane::tarn {
+
 ProgramIdentity ProgramIdentity::Read()
 {
     ProgramIdentity id;
@@ -43,3 +45,5 @@ ProgramIdentity ProgramIdentity::Read()
     id.LegalCopyright = DiscText::ToQString(own.GetLegalCopyright());
     return id;
 }
+
+} // namespace corvane::tarn

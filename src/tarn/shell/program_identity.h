@@ -3,6 +3,8 @@
 // window, the about box and the update check show them.
 #include <QString>
 
+namespace corvane::tarn {
+
 struct ProgramIdentity {
     QString ProductName;
     QString ProductVersion;
@@ -13,3 +15,5 @@ struct ProgramIdentity {
     // The identity of the running program.
     static ProgramIdentity Read();
 };
+
+} // namespace corvane::tarn

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace corvane::tarn {
+
 TfrmProgress::TfrmProgress(QWidget* owner, const QString& title, const QString& caption)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -54,3 +56,5 @@ void TfrmProgress::closeEvent(QCloseEvent* event)
     bttnCancelClick();
     event->ignore();
 }
+
+} // namespace corvane::tarn

@@ -13,6 +13,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace corvane::tarn {
+
 class TfrmProgress : public QDialog, public corvane::ProgressSink {
     Q_OBJECT
 public:
@@ -38,3 +40,5 @@ private:
 
     std::atomic<bool> cancel_{false};
 };
+
+} // namespace corvane::tarn

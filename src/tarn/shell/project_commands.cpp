@@ -18,8 +18,7 @@
 #include <QTreeWidget>
 #include <QVariant>
 
-using corvane::DataStore;
-using corvane::ProjectConfig;
+namespace corvane::tarn {
 
 namespace {
 
@@ -248,3 +247,5 @@ void TfrmMain::mnuCloseProjectClick()
     ReplaceProject();
     UpdateCommandStates();
 }
+
+} // namespace corvane::tarn

@@ -2,6 +2,8 @@
 
 #include <map>
 
+namespace corvane::tarn {
+
 static std::map<PageKind, PageFactory>& factories()
 {
     static std::map<PageKind, PageFactory> map;
@@ -24,3 +26,5 @@ ProjectPage* ProjectPages::Create(PageKind kind, const PageContext& context, QWi
         page = new ProjectPage(parent);
     return page;
 }
+
+} // namespace corvane::tarn

@@ -14,6 +14,8 @@ class ProjectConfig;
 class DataStore;
 } // namespace corvane
 
+namespace corvane::tarn {
+
 // In the order of the root's children; Project is the root itself.
 enum class PageKind { Appearance = 0, Categories, FileTypes, SearchFolder, FileList, MenuDesigner, Build, Project };
 
@@ -61,3 +63,5 @@ void RegisterProgramPages();
 void InstallProgramServices();
 
 } // namespace ProjectPages
+
+} // namespace corvane::tarn

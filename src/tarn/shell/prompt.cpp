@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+namespace corvane::tarn {
+
 static Prompt* g_prompt = nullptr;
 
 Prompt& Prompt::instance()
@@ -100,3 +102,5 @@ bool QtPrompt::password(QWidget* parent, const QString& caption, const QString& 
     password = QInputDialog::getText(parent, caption, label, QLineEdit::Password, QString(), &ok);
     return ok;
 }
+
+} // namespace corvane::tarn

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace corvane::tarn {
+
 class Prompt {
 public:
     enum class Answer { Yes, No, Cancel, Ok };
@@ -67,3 +69,5 @@ public:
     bool font(QWidget* parent, QFont& font, QColor* color = nullptr) override;
     bool password(QWidget* parent, const QString& caption, const QString& label, QString& password) override;
 };
+
+} // namespace corvane::tarn

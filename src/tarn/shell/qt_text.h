@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <string>
 
+namespace corvane::tarn {
+
 namespace DiscText {
 
 inline QString ToQString(const std::string& bytes, int codePage = corvane::DefaultDiscCodePage)
@@ -111,3 +113,5 @@ inline std::filesystem::path ToFsPath(const QString& path)
 }
 
 } // namespace HostPath
+
+} // namespace corvane::tarn

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace corvane::tarn {
+
 QString WithTrailingSeparator(const QString& folder)
 {
     QString out = QDir::toNativeSeparators(folder);
@@ -134,3 +136,5 @@ bool RunSettingsCommand(QWidget* mainWindow, const QString& defaultProjectFolder
     settings.Save();
     return true;
 }
+
+} // namespace corvane::tarn

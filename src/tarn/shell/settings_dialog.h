@@ -9,6 +9,8 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
+namespace corvane::tarn {
+
 class TfrmSettings : public QDialog {
     Q_OBJECT
 public:
@@ -55,3 +57,5 @@ bool RunSettingsCommand(QWidget* mainWindow, const QString& defaultProjectFolder
 
 // The folder with one trailing separator of the platform's kind.
 QString WithTrailingSeparator(const QString& folder);
+
+} // namespace corvane::tarn

@@ -1,5 +1,7 @@
 #include "tarn/shell/settings_store.h"
 
+namespace corvane::tarn {
+
 static QString& redirectedFile()
 {
     static QString file;
@@ -42,3 +44,5 @@ bool SettingsStore::keepsTypes(const QSettings& settings)
     return false;
 #endif
 }
+
+} // namespace corvane::tarn

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace corvane::tarn {
+
 class SettingsStore {
 public:
     static constexpr const char* KeyPath = "SOFTWARE\\Halvern\\Corvane\\50";
@@ -23,3 +25,5 @@ public:
     // Whether values keep their type (the registry) or are all text (a file).
     static bool keepsTypes(const QSettings& settings);
 };
+
+} // namespace corvane::tarn

@@ -4,6 +4,8 @@
 
 #include <QProgressBar>
 
+namespace corvane::tarn {
+
 TfrmStorage::TfrmStorage(QWidget* owner, bool showNow)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
                          Qt::MSWindowsFixedSizeDialogHint)
@@ -47,3 +49,5 @@ void TfrmStorage::SetRange(int minimum, int maximum)
 void TfrmStorage::SetPosition(int position) { ProgressBar1_->setValue(position); }
 
 void TfrmStorage::Close() { hide(); }
+
+} // namespace corvane::tarn

@@ -9,6 +9,8 @@
 
 class QProgressBar;
 
+namespace corvane::tarn {
+
 class TfrmStorage : public QDialog, public corvane::ProgressSink {
     Q_OBJECT
 public:
@@ -28,3 +30,5 @@ private:
 
     QProgressBar* ProgressBar1_;
 };
+
+} // namespace corvane::tarn

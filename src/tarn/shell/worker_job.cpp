@@ -8,6 +8,8 @@
 #include <exception>
 #include <thread>
 
+namespace corvane::tarn {
+
 void RunOnWorker(QWidget* window, const std::function<void()>& work)
 {
     QPointer<QWidget> shown = window;
@@ -84,3 +86,5 @@ void QueuedProgress::Close()
 {
     Post([](corvane::ProgressSink& t) { t.Close(); });
 }
+
+} // namespace corvane::tarn

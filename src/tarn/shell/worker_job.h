@@ -18,6 +18,8 @@
 
 class QWidget;
 
+namespace corvane::tarn {
+
 // Calls f on the user-interface thread and returns its result: directly when
 // already there, else through a blocking queued call.
 template <class F>
@@ -65,3 +67,5 @@ private:
     int maximum_ = 0;
     int shown_ = 0;
 };
+
+} // namespace corvane::tarn

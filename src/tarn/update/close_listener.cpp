@@ -11,6 +11,8 @@
 
 #include <utility>
 
+namespace corvane::tarn {
+
 TarnCloseListener::TarnCloseListener(const QString& title, std::function<bool()> requestClose, QObject* parent)
     : QObject(parent),
       SocketPath_(QString::fromStdString(
@@ -68,3 +70,5 @@ void TarnCloseListener::handle(QLocalSocket* socket)
         }
     }
 }
+
+} // namespace corvane::tarn

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace corvane::tarn {
+
 class TarnCloseListener : public QObject {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ private:
     bool Closing_ = false;
     QList<QPointer<class QLocalSocket>> Waiting_;
 };
+
+} // namespace corvane::tarn

@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QUrl>
 
+namespace corvane::tarn {
+
 LinksCipher ReadLinksCipher(const QSettings& settings)
 {
     LinksCipher cipher;
@@ -34,3 +36,5 @@ bool OpenWebLink(const QString& programFolder, WebLink link, const LinksCipher& 
     QDesktopServices::openUrl(QUrl(HostPath::ToQString(*address)));
     return true;
 }
+
+} // namespace corvane::tarn

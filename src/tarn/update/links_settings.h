@@ -7,6 +7,8 @@
 
 class QSettings;
 
+namespace corvane::tarn {
+
 struct LinksCipher {
     std::string Key = "kwr3tmubz";
     std::string IV = "pqm839w";
@@ -23,3 +25,5 @@ enum class WebLink { News, Software, Forums, SupportOnLine, BetaSupportOnLine, H
 // desktop. A failed load does nothing visible. True when an address was
 // handed to the desktop.
 bool OpenWebLink(const QString& programFolder, WebLink link, const LinksCipher& cipher);
+
+} // namespace corvane::tarn

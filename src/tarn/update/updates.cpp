@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace corvane::tarn {
+
 namespace {
 
 const char* const CheckCaption = "Check";
@@ -196,3 +198,5 @@ void TfrmUpdates::bttnCloseClick()
     Client_->Abort();
     reject();
 }
+
+} // namespace corvane::tarn

@@ -19,6 +19,8 @@ namespace corvane::net {
 class HttpClient;
 }
 
+namespace corvane::tarn {
+
 // Writes "update.cfg" into folder and starts the updater from there without
 // parameters. Nothing is reported; false when either step failed.
 bool StartUpdater(const QString& folder, const QString& name, const QString& url, bool silent);
@@ -64,3 +66,5 @@ private:
     bool Checking_ = false;
     bool Closed_ = false;
 };
+
+} // namespace corvane::tarn

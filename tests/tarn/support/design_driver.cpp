@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QtTest>
 
+using namespace corvane::tarn;
+
 namespace design_driver {
 
 QPoint At(TfrmDesignClassic* window, int x, int y) { return window->ClientOrigin() + QPoint(x, y); }

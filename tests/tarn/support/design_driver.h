@@ -8,12 +8,17 @@
 
 #include <memory>
 
-class TfrmDesignClassic;
 namespace corvane {
 class FormComponent;
 }
+namespace corvane::tarn {
+class TfrmDesignClassic;
+}
 
 namespace design_driver {
+
+using corvane::tarn::TfrmDesignClassic;
+using corvane::tarn::TfrmMain;
 
 // A point of the window's client area.
 QPoint At(TfrmDesignClassic* window, int x, int y);

@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+using namespace corvane::tarn;
+
 namespace fixture {
 
 QString MakeProject(const QString& folder, const QString& name, bool withMenu)

@@ -13,6 +13,11 @@
 
 namespace fixture {
 
+using corvane::tarn::PageContext;
+using corvane::tarn::PageKind;
+using corvane::tarn::ProjectPage;
+using corvane::tarn::TfrmMain;
+
 // Writes folder/name.cdprj and folder/name.cdc for a project whose
 // "[ProjectFolder]" is the folder; returns the project file's path.
 QString MakeProject(const QString& folder, const QString& name, bool withMenu = true);

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+using namespace corvane::tarn;
+
 QStringList ScriptedPrompt::messages() const
 {
     QStringList out;

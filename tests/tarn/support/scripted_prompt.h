@@ -8,7 +8,7 @@
 #include <QQueue>
 #include <QStringList>
 
-class ScriptedPrompt : public Prompt {
+class ScriptedPrompt : public corvane::tarn::Prompt {
 public:
     struct Asked {
         QString what; // "message", "question", "open", "save", "folder", "item", "color", "font", "password"

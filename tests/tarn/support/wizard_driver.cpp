@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace corvane::tarn;
+
 WizardDriver::WizardDriver(Mode mode) : mode_(mode) { qApp->installEventFilter(this); }
 
 WizardDriver::~WizardDriver() { qApp->removeEventFilter(this); }

@@ -10,7 +10,9 @@
 
 #include <functional>
 
+namespace corvane::tarn {
 class WizardStep;
+}
 
 class WizardDriver : public QObject {
 public:
@@ -18,14 +20,14 @@ public:
     explicit WizardDriver(Mode mode = Scripted);
     ~WizardDriver() override;
 
-    using Action = std::function<void(WizardStep*)>;
+    using Action = std::function<void(corvane::tarn::WizardStep*)>;
     QQueue<Action> actions;
     // The object names of the steps, in the order they were shown.
     QStringList shown;
 
     // Helpers for actions.
-    static void Click(WizardStep* step, const char* button);
-    static void Type(WizardStep* step, const char* edit, const QString& text);
+    static void Click(corvane::tarn::WizardStep* step, const char* button);
+    static void Type(corvane::tarn::WizardStep* step, const char* edit, const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
