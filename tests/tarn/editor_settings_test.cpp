@@ -4,6 +4,8 @@
 #include "tarn/shell/settings_store.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -230,6 +232,34 @@ private slots:
         QVERIFY(s.Load());
         QCOMPARE(s.GetDefaultProjectPath(), Program);
         QCOMPARE(s.GetDefaultLanguage(), QString("English"));
+    }
+
+    // Earlier versions kept projects in the program's own folder, which a
+    // packaged install cannot write: a stored path naming it gives way to the
+    // default (the documents folder's projects folder).
+    void theProgramsOwnFolderIsNotTaken_data()
+    {
+        QTest::addColumn<QString>("stored");
+        const QString program = QCoreApplication::applicationDirPath();
+        QTest::newRow("as given") << program;
+        QTest::newRow("with a separator") << QDir::toNativeSeparators(program) + QDir::separator();
+        QTest::newRow("not clean") << program + QStringLiteral("/./");
+    }
+    void theProgramsOwnFolderIsNotTaken()
+    {
+        QFETCH(QString, stored);
+        QVariantMap key = fullKey();
+        key["DefaultProjectPath"] = stored;
+        writeKey(key);
+        EditorSettings s(Program);
+        QVERIFY(s.Load());
+        QCOMPARE(s.GetDefaultProjectPath(), Program);
+        // A folder inside it is the author's choice.
+        key["DefaultProjectPath"] = QCoreApplication::applicationDirPath() + QStringLiteral("/Menus/");
+        writeKey(key);
+        EditorSettings inside(Program);
+        QVERIFY(inside.Load());
+        QCOMPARE(inside.GetDefaultProjectPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/Menus/"));
     }
 
     void keyOfAnEarlierVersionWithoutSwitches()

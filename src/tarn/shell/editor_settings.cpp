@@ -3,6 +3,8 @@
 #include "tarn/shell/settings_store.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -15,6 +17,18 @@ namespace corvane::tarn {
 EditorSettings::EditorSettings(const QString& defaultProjectFolder) : DefaultProjectPath_(defaultProjectFolder) {}
 
 namespace {
+
+// Whether the path names the folder the program runs from.
+bool IsProgramFolder(const QString& path)
+{
+    const auto clean = [](const QString& p) { return QDir::cleanPath(QDir::fromNativeSeparators(p)); };
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    return clean(path).compare(clean(QCoreApplication::applicationDirPath()), cs) == 0;
+}
 
 // A registry keeps a value's type; a settings file keeps only text, where a
 // whole number written as text counts as one.
@@ -79,7 +93,9 @@ bool EditorSettings::Load()
     auto path = readString(*key, QStringLiteral("DefaultProjectPath"));
     if (!path)
         return false;
-    if (!path->isEmpty())
+    // Earlier versions kept projects in the program's own folder, which a
+    // packaged install cannot write: such a path gives way to the default.
+    if (!path->isEmpty() && !IsProgramFolder(*path))
         DefaultProjectPath_ = *path;
 
     // Stored entries are taken as they are; empty ones leave no gap.
