@@ -32,7 +32,7 @@ if ! (cd build-test && ctest --output-on-failure --parallel "$(nproc)" --timeout
   stage "Linux tests"
   # The first lines each failed case wrote, at the end where they are seen.
   echo "== What the failed tests said first"
-  grep -h -A2 -E "^[^ ].*(Failure|failure)$|^Failed$" build-test/Testing/Temporary/LastTest.log 2>/dev/null | head -24 || true
+  grep -h -A2 -E "^[^ ].*(Failure|failure)$|^Failed$|^FAIL!" build-test/Testing/Temporary/LastTest.log 2>/dev/null | head -24 || true
   exit 8
 fi
 stage "Linux tests"
