@@ -96,6 +96,17 @@ class LayoutTest : public QObject {
         return fixture::MakeProject(temp_->filePath("Projects/" + name), name, true);
     }
 
+    // The main window on the screen, without a splash screen, settled.
+    std::unique_ptr<TfrmMain> SettledMainWindow()
+    {
+        TfrmMain::Options options;
+        options.showSplash = false;
+        options.programFolder = program_;
+        auto main = std::make_unique<TfrmMain>(options);
+        Settle(main.get());
+        return main;
+    }
+
     void AddFontRows()
     {
         QTest::addColumn<int>("points");
@@ -226,11 +237,8 @@ private slots:
     void acceleratorsAreUniqueInEveryMenu()
     {
         WizardDriver wizards(WizardDriver::CancelQuietly);
-        TfrmMain::Options options;
-        options.showSplash = false;
-        options.programFolder = program_;
-        TfrmMain main(options);
-        Settle(&main);
+        const auto window = SettledMainWindow();
+        TfrmMain& main = *window;
         main.WMDropFiles({ProjectFile(QStringLiteral("Menus"))});
         auto* tree = main.findChild<QTreeWidget*>("tvProjectExplorer");
         tree->setCurrentItem(tree->topLevelItem(0)->child(int(PageKind::MenuDesigner)));
@@ -336,11 +344,8 @@ private slots:
         QFETCH(int, points);
         UseFont(points);
         WizardDriver wizards(WizardDriver::CancelQuietly);
-        TfrmMain::Options options;
-        options.showSplash = false;
-        options.programFolder = program_;
-        TfrmMain main(options);
-        Settle(&main);
+        const auto window = SettledMainWindow();
+        TfrmMain& main = *window;
         main.WMDropFiles({ProjectFile(QStringLiteral("Pages%1").arg(points))});
         auto* tree = main.findChild<QTreeWidget*>("tvProjectExplorer");
         QVERIFY(tree);
@@ -381,11 +386,8 @@ private slots:
         QFETCH(int, points);
         UseFont(points);
         WizardDriver wizards(WizardDriver::CancelQuietly);
-        TfrmMain::Options options;
-        options.showSplash = false;
-        options.programFolder = program_;
-        TfrmMain main(options);
-        Settle(&main);
+        const auto window = SettledMainWindow();
+        TfrmMain& main = *window;
         main.resize(main.minimumSize());
         const QString project = ProjectFile(QStringLiteral("Objects%1").arg(points));
         // A template with panels and controls in them.
@@ -450,11 +452,8 @@ private slots:
         QFETCH(int, points);
         UseFont(points);
         WizardDriver wizards(WizardDriver::CancelQuietly);
-        TfrmMain::Options options;
-        options.showSplash = false;
-        options.programFolder = program_;
-        TfrmMain main(options);
-        Settle(&main);
+        const auto window = SettledMainWindow();
+        TfrmMain& main = *window;
         main.WMDropFiles({ProjectFile(QStringLiteral("Grid%1").arg(points))});
         auto* tree = main.findChild<QTreeWidget*>("tvProjectExplorer");
         tree->setCurrentItem(tree->topLevelItem(0)->child(int(PageKind::FileList)));
@@ -490,11 +489,8 @@ private slots:
         QFETCH(int, points);
         UseFont(points);
         WizardDriver wizards(WizardDriver::CancelQuietly);
-        TfrmMain::Options options;
-        options.showSplash = false;
-        options.programFolder = program_;
-        TfrmMain main(options);
-        Settle(&main);
+        const auto window = SettledMainWindow();
+        TfrmMain& main = *window;
         main.WMDropFiles({ProjectFile(QStringLiteral("Search%1").arg(points))});
         QStringList cuts;
         bool asked = false;

@@ -359,10 +359,7 @@ bool PlayerWindow::Create(HINSTANCE instance, int show)
     if (const int monitorDpi = WindowDpi(hwnd_); monitorDpi != dpi_) {
         dpi_ = monitorDpi;
         BuildScene();
-        RECT sized{0, 0, std::max(1, w.client.w), std::max(1, w.client.h)};
-        AdjustForDpi(sized, style, dpi_);
-        SetWindowPos(hwnd_, nullptr, 0, 0, sized.right - sized.left, sized.bottom - sized.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SizeToScene();
     }
     CreateChildren();
     CreateMovies();
@@ -614,6 +611,15 @@ void PlayerWindow::BuildScene()
     ScaleScene(scene_, dpi_);
 }
 
+void PlayerWindow::SizeToScene()
+{
+    const DWORD style = DWORD(GetWindowLongW(hwnd_, GWL_STYLE));
+    RECT rc{0, 0, std::max(1, scene_.window.client.w), std::max(1, scene_.window.client.h)};
+    AdjustForDpi(rc, style, dpi_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void PlayerWindow::LogControls()
 {
     for (const SceneControl& c : scene_.controls)
@@ -649,11 +655,7 @@ void PlayerWindow::ChangeDpi(int dpi, const RECT* suggested)
         SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
-        const DWORD style = DWORD(GetWindowLongW(hwnd_, GWL_STYLE));
-        RECT rc{0, 0, std::max(1, scene_.window.client.w), std::max(1, scene_.window.client.h)};
-        AdjustForDpi(rc, style, dpi_);
-        SetWindowPos(hwnd_, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SizeToScene();
     }
     Shape();
     // The layout at the new DPI, then the line that says the change is done.

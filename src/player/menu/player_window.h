@@ -64,6 +64,9 @@ private:
     // A new DPI (the window moved to another monitor, or the scale changed):
     // the scene, the controls and their fonts, the window's shape.
     void ChangeDpi(int dpi, const RECT* suggested);
+    // The window's size for the scene's client area at the window's DPI, its
+    // corner kept.
+    void SizeToScene();
     // The "control" lines of the scene's controls, and the "window" line of the
     // client area as Windows made it.
     void LogControls();
